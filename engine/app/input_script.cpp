@@ -1,0 +1,150 @@
+#include "engine/app/input_script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/world.h"
+#include "engine/render/render_components.h"
+
+namespace engine {
+
+namespace {
+bool parseFloat(const std::string& s, float& out) {
+  try {
+    size_t used = 0;
+    out = std::stof(s, &used);
+    return used == s.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool parsePoint(std::istringstream& in, ScriptEvent& e, std::string& why) {
+  std::string kind, a, b, extra;
+  if (!(in >> kind >> a >> b)) {
+    why = "expected 'px X Y' or 'pitch X Z'";
+    return false;
+  }
+  if (kind == "px")
+    e.onPitch = false;
+  else if (kind == "pitch")
+    e.onPitch = true;
+  else {
+    why = "unknown point kind '" + kind + "' (px or pitch)";
+    return false;
+  }
+  if (!parseFloat(a, e.point.x) || !parseFloat(b, e.point.y)) {
+    why = "bad number in point '" + a + " " + b + "'";
+    return false;
+  }
+  if (in >> extra) {
+    why = "unexpected '" + extra + "' at the end of the line";
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& source, std::string* error) {
+  InputScript script;
+  std::istringstream lines(text);
+  std::string line;
+  int lineNo = 0;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = source + ":" + std::to_string(lineNo) + ": " + why;
+    return std::nullopt;
+  };
+  while (std::getline(lines, line)) {
+    ++lineNo;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream in(line);
+    std::string timeText, device;
+    if (!(in >> timeText)) continue;  // blank or comment
+    ScriptEvent e;
+    e.line = lineNo;
+    if (!parseFloat(timeText, e.time) || e.time < 0.0f) return fail("bad time '" + timeText + "'");
+    if (!(in >> device)) return fail("missing device (mouse or touch)");
+    std::string why;
+    if (device == "mouse") {
+      std::string action;
+      in >> action;
+      e.device = ScriptEvent::Device::Mouse;
+      if (action == "down")
+        e.action = ScriptEvent::Action::Down;
+      else if (action == "move")
+        e.action = ScriptEvent::Action::Move;
+      else if (action == "up")
+        e.action = ScriptEvent::Action::Up;
+      else
+        return fail("unknown mouse action '" + action + "' (down, move or up)");
+    } else if (device == "touch") {
+      std::string id, phase;
+      if (!(in >> id >> phase)) return fail("expected 'touch ID PHASE ...'");
+      try {
+        size_t used = 0;
+        e.finger = std::stoll(id, &used);
+        if (used != id.size()) throw std::invalid_argument(id);
+      } catch (...) {
+        return fail("bad finger id '" + id + "'");
+      }
+      e.device = ScriptEvent::Device::Touch;
+      e.action = ScriptEvent::Action::Touch;
+      if (phase == "began")
+        e.phase = TouchPhase::Began;
+      else if (phase == "moved")
+        e.phase = TouchPhase::Moved;
+      else if (phase == "stationary")
+        e.phase = TouchPhase::Stationary;
+      else if (phase == "ended")
+        e.phase = TouchPhase::Ended;
+      else if (phase == "cancelled" || phase == "canceled")
+        e.phase = TouchPhase::Canceled;
+      else
+        return fail("unknown touch phase '" + phase + "' (began, moved, stationary, ended or cancelled)");
+    } else {
+      return fail("unknown device '" + device + "' (mouse or touch)");
+    }
+    if (!parsePoint(in, e, why)) return fail(why);
+    script.events_.push_back(e);
+  }
+  // Events keep their file order within the same time.
+  std::stable_sort(script.events_.begin(), script.events_.end(),
+                   [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+  return script;
+}
+
+std::optional<InputScript> InputScript::load(const std::string& file, std::string* error) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    if (error) *error = file + ": cannot open the input script";
+    return std::nullopt;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return parse(ss.str(), file, error);
+}
+
+void InputScript::feed(World& world, float now) {
+  Input& input = world.input();
+  while (next_ < events_.size() && events_[next_].time <= now + 1e-6f) {
+    const ScriptEvent& e = events_[next_++];
+    Vec2 window = e.point;  // top-left origin
+    if (e.onPitch) {
+      Camera* cam = Camera::main();
+      if (!cam) continue;
+      Vec3 s = cam->worldToScreenPoint({e.point.x, groundY, e.point.y}, input.screenWidth(), input.screenHeight());
+      window = Vec2(s.x, static_cast<float>(input.screenHeight()) - s.y);
+    }
+    if (e.device == ScriptEvent::Device::Mouse) {
+      input.mouseMove(window);
+      if (e.action == ScriptEvent::Action::Down) input.mouseButton(true);
+      if (e.action == ScriptEvent::Action::Up) input.mouseButton(false);
+    } else {
+      input.touchEvent(e.finger, e.phase, window);
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+// A scene object: name, tag, shown/hidden, placement and components. Owned by the World.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/component.h"
+#include "engine/core/object_id.h"
+#include "engine/core/transform.h"
+
+namespace engine {
+
+class World;
+
+class GameObject {
+public:
+  GameObject(World& world, ObjectId id, std::string name);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  ObjectId id() const { return id_; }
+  World& world() const { return *world_; }
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  const std::string& tag() const { return tag_; }
+  void setTag(std::string t) { tag_ = std::move(t); }
+  bool compareTag(std::string_view t) const { return tag_ == t; }
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  // Shown/hidden. A hidden object (or one under a hidden parent) gets no callbacks.
+  void setActive(bool active);
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+
+  // Components are set up first and woken (awake, then onEnable) when the object's set-up ends:
+  // after a scene builder or a template's build, or World::flushAwake().
+  template <class T, class... Args>
+  T& addComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *c;
+    attach(std::move(c));
+    return ref;
+  }
+  template <class T>
+  T* getComponent() const {
+    for (auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  // This object first, then its children depth first (hidden ones too when includeHidden).
+  template <class T>
+  T* getComponentInChildren(bool includeHidden = false) const {
+    if (!includeHidden && !activeInHierarchy()) return nullptr;
+    if (auto* t = getComponent<T>()) return t;
+    for (Transform* child : transform_.children())
+      if (auto* t = child->gameObject().getComponentInChildren<T>(includeHidden)) return t;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Survives scene loads (applies to the root object and everything under it).
+  void keepAcrossLoads() { keep_ = true; }
+  bool keptAcrossLoads() const;
+  bool removalPending() const { return removePending_; }
+
+private:
+  friend class World;
+  void attach(std::unique_ptr<Component> c);
+  void propagateActive(bool wasActive);
+
+  World* world_;
+  ObjectId id_;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  bool active_ = true;
+  bool keep_ = false;
+  bool removePending_ = false;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace engine

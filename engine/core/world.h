@@ -1,0 +1,187 @@
+#pragma once
+// The World is the running engine: every scene object, the clock, timed sequences, the scene
+// build list, templates, the seeded random generator and the services (physics, input, audio,
+// storage, platform). One World is current at a time; tests make their own.
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/sequence.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class PhysicsWorld;
+class Input;
+class AudioSystem;
+class Storage;
+class Platform;
+
+// A template object: a builder that sets up a fresh object (and its children).
+struct Prefab {
+  std::string path;
+  std::function<void(GameObject& root)> build;
+};
+
+using SceneBuilder = std::function<void(World&)>;
+
+// A background scene load: progress climbs to 0.9 and waits there until the switch is allowed.
+struct SceneLoad {
+  int scene = -1;
+  float progress = 0.0f;
+  bool allowSceneActivation = true;
+  bool isDone = false;
+};
+
+class World {
+public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  static World& current();
+  static bool hasCurrent();
+  static bool isAlive(ObjectId id);
+
+  // ---- objects
+  GameObject& createObject(std::string name, Transform* parent = nullptr);
+  // Copies a template at a position and rotation; nullptr (and a log line) when it is missing.
+  GameObject* instantiate(const Prefab* prefab, Vec3 position, Quat rotation, Transform* parent = nullptr);
+  // Removes the object (and its children) at the end of this frame, or after `delay` seconds.
+  void remove(GameObject* obj, float delay = 0.0f);
+  GameObject* find(ObjectId id) const;
+  GameObject* findByName(std::string_view name) const;  // shown objects only
+  std::vector<GameObject*> findWithTag(std::string_view tag) const;  // shown objects only
+  template <class T>
+  T* findObjectOfType(bool includeHidden = false) const {
+    for (GameObject* g : order_)
+      if (g && !g->removalPending() && (includeHidden || g->activeInHierarchy()))
+        if (auto* t = g->getComponent<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeHidden = false) const {
+    std::vector<T*> out;
+    for (GameObject* g : order_)
+      if (g && !g->removalPending() && (includeHidden || g->activeInHierarchy()))
+        if (auto* t = g->getComponent<T>()) out.push_back(t);
+    return out;
+  }
+  size_t objectCount() const;
+  // Wakes every component added since the last call (awake, then onEnable if shown).
+  void flushAwake();
+
+  // ---- templates and resources
+  void registerPrefab(std::string path, std::function<void(GameObject&)> build);
+  const Prefab* loadPrefab(std::string_view path) const;  // nullptr when missing
+
+  // ---- scenes
+  void setBuildList(std::vector<SceneBuilder> scenes) { buildList_ = std::move(scenes); }
+  int sceneCount() const { return static_cast<int>(buildList_.size()); }
+  int currentScene() const { return currentScene_; }
+  // Loads at once: the switch happens at the end of this frame (or now, outside a frame).
+  bool loadScene(int index);
+  std::shared_ptr<SceneLoad> loadSceneAsync(int index);
+
+  // ---- clock and frames
+  TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
+  Random& random() { return random_; }
+  // One whole frame in the engine's frame order. `input` runs first (may be empty).
+  void frame(float unscaledDt, const std::function<void()>& input = {});
+  bool inFrame() const { return inFrame_; }
+  // Ends the run: every behaviour gets onApplicationQuit once; the loops stop.
+  void quit();
+  bool quitRequested() const { return quit_; }
+
+  // ---- timed sequences and delayed calls
+  void startSequence(ObjectId owner, Sequence seq);
+  void invoke(ObjectId owner, float seconds, std::function<void()> fn);
+  void stopSequences(ObjectId owner);
+  size_t runningSequences() const;
+
+  // ---- services (always present; the app may swap backends)
+  PhysicsWorld& physics() { return *physics_; }
+  Input& input() { return *input_; }
+  AudioSystem& audio() { return *audio_; }
+  void setAudio(std::unique_ptr<AudioSystem> a);
+  Platform& platform() { return *platform_; }
+  void setPlatform(std::unique_ptr<Platform> p);
+  // Storage is optional in tests: a store in memory unless the app gives one.
+  Storage& storage();
+  void setStorage(std::unique_ptr<Storage> s);
+
+  // Frame-order hooks for engine backends (UI hit testing, render). Called every frame.
+  std::function<void()> afterInputHook;
+
+private:
+  friend class GameObject;
+  friend class Behaviour;
+  struct Slot {
+    std::unique_ptr<GameObject> object;
+    uint32_t generation = 1;
+  };
+  struct SequenceEntry {
+    Sequence::Handle handle;
+    ObjectId owner;
+    float wakeTime = 0.0f;
+    long wakeFrame = 0;
+    bool alive = true;
+  };
+  struct DelayedCall {
+    ObjectId owner;
+    float dueTime = 0.0f;
+    std::function<void()> fn;
+    bool alive = true;
+  };
+  struct DelayedRemoval {
+    ObjectId target;
+    float dueTime = 0.0f;
+  };
+
+  void registerBehaviour(Behaviour* b);
+  void runStarts();
+  void runFixedSteps();
+  void runSequences();
+  void schedule(SequenceEntry& e);
+  void endFrame();
+  void destroyNow(GameObject* g);
+  void destroyRecursive(GameObject* g);
+  void switchScene(int index);
+  void advanceLoads();
+
+  std::vector<Slot> slots_;
+  std::vector<uint32_t> freeSlots_;
+  std::vector<GameObject*> order_;  // creation order; nulls compacted at frame end
+  std::vector<Behaviour*> behaviours_;
+  std::vector<Behaviour*> toAwake_;
+  std::vector<GameObject*> toRemove_;
+  std::vector<DelayedRemoval> delayedRemovals_;
+  std::vector<SequenceEntry> sequences_;
+  std::vector<DelayedCall> delayed_;
+  std::map<std::string, std::unique_ptr<Prefab>, std::less<>> prefabs_;
+  std::vector<SceneBuilder> buildList_;
+  std::vector<std::shared_ptr<SceneLoad>> loads_;
+  int currentScene_ = -1;
+  int pendingScene_ = -1;
+  TimeState time_;
+  Random random_;
+  bool inFrame_ = false;
+  bool quit_ = false;
+  bool behavioursDirty_ = false;
+  World* previous_ = nullptr;
+
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<Platform> platform_;
+  std::unique_ptr<Storage> storage_;
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// Colliders. On an object without a RigidBody a collider is static (posts, walls).
+#include "engine/core/behaviour.h"
+#include "engine/math/math.h"
+
+namespace engine {
+
+class RigidBody;
+
+class Collider : public Behaviour {
+public:
+  enum class Shape { Sphere, Capsule, Box };
+  explicit Collider(Shape s) : shape_(s) {}
+  Shape shape() const { return shape_; }
+  Vec3 center{0.0f};
+  float bounciness = 0.0f;
+  float friction = 0.5f;
+  bool isTrigger = false;
+
+  void awake() override;
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+
+  RigidBody* attachedBody() const { return body_; }
+  // Engine internals: the Bullet object behind this collider.
+  void* handle = nullptr;
+
+private:
+  friend class PhysicsWorld;
+  Shape shape_;
+  RigidBody* body_ = nullptr;
+};
+
+class SphereCollider : public Collider {
+public:
+  SphereCollider() : Collider(Shape::Sphere) {}
+  float radius = 0.5f;
+};
+
+// Capsule along the object's y axis: total height includes both caps.
+class CapsuleCollider : public Collider {
+public:
+  CapsuleCollider() : Collider(Shape::Capsule) {}
+  float radius = 0.5f;
+  float height = 2.0f;
+};
+
+class BoxCollider : public Collider {
+public:
+  BoxCollider() : Collider(Shape::Box) {}
+  Vec3 size{1.0f};
+};
+
+}  // namespace engine

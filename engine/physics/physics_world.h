@@ -1,0 +1,37 @@
+#pragma once
+// Fixed-step rigid-body world on Bullet. The World calls step() once per fixed step (after every
+// fixedUpdate) and then dispatchEvents(), which delivers queued collision exits to the behaviours
+// of both objects. Nothing changes the world from inside Bullet's callbacks.
+#include <memory>
+
+#include "engine/math/math.h"
+
+namespace engine {
+
+class RigidBody;
+class Collider;
+
+class PhysicsWorld {
+public:
+  PhysicsWorld();
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  void setGravity(Vec3 g);
+  Vec3 gravity() const;
+  void step(float dt);
+  void dispatchEvents();
+
+  // Colliders and bodies register themselves when shown and leave when hidden or removed.
+  void addCollider(Collider& c);
+  void removeCollider(Collider& c);
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

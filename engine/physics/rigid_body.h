@@ -1,0 +1,52 @@
+#pragma once
+// A rigid body on the object; it needs a collider on the same object to take part in the
+// simulation. Velocity changes wake the body. Drag is "per second" like the game expects:
+// every step v *= max(0, 1 - drag * dt).
+#include "engine/core/behaviour.h"
+#include "engine/math/math.h"
+
+namespace engine {
+
+class Collider;
+
+class RigidBody : public Behaviour {
+public:
+  float mass = 1.0f;
+  bool useGravity = true;
+
+  Vec3 velocity() const;
+  void setVelocity(Vec3 v);
+  Vec3 angularVelocity() const;
+  void setAngularVelocity(Vec3 w);
+  float drag() const { return drag_; }
+  void setDrag(float d);
+  float angularDrag = 0.05f;
+  bool isKinematic() const { return kinematic_; }
+  void setKinematic(bool k);
+  // Locks all rotation (characters): angular factor 0.
+  bool freezeRotation() const { return freezeRotation_; }
+  void setFreezeRotation(bool f);
+  // Moves the body (and its object) to a world position now.
+  void setPosition(Vec3 p);
+
+  void awake() override;
+  void onEnable() override;
+  void onDisable() override;
+  void onDestroy() override;
+
+  // Engine internals.
+  Collider* collider() const { return collider_; }
+  void bindCollider(Collider* c) { collider_ = c; }
+
+private:
+  friend class PhysicsWorld;
+  friend struct PhysicsWorldImplAccess;
+  Collider* collider_ = nullptr;
+  Vec3 velocity_{0.0f};  // mirrors while not in the world
+  Vec3 angularVelocity_{0.0f};
+  float drag_ = 0.0f;
+  bool kinematic_ = false;
+  bool freezeRotation_ = false;
+};
+
+}  // namespace engine

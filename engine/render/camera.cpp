@@ -1,0 +1,58 @@
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/world.h"
+#include "engine/render/render_components.h"
+
+namespace engine {
+
+void Camera::awake() {}
+void Camera::onDestroy() {}
+
+Camera* Camera::main() {
+  if (!World::hasCurrent()) return nullptr;
+  Camera* first = nullptr;
+  for (Camera* c : World::current().findObjectsOfType<Camera>()) {
+    if (c->gameObject().compareTag("MainCamera")) return c;
+    if (!first) first = c;
+  }
+  return first;
+}
+
+// The game's camera looks along its +z; OpenGL's eye looks down -z. Mirroring z turns one
+// into the other and also flips handedness, which matches the game's left-handed world.
+Mat4 Camera::viewMatrix() const {
+  Mat4 world = glm::translate(Mat4(1.0f), transform().position()) * glm::mat4_cast(transform().rotation());
+  Mat4 flip = glm::scale(Mat4(1.0f), Vec3(1, 1, -1));
+  return flip * glm::inverse(world);
+}
+
+Mat4 Camera::projectionMatrix(float aspect) const {
+  return glm::perspective(glm::radians(fieldOfViewDeg), aspect, nearPlane, farPlane);
+}
+
+Camera::Ray Camera::screenPointToRay(Vec2 screen, int screenW, int screenH) const {
+  float w = static_cast<float>(screenW > 0 ? screenW : 1);
+  float h = static_cast<float>(screenH > 0 ? screenH : 1);
+  float ndcX = screen.x / w * 2.0f - 1.0f;
+  float ndcY = screen.y / h * 2.0f - 1.0f;
+  float tanHalf = std::tan(glm::radians(fieldOfViewDeg) * 0.5f);
+  // In the camera's own frame: +z ahead, +x right, +y up.
+  Vec3 local(ndcX * tanHalf * (w / h), ndcY * tanHalf, 1.0f);
+  Quat r = transform().rotation();
+  Vec3 dir = glm::normalize(r * local);
+  Vec3 origin = transform().position() + dir * (nearPlane / glm::dot(dir, r * Vec3(0, 0, 1)));
+  return {origin, dir};
+}
+
+Vec3 Camera::worldToScreenPoint(Vec3 world, int screenW, int screenH) const {
+  float w = static_cast<float>(screenW > 0 ? screenW : 1);
+  float h = static_cast<float>(screenH > 0 ? screenH : 1);
+  Vec3 local = glm::inverse(transform().rotation()) * (world - transform().position());
+  float tanHalf = std::tan(glm::radians(fieldOfViewDeg) * 0.5f);
+  if (local.z <= 1e-6f) return {-1.0f, -1.0f, local.z};
+  float ndcX = local.x / (local.z * tanHalf * (w / h));
+  float ndcY = local.y / (local.z * tanHalf);
+  return {(ndcX + 1.0f) * 0.5f * w, (ndcY + 1.0f) * 0.5f * h, local.z};
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#pragma once
+// Screen controls on a canvas 800 reference units wide that scales with the screen width.
+// Positions are in reference units with y up (origin bottom-left of the parent's rectangle).
+#include <functional>
+#include <string>
+
+#include "engine/core/behaviour.h"
+#include "engine/math/math.h"
+
+namespace engine {
+
+inline constexpr float kCanvasReferenceWidth = 800.0f;
+
+// Root of a screen-control tree. Draw order: lower sortOrder first, then the tree in order.
+class Canvas : public Behaviour {
+public:
+  int sortOrder = 0;
+  // Pixels per reference unit for a screen of this width.
+  static float scaleFor(int screenWidth) { return static_cast<float>(screenWidth) / kCanvasReferenceWidth; }
+};
+
+// Screen rectangle: anchors (0..1 of the parent), pivot (0..1 of itself), anchored position and
+// size in reference units. The scale is the object's local scale.
+class RectTransform : public Behaviour {
+public:
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 anchoredPosition{0.0f};
+  Vec2 sizeDelta{100.0f, 100.0f};
+
+  void setAnchor(Vec2 a) { anchorMin = anchorMax = a; }
+  // Rectangle in pixels, origin bottom-left, for the given screen (scale applied about the pivot).
+  Rect screenRect(int screenW, int screenH) const;
+  Rect referenceRect(int screenW, int screenH) const;  // same, in reference units
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class UiText : public Behaviour {
+public:
+  std::string text;
+  int fontSize = 24;  // reference units
+  Vec4 color{1.0f};
+  TextAlign align = TextAlign::Center;
+  bool bold = false;
+  bool outline = true;
+};
+
+class UiImage : public Behaviour {
+public:
+  Vec4 color{1.0f};
+  std::string picture;  // procedural picture name ("" plain, "round", "hand", "pause", ...)
+  bool raycastTarget = true;
+};
+
+class UiButton : public Behaviour {
+public:
+  std::function<void()> onClick;
+  bool interactable = true;
+  bool pressed = false;  // held by a pointer that went down on it
+};
+
+class UiToggle : public Behaviour {
+public:
+  std::function<void(bool)> onValueChanged;
+  bool isOn() const { return isOn_; }
+  // Changes the value and tells the listeners (also when the game itself changes it).
+  void setIsOn(bool on) {
+    if (on == isOn_) return;
+    isOn_ = on;
+    if (onValueChanged) onValueChanged(on);
+  }
+  bool interactable = true;
+
+private:
+  bool isOn_ = false;
+};
+
+// Pointer handling for buttons and toggles: a press on a control and a release on the same
+// control is a click. Runs after the frame's input, before the game's callbacks.
+class UiSystem {
+public:
+  // Reads the current world's input (mouse, or touches on a touch platform).
+  static void processInput();
+  // The topmost shown, interactable button or toggle under a pixel point (origin bottom-left).
+  static Behaviour* hitTest(Vec2 pixel);
+};
+
+}  // namespace engine
