@@ -1,0 +1,88 @@
+#include "game/match/game_events.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/core/world.h"
+
+namespace {
+GameEvents::Sink g_sink;
+
+void appendNumber(std::string& out, double v) {
+  if (!std::isfinite(v)) {
+    out += "null";  // JSON has no infinities
+    return;
+  }
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.6g", v);
+  out += buf;
+}
+
+void appendString(std::string& out, std::string_view s) {
+  out.push_back('"');
+  for (char c : s) {
+    switch (c) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", c);
+          out += buf;
+        } else {
+          out.push_back(c);
+        }
+    }
+  }
+  out.push_back('"');
+}
+}  // namespace
+
+void GameEvents::setSink(Sink sink) { g_sink = std::move(sink); }
+bool GameEvents::listening() { return static_cast<bool>(g_sink); }
+
+std::string GameEvents::format(long frame, float time, std::string_view name, std::initializer_list<EventField> fields) {
+  std::string out = "{\"frame\":" + std::to_string(frame) + ",\"t\":";
+  appendNumber(out, std::round(static_cast<double>(time) * 1e4) / 1e4);
+  out += ",\"event\":";
+  appendString(out, name);
+  for (const EventField& f : fields) {
+    out += ",";
+    appendString(out, f.key);
+    out += ":";
+    std::visit(
+        [&](auto&& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, int>)
+            out += std::to_string(v);
+          else if constexpr (std::is_same_v<T, float>)
+            appendNumber(out, v);
+          else if constexpr (std::is_same_v<T, bool>)
+            out += v ? "true" : "false";
+          else if constexpr (std::is_same_v<T, std::string_view>)
+            appendString(out, v);
+          else {
+            out += "[";
+            appendNumber(out, v.x);
+            out += ",";
+            appendNumber(out, v.y);
+            out += "]";
+          }
+        },
+        f.value);
+  }
+  out += "}";
+  return out;
+}
+
+void GameEvents::emit(std::string_view name, std::initializer_list<EventField> fields) {
+  if (!g_sink) return;
+  long frame = 0;
+  float t = 0.0f;
+  if (engine::World::hasCurrent()) {
+    frame = engine::World::current().time().frameCount;
+    t = engine::World::current().time().time;
+  }
+  g_sink(format(frame, t, name, fields));
+}
