@@ -1,0 +1,62 @@
+#pragma once
+// The windowed run loop: an SDL2 window with an OpenGL 3.3 core context, real frame time,
+// SDL input (mouse or touch), SDL_mixer audio, and the render and UI backends drawing the
+// world after every frame. `orcpass` without `--headless` runs through it.
+#include <functional>
+#include <string>
+
+#include "engine/app/input_script.h"
+
+namespace engine {
+
+class World;
+
+struct WindowOptions {
+  std::string title = "orcpass";
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool resizable = true;
+  bool vsync = true;
+  int frames = 0;                // > 0: stop after this many frames
+  InputScript* script = nullptr;  // fed into the same input layer every frame (unscaled time since start)
+  std::string screenshot;         // non-empty: the last frame is written here as PNG
+  bool stats = false;             // print median / p99 frame time and time to first frame at exit
+  bool audio = true;              // false: keep the silent backend (e.g. `--mute`)
+  float maxFrameTime = 0.1f;      // a slow frame is capped so the fixed steps cannot spiral
+};
+
+// Frame-time figures of one run (milliseconds).
+struct FrameStats {
+  int frames = 0;
+  double medianMs = 0.0;
+  double p99Ms = 0.0;
+  double firstFrameMs = 0.0;  // from the start of run() (window creation) to the first swap
+};
+
+class WindowApp {
+public:
+  explicit WindowApp(WindowOptions options = {});
+  ~WindowApp();
+  WindowApp(const WindowApp&) = delete;
+  WindowApp& operator=(const WindowApp&) = delete;
+
+  // Opens the window and runs until the world quits, the window closes or the frame limit is
+  // reached. Returns the process exit code: 0, or 1 when no window or GL context could be made
+  // (or the screenshot could not be written).
+  int run(World& world);
+
+  // The game pauses a running play here.
+  std::function<void()> onFocusLost;
+  // Called after every frame, before drawing (event feeds, checks).
+  std::function<void()> afterFrame;
+
+  const FrameStats& stats() const { return stats_; }
+  const WindowOptions& options() const { return options_; }
+
+private:
+  WindowOptions options_;
+  FrameStats stats_;
+};
+
+}  // namespace engine
