@@ -1,0 +1,57 @@
+#pragma once
+// Conducts one play of one level: starts it, turns the player's point into an order for the
+// holder and into aim-mark values, pays for passes, and runs the end sequence once the ball
+// says the play is over.
+#include <cstdint>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/core/sequence.h"
+#include "engine/core/world.h"
+#include "engine/math/math.h"
+
+class BallCS;
+class PlayUiCs;
+class KickLineMarkCS;
+class ShowGainedGoldCS;
+
+class PlayFlowCS : public engine::Behaviour {
+public:
+  // ---- set in the scene
+  int32_t lvNum = 1;
+  engine::Ref<engine::Transform> leftUnitPos;   // fixed spot of player unit 1, may be absent
+  engine::Ref<engine::Transform> rightUnitPos;  // fixed spot of player unit 2, may be absent
+  engine::Ref<PlayUiCs> cs_playUiCs;
+  engine::Ref<BallCS> cs_ball;
+  engine::Ref<engine::GameObject> go_kickDirLine;  // carries the KickLineMarkCS, may be absent
+  // The floating gold labels; nothing is shown through it until that class exists.
+  engine::Ref<ShowGainedGoldCS> cs_showGainedGold;
+
+  // ---- engine callbacks
+  void start() override;  // the start sequence
+  void onDestroy() override;
+
+  // ---- operations
+  void SetPlayReady();
+  void DoDictate(bool isValidPoint, engine::Vec3 destPos, bool isKick);
+  void GainGoldByPass(engine::Vec3 pos);
+  void FinishPlay();
+  engine::Sequence ProcessEndGamePlay();
+  void HideUnitKickSign();
+
+  // Read-only views for the play screen and scenario checks.
+  int32_t score() const { return _score; }
+  int32_t gainedGold() const { return _gainedGold; }
+  bool isStarted() const { return _isStarted; }
+  bool isFinished() const { return _isFinished; }
+
+private:
+  friend struct PlayFlowCSTestAccess;
+
+  int32_t _score = 0;
+  int32_t _gainedGold = 0;
+  engine::Ref<KickLineMarkCS> _kickLineMarkCS;
+  bool _isStarted = false;
+  bool _isFinished = false;
+  int32_t _gainGoldCount = 0;
+};
