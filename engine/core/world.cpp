@@ -476,7 +476,7 @@ void World::setPlatform(std::unique_ptr<Platform> p) {
   if (p) platform_ = std::move(p);
 }
 Storage& World::storage() {
-  if (!storage_) storage_ = std::make_unique<Storage>(std::filesystem::path());
+  if (!storage_) storage_ = Storage::inMemoryStore();
   return *storage_;
 }
 void World::setStorage(std::unique_ptr<Storage> s) { storage_ = std::move(s); }

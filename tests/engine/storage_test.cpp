@@ -1,0 +1,740 @@
+// The storage layer: saves and settings round-trip and survive reopening and a SIGKILL right after
+// the save; damaged files are moved aside (never deleted) and a fresh store works; keys full of SQL
+// stay data; folders and files we cannot write never crash the game.
+#include "engine/storage/storage.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder under /tmp, removed with everything in it afterwards.
+class TempDir {
+ public:
+  TempDir() {
+    char tmpl[] = "/tmp/orcpass-storage-XXXXXX";
+    const char* p = mkdtemp(tmpl);
+    if (!p) std::abort();
+    path_ = p;
+    // Traversable by the unprivileged child of the permission tests.
+    fs::permissions(path_, fs::perms(0755));
+  }
+  ~TempDir() {
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(path_, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+      if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    }
+    fs::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Files the store keeps only while it opens (copies of journals) must never outlive the open.
+std::vector<std::string> strayCopies(const fs::path& dir) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(dir, ec)) {
+    const std::string name = e.path().filename().string();
+    if (name.find(".kept") != std::string::npos) found.push_back(name);
+  }
+  return found;
+}
+
+std::string readFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+// A second, raw connection to the same file: to look under the hood and to hold locks.
+class RawDb {
+ public:
+  explicit RawDb(const fs::path& file) { sqlite3_open(file.c_str(), &db_); }
+  ~RawDb() { sqlite3_close(db_); }
+  RawDb(const RawDb&) = delete;
+  RawDb& operator=(const RawDb&) = delete;
+  int exec(const std::string& sql) { return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
+  std::optional<long long> count(const std::string& table) {
+    sqlite3_stmt* st = nullptr;
+    std::optional<long long> n;
+    if (sqlite3_prepare_v2(db_, ("SELECT count(*) FROM " + table).c_str(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW) {
+      n = sqlite3_column_int64(st, 0);
+    }
+    sqlite3_finalize(st);
+    return n;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// Runs `body` in a forked child (the child never returns into the test). The child reports each
+// failed check as one line through a pipe; the parent gets the lines and the wait status.
+class ChildChecks {
+ public:
+  explicit ChildChecks(int fd) : fd_(fd) {}
+  void check(bool ok, const std::string& what) {
+    if (ok) return;
+    const std::string line = what + "\n";
+    [[maybe_unused]] ssize_t n = ::write(fd_, line.data(), line.size());
+  }
+
+ private:
+  int fd_;
+};
+
+struct ChildResult {
+  int status = 0;
+  std::string failures;
+};
+
+ChildResult runInChild(const std::function<void(ChildChecks&)>& body) {
+  int fds[2];
+  if (pipe(fds) != 0) std::abort();
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    ChildChecks checks(fds[1]);
+    body(checks);
+    _exit(0);
+  }
+  close(fds[1]);
+  ChildResult r;
+  char buf[512];
+  for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) r.failures.append(buf, static_cast<size_t>(n));
+  close(fds[0]);
+  waitpid(pid, &r.status, 0);
+  return r;
+}
+
+// Permission tests must not be defeated by running as root: the child becomes "nobody" first.
+bool dropRootPrivileges() {
+  if (geteuid() != 0) return true;
+  return setgroups(0, nullptr) == 0 && setgid(65534) == 0 && setuid(65534) == 0;
+}
+
+class StorageTest : public ::testing::Test {
+ protected:
+  fs::path dir() const { return tmp_.path() / "data"; }
+  fs::path dbFile() const { return dir() / "orcpass.sqlite"; }
+  fs::path aside(int n, const char* companion = "") const {
+    fs::path p = dbFile();
+    p += ".corrupt-" + std::to_string(n) + companion;
+    return p;
+  }
+
+  TempDir tmp_;
+};
+
+TEST_F(StorageTest, FreshStoreGivesTheDefaults) {
+  LogCapture log;
+  Storage s(dir());
+  EXPECT_EQ(s.file(), dbFile());
+  EXPECT_FALSE(s.inMemory());
+  EXPECT_TRUE(fs::exists(dbFile()));
+  EXPECT_FALSE(s.hasKey("GoldAmount"));
+  EXPECT_EQ(s.loadInt("GoldAmount"), 0);
+  EXPECT_EQ(s.loadInt("SELECTED_BOTTUMUKEY", 100), 100);
+  EXPECT_FALSE(s.loadBool("u_3"));
+  EXPECT_TRUE(s.loadBool("u_3", true));
+  EXPECT_EQ(s.settingInt("KeySound", 1), 1);
+  EXPECT_EQ(s.settingInt("KeyMusic", -1), -1);
+  EXPECT_EQ(log.text(), "");
+}
+
+TEST_F(StorageTest, ValuesRoundTripAndSurviveReopening) {
+  const std::vector<int32_t> ints = {0, 1, -1, 100, 123456789, INT32_MIN, INT32_MAX};
+  {
+    Storage s(dir());
+    for (size_t i = 0; i < ints.size(); ++i) {
+      s.saveInt("int" + std::to_string(i), ints[i]);
+      s.setSettingInt("set" + std::to_string(i), ints[i]);
+    }
+    s.saveBool("yes", true);
+    s.saveBool("no", false);
+    for (size_t i = 0; i < ints.size(); ++i) {
+      EXPECT_TRUE(s.hasKey("int" + std::to_string(i)));
+      EXPECT_EQ(s.loadInt("int" + std::to_string(i), 77), ints[i]);
+      EXPECT_EQ(s.settingInt("set" + std::to_string(i), 77), ints[i]);
+    }
+    EXPECT_TRUE(s.loadBool("yes"));
+    EXPECT_FALSE(s.loadBool("no", true));
+  }
+  LogCapture log;
+  Storage s(dir());
+  for (size_t i = 0; i < ints.size(); ++i) {
+    EXPECT_EQ(s.loadInt("int" + std::to_string(i), 77), ints[i]) << i;
+    EXPECT_EQ(s.settingInt("set" + std::to_string(i), 77), ints[i]) << i;
+  }
+  EXPECT_TRUE(s.hasKey("yes"));
+  EXPECT_TRUE(s.hasKey("no"));
+  EXPECT_TRUE(s.loadBool("yes"));
+  EXPECT_FALSE(s.loadBool("no", true));
+  EXPECT_EQ(log.text(), "");
+}
+
+TEST_F(StorageTest, OverwriteAndDeleteSurviveReopening) {
+  {
+    Storage s(dir());
+    s.saveInt("GoldAmount", 10);
+    s.saveInt("GoldAmount", 25);
+    s.saveInt("Best_Score", 3);
+    s.deleteKey("Best_Score");
+    s.deleteKey("never-saved");  // nothing to delete is fine
+    s.setSettingInt("KeySound", 1);
+    s.setSettingInt("KeySound", -1);
+    EXPECT_FALSE(s.hasKey("Best_Score"));
+    EXPECT_EQ(s.loadInt("Best_Score", 9), 9);
+  }
+  Storage s(dir());
+  EXPECT_EQ(s.loadInt("GoldAmount"), 25);
+  EXPECT_FALSE(s.hasKey("Best_Score"));
+  EXPECT_EQ(s.settingInt("KeySound", 1), -1);
+}
+
+TEST_F(StorageTest, IntAndBoolReadAcrossTypes) {
+  {
+    Storage s(dir());
+    s.saveInt("five", 5);
+    s.saveInt("zero", 0);
+    s.saveInt("minus", -1);
+    s.saveBool("t", true);
+    s.saveBool("f", false);
+    s.saveBool("flip", true);
+    s.saveInt("flip", 7);  // the last save decides the type
+  }
+  Storage s(dir());
+  EXPECT_TRUE(s.loadBool("five"));
+  EXPECT_FALSE(s.loadBool("zero", true));  // present, so not the fallback
+  EXPECT_TRUE(s.loadBool("minus"));
+  EXPECT_EQ(s.loadInt("t", 42), 1);
+  EXPECT_EQ(s.loadInt("f", 42), 0);
+  EXPECT_EQ(s.loadInt("flip"), 7);
+  EXPECT_TRUE(s.loadBool("flip"));
+}
+
+TEST_F(StorageTest, SettingsAndSavesAreSeparate) {
+  Storage s(dir());
+  s.setSettingInt("KeySound", -1);
+  s.saveInt("GoldAmount", 50);
+  EXPECT_FALSE(s.hasKey("KeySound"));
+  EXPECT_EQ(s.loadInt("KeySound", 1), 1);
+  EXPECT_EQ(s.settingInt("GoldAmount", 7), 7);
+  s.deleteKey("KeySound");
+  EXPECT_EQ(s.settingInt("KeySound", 1), -1);
+}
+
+TEST_F(StorageTest, KeysFullOfSqlAreJustData) {
+  const std::vector<std::string> keys = {
+      "x'); DROP TABLE kv;--",
+      "x'); DROP TABLE settings;--",
+      "'",
+      "\"",
+      "''; DELETE FROM kv; SELECT '",
+      "?1",
+      ":key",
+      "@v $v",
+      "%_*",
+      "\\",
+      "",
+      std::string("nul\0inside", 10),
+      "u_100",
+      "골드",
+      std::string(5000, 'k'),
+  };
+  {
+    Storage s(dir());
+    for (size_t i = 0; i < keys.size(); ++i) {
+      s.saveInt(keys[i], static_cast<int32_t>(i) + 1);
+      s.setSettingInt(keys[i], -static_cast<int32_t>(i) - 1);
+    }
+    s.saveBool("u_100", true);
+  }
+  LogCapture log;
+  Storage s(dir());
+  EXPECT_EQ(log.text(), "");
+  for (size_t i = 0; i < keys.size(); ++i) {
+    SCOPED_TRACE(keys[i].substr(0, 40));
+    EXPECT_TRUE(s.hasKey(keys[i]));
+    if (keys[i] != "u_100") {
+      EXPECT_EQ(s.loadInt(keys[i]), static_cast<int32_t>(i) + 1);
+    }
+    EXPECT_EQ(s.settingInt(keys[i], 0), -static_cast<int32_t>(i) - 1);
+  }
+  EXPECT_TRUE(s.loadBool("u_100"));
+  EXPECT_FALSE(s.hasKey("nul"));  // the key is every byte, not up to the first NUL
+  RawDb raw(dbFile());
+  EXPECT_EQ(raw.count("kv"), static_cast<long long>(keys.size()));
+  EXPECT_EQ(raw.count("settings"), static_cast<long long>(keys.size()));
+}
+
+// --- durability -----------------------------------------------------------------------------
+
+TEST_F(StorageTest, SaveSurvivesSigkillRightAfterItReturns) {
+  const fs::path d = dir();
+  ChildResult child = runInChild([&](ChildChecks&) {
+    Storage s(d);
+    s.saveInt("GoldAmount", 4321);
+    s.saveBool("u_7", true);
+    s.setSettingInt("KeyMusic", -1);
+    kill(getpid(), SIGKILL);  // no destructor, no close: the OS just drops the process
+  });
+  ASSERT_TRUE(WIFSIGNALED(child.status));
+  EXPECT_EQ(WTERMSIG(child.status), SIGKILL);
+
+  LogCapture log;
+  Storage s(d);
+  EXPECT_EQ(log.text(), "");
+  EXPECT_EQ(s.loadInt("GoldAmount"), 4321);
+  EXPECT_TRUE(s.loadBool("u_7"));
+  EXPECT_EQ(s.settingInt("KeyMusic", 1), -1);
+}
+
+TEST_F(StorageTest, KillDuringAStreamOfSavesLosesNoReturnedSave) {
+  const fs::path d = dir();
+  int acks[2];
+  ASSERT_EQ(pipe(acks), 0);
+  std::fflush(nullptr);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(acks[0]);
+    Storage s(d);
+    for (int32_t i = 0; i < 5000; ++i) {
+      s.saveInt("k" + std::to_string(i), i * 7);
+      // Tell the parent only once the save has returned.
+      if (::write(acks[1], &i, sizeof i) != sizeof i) break;
+    }
+    _exit(0);
+  }
+  close(acks[1]);
+  int32_t last = -1;
+  for (int32_t i; last < 30 && read(acks[0], &i, sizeof i) == sizeof i;) last = i;
+  kill(pid, SIGKILL);  // most likely in the middle of the next save
+  int status = 0;
+  waitpid(pid, &status, 0);
+  close(acks[0]);
+  ASSERT_GE(last, 30);
+
+  LogCapture log;
+  Storage s(d);
+  EXPECT_FALSE(log.contains("damaged")) << log.text();
+  EXPECT_FALSE(s.inMemory());
+  for (int32_t i = 0; i <= last; ++i) EXPECT_EQ(s.loadInt("k" + std::to_string(i), -1), i * 7) << i;
+  // The save in flight is either all there or not there at all.
+  const std::string next = "k" + std::to_string(last + 1);
+  if (s.hasKey(next)) {
+    EXPECT_EQ(s.loadInt(next), (last + 1) * 7);
+  }
+  // A journal the kill left behind was rolled back (or was empty); the next save clears it.
+  s.saveInt("after", 1);
+  EXPECT_FALSE(fs::exists(dbFile().string() + "-journal"));
+  EXPECT_EQ(strayCopies(d), std::vector<std::string>());
+}
+
+TEST_F(StorageTest, CrashInsideATransactionIsRolledBackNotTakenForDamage) {
+  {
+    Storage s(dir());
+    for (int i = 0; i < 3000; ++i) s.saveInt("key_" + std::to_string(i), i);
+  }
+  const fs::path file = dbFile();
+  ChildResult child = runInChild([&](ChildChecks&) {
+    // Someone's big transaction spills half-done pages into the file, then the process dies.
+    RawDb raw(file);
+    raw.exec("PRAGMA cache_size = 1; BEGIN; UPDATE kv SET value = value + 100000;");
+    kill(getpid(), SIGKILL);
+  });
+  ASSERT_TRUE(WIFSIGNALED(child.status));
+  const std::string journal = readFile(file.string() + "-journal");
+  ASSERT_FALSE(journal.empty());
+  ASSERT_NE(journal[0], '\0');  // a hot journal: the file must not be read without it
+
+  LogCapture log;
+  Storage s(dir());
+  EXPECT_EQ(log.text(), "");
+  EXPECT_FALSE(s.inMemory());
+  for (int i = 0; i < 3000; i += 37) EXPECT_EQ(s.loadInt("key_" + std::to_string(i)), i) << i;
+  EXPECT_FALSE(fs::exists(file.string() + "-journal"));
+  EXPECT_FALSE(fs::exists(aside(1)));
+  EXPECT_EQ(strayCopies(dir()), std::vector<std::string>());
+}
+
+// --- damaged files ------------------------------------------------------------------------------
+
+// A real store with enough keys to span several pages.
+void makeBigStore(const fs::path& dir) {
+  Storage s(dir);
+  for (int i = 0; i < 400; ++i) s.saveInt("some_fairly_long_key_name_to_fill_pages_" + std::to_string(i), i);
+  s.setSettingInt("KeySound", -1);
+}
+
+size_t pageSize(const std::string& db) {
+  return (static_cast<unsigned char>(db[16]) << 8) | static_cast<unsigned char>(db[17]);
+}
+
+struct Damage {
+  const char* name;
+  std::function<void(const fs::path& dir, const fs::path& file)> apply;
+  bool withJournal = false;
+};
+
+const Damage kDamages[] = {
+    {"GarbageText",
+     [](const fs::path& dir, const fs::path& file) {
+       fs::create_directories(dir);
+       std::string text;
+       for (int i = 0; i < 200; ++i) text += "this is not a database, it is a shopping list\n";
+       writeFile(file, text);
+     }},
+    {"Zeros",
+     [](const fs::path& dir, const fs::path& file) {
+       fs::create_directories(dir);
+       writeFile(file, std::string(8192, '\0'));
+     }},
+    {"TruncatedDatabase",
+     [](const fs::path& dir, const fs::path& file) {
+       makeBigStore(dir);
+       const std::string db = readFile(file);
+       ASSERT_GT(db.size(), 4 * pageSize(db));
+       writeFile(file, db.substr(0, db.size() / 2 + 100));
+     }},
+    {"DamagedPages",
+     [](const fs::path& dir, const fs::path& file) {
+       makeBigStore(dir);
+       std::string db = readFile(file);
+       const size_t page = pageSize(db);
+       ASSERT_GT(db.size(), 2 * page);
+       for (size_t i = page; i < db.size(); ++i) db[i] = static_cast<char>(0xA5 ^ (i * 31));
+       writeFile(file, db);
+     }},
+    {"DamagedHeader",
+     [](const fs::path& dir, const fs::path& file) {
+       makeBigStore(dir);
+       std::string db = readFile(file);
+       for (size_t i = 16; i < 100; ++i) db[i] = '\x7f';
+       writeFile(file, db);
+     }},
+    {"GarbageWithJournal",
+     [](const fs::path& dir, const fs::path& file) {
+       fs::create_directories(dir);
+       writeFile(file, std::string(3000, 'G'));
+       writeFile(file.string() + "-journal", std::string(1000, 'J'));
+     },
+     true},
+};
+
+class StorageDamageTest : public StorageTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(StorageDamageTest, IsMovedAsideAndAFreshStoreWorks) {
+  GetParam().apply(dir(), dbFile());
+  if (HasFatalFailure()) return;
+  const std::string damaged = readFile(dbFile());
+  const std::string journal = readFile(dbFile().string() + "-journal");
+
+  {
+    LogCapture log;
+    Storage s(dir());
+    EXPECT_TRUE(log.contains(dbFile().string() + " is damaged")) << log.text();
+    EXPECT_TRUE(log.contains(aside(1).string())) << log.text();
+    EXPECT_FALSE(s.inMemory());
+    EXPECT_FALSE(s.hasKey("some_fairly_long_key_name_to_fill_pages_0"));
+    EXPECT_EQ(s.settingInt("KeySound", 1), 1);
+    s.saveInt("GoldAmount", 77);
+    s.setSettingInt("KeyMusic", -1);
+    EXPECT_EQ(s.loadInt("GoldAmount"), 77);
+  }
+  // Nothing was deleted: the damaged file (and its journal) sit aside, byte for byte.
+  EXPECT_EQ(readFile(aside(1)), damaged);
+  EXPECT_EQ(fs::exists(aside(1, "-journal")), GetParam().withJournal);
+  if (GetParam().withJournal) {
+    EXPECT_EQ(readFile(aside(1, "-journal")), journal);
+  }
+  EXPECT_FALSE(fs::exists(dbFile().string() + "-journal"));
+  EXPECT_EQ(strayCopies(dir()), std::vector<std::string>());
+
+  LogCapture log;
+  Storage s(dir());
+  EXPECT_EQ(log.text(), "");
+  EXPECT_EQ(s.loadInt("GoldAmount"), 77);
+  EXPECT_EQ(s.settingInt("KeyMusic", 1), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, StorageDamageTest, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StorageTest, EachDamagedFileGetsItsOwnName) {
+  fs::create_directories(dir());
+  writeFile(dbFile(), "first bad file");
+  { Storage s(dir()); }
+  writeFile(dbFile(), "second bad file");
+  LogCapture log;
+  Storage s(dir());
+  EXPECT_TRUE(log.contains(aside(2).string())) << log.text();
+  EXPECT_EQ(readFile(aside(1)), "first bad file");
+  EXPECT_EQ(readFile(aside(2)), "second bad file");
+  EXPECT_FALSE(s.inMemory());
+}
+
+TEST_F(StorageTest, JournalCopyLeftByAnEarlierOpenGoesWithTheFile) {
+  // The game died while opening: the journal SQLite dropped survives only as our copy.
+  const fs::path copy = dbFile().string() + ".kept-journal";
+  {
+    Storage s(dir());
+    s.saveInt("GoldAmount", 5);
+  }
+  writeFile(copy, "stale copy beside a sound file");
+  {
+    LogCapture log;
+    Storage s(dir());
+    EXPECT_EQ(log.text(), "");
+    EXPECT_EQ(s.loadInt("GoldAmount"), 5);
+    EXPECT_FALSE(fs::exists(copy));
+  }
+  writeFile(dbFile(), "now the file is damaged too");
+  writeFile(copy, "the journal it had");
+  LogCapture log;
+  Storage s(dir());
+  EXPECT_TRUE(log.contains("damaged")) << log.text();
+  EXPECT_EQ(readFile(aside(1)), "now the file is damaged too");
+  EXPECT_EQ(readFile(aside(1, "-journal")), "the journal it had");
+  EXPECT_EQ(strayCopies(dir()), std::vector<std::string>());
+}
+
+TEST_F(StorageTest, UnreadableRowsReadAsAbsent) {
+  // A file written by hand (or by someone else's tool) without our constraints.
+  fs::create_directories(dir());
+  {
+    RawDb raw(dbFile());
+    ASSERT_EQ(raw.exec("CREATE TABLE kv(key TEXT PRIMARY KEY, type TEXT, value);"
+                       "CREATE TABLE settings(key TEXT PRIMARY KEY, value);"
+                       "INSERT INTO kv VALUES('good', 'int', 5), ('flag', 'bool', 1), ('text', 'int', 'abc'),"
+                       "  ('big', 'int', 1099511627776), ('real', 'int', 2.5), ('odd', 'float', 1);"
+                       "INSERT INTO settings VALUES('s1', 3), ('s2', 'on');"
+                       "PRAGMA user_version = 1;"),
+              SQLITE_OK);
+  }
+  {
+    LogCapture log;
+    Storage s(dir());
+    EXPECT_TRUE(log.contains("unreadable")) << log.text();
+    EXPECT_FALSE(log.contains("damaged")) << log.text();
+    EXPECT_EQ(s.loadInt("good"), 5);
+    EXPECT_TRUE(s.loadBool("flag"));
+    for (const char* k : {"text", "big", "real", "odd"}) {
+      EXPECT_FALSE(s.hasKey(k)) << k;
+      EXPECT_EQ(s.loadInt(k, -9), -9) << k;
+    }
+    EXPECT_EQ(s.settingInt("s1", 0), 3);
+    EXPECT_EQ(s.settingInt("s2", 1), 1);
+    s.saveInt("text", 8);  // a save repairs the row
+  }
+  Storage s(dir());
+  EXPECT_EQ(s.loadInt("text"), 8);
+}
+
+// --- folders and files we cannot write ----------------------------------------------------------
+
+void expectWorksInMemory(Storage& s) {
+  EXPECT_TRUE(s.inMemory());
+  s.saveInt("GoldAmount", 12);
+  s.saveBool("u_1", true);
+  s.setSettingInt("KeySound", -1);
+  EXPECT_EQ(s.loadInt("GoldAmount"), 12);
+  EXPECT_TRUE(s.loadBool("u_1"));
+  EXPECT_EQ(s.settingInt("KeySound", 1), -1);
+  s.deleteKey("u_1");
+  EXPECT_FALSE(s.hasKey("u_1"));
+}
+
+TEST_F(StorageTest, FolderUnderAFileRunsInMemory) {
+  writeFile(tmp_.path() / "plain-file", "x");
+  const fs::path d = tmp_.path() / "plain-file" / "data";
+  LogCapture log;
+  Storage s(d);
+  EXPECT_TRUE(log.contains("cannot create")) << log.text();
+  EXPECT_TRUE(log.contains("in memory")) << log.text();
+  expectWorksInMemory(s);
+}
+
+TEST_F(StorageTest, UnwritableFolderRunsInMemory) {
+  fs::create_directories(dir());
+  fs::permissions(dir(), fs::perms(0555));
+  const fs::path d = dir(), file = dbFile();
+  ChildResult child = runInChild([&](ChildChecks& c) {
+    c.check(dropRootPrivileges(), "could not become nobody");
+    LogCapture log;
+    Storage s(d);
+    c.check(s.inMemory(), "not in memory");
+    c.check(log.contains(file.string()), "log does not name the file: " + log.text());
+    c.check(log.contains("in memory"), "log does not say in memory: " + log.text());
+    s.saveInt("GoldAmount", 12);
+    s.setSettingInt("KeySound", -1);
+    c.check(s.loadInt("GoldAmount") == 12, "int not kept in memory");
+    c.check(s.settingInt("KeySound", 1) == -1, "setting not kept in memory");
+  });
+  EXPECT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0) << child.status;
+  EXPECT_EQ(child.failures, "");
+  EXPECT_FALSE(fs::exists(dbFile()));
+}
+
+TEST_F(StorageTest, ReadOnlyFileIsLoadedAndLeftAlone) {
+  {
+    Storage s(dir());
+    s.saveInt("GoldAmount", 900);
+    s.setSettingInt("KeyMusic", -1);
+  }
+  fs::permissions(dbFile(), fs::perms(0444));
+  fs::permissions(dir(), fs::perms(0555));
+  const std::string before = readFile(dbFile());
+  const fs::path d = dir(), file = dbFile();
+  ChildResult child = runInChild([&](ChildChecks& c) {
+    c.check(dropRootPrivileges(), "could not become nobody");
+    LogCapture log;
+    Storage s(d);
+    c.check(s.inMemory(), "not in memory");
+    c.check(log.contains(file.string() + " is read-only"), "log: " + log.text());
+    c.check(s.loadInt("GoldAmount") == 900, "stored int not loaded");
+    c.check(s.settingInt("KeyMusic", 1) == -1, "stored setting not loaded");
+    s.saveInt("GoldAmount", 1000);
+    c.check(s.loadInt("GoldAmount") == 1000, "save not kept in memory");
+  });
+  EXPECT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0) << child.status;
+  EXPECT_EQ(child.failures, "");
+  EXPECT_EQ(readFile(dbFile()), before);
+  EXPECT_FALSE(fs::exists(aside(1)));
+}
+
+TEST_F(StorageTest, WriteFailingMidRunKeepsTheStoredValue) {
+  fs::create_directories(dir());
+  fs::permissions(tmp_.path(), fs::perms(0777));  // the child (nobody) owns what it makes below
+  const fs::path d = tmp_.path() / "nobody-data";
+  ChildResult child = runInChild([&](ChildChecks& c) {
+    c.check(dropRootPrivileges(), "could not become nobody");
+    Storage s(d);
+    c.check(!s.inMemory(), "could not open");
+    s.saveInt("GoldAmount", 10);
+    s.saveBool("u_2", true);
+    s.setSettingInt("KeySound", 1);
+    // Now the folder refuses the journal every write needs.
+    std::error_code ec;
+    fs::permissions(d, fs::perms(0555), ec);
+    c.check(!ec, "chmod failed");
+    LogCapture log;
+    s.saveInt("GoldAmount", 20);
+    s.deleteKey("u_2");
+    s.setSettingInt("KeySound", -1);
+    c.check(log.contains("could not save \"GoldAmount\""), "no error for the save: " + log.text());
+    c.check(log.contains("could not delete \"u_2\""), "no error for the delete: " + log.text());
+    c.check(log.contains("KeySound"), "no error for the setting: " + log.text());
+    c.check(s.loadInt("GoldAmount") == 10, "memory disagrees with the disk (int)");
+    c.check(s.loadBool("u_2"), "memory disagrees with the disk (delete)");
+    c.check(s.settingInt("KeySound", 0) == 1, "memory disagrees with the disk (setting)");
+    fs::permissions(d, fs::perms(0755), ec);
+    s.saveInt("GoldAmount", 30);
+    c.check(s.loadInt("GoldAmount") == 30, "save after recovery");
+  });
+  EXPECT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0) << child.status;
+  EXPECT_EQ(child.failures, "");
+  Storage s(d);
+  EXPECT_EQ(s.loadInt("GoldAmount"), 30);
+  EXPECT_TRUE(s.loadBool("u_2"));
+  EXPECT_EQ(s.settingInt("KeySound", 0), 1);
+}
+
+TEST_F(StorageTest, SaveBlockedByAnotherProgramsLockFailsLoudly) {
+  Storage s(dir());
+  s.saveInt("GoldAmount", 10);
+  s.setSettingInt("KeySound", 1);
+  {
+    RawDb other(dbFile());
+    ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    LogCapture log;
+    s.saveInt("GoldAmount", 20);
+    s.setSettingInt("KeySound", -1);
+    EXPECT_TRUE(log.contains("could not save \"GoldAmount\"")) << log.text();
+    EXPECT_TRUE(log.contains("\"KeySound\"")) << log.text();
+    EXPECT_EQ(s.loadInt("GoldAmount"), 10);
+    EXPECT_EQ(s.settingInt("KeySound", 0), 1);
+    other.exec("ROLLBACK");
+  }
+  s.saveInt("GoldAmount", 30);
+  Storage again(dir());
+  EXPECT_EQ(again.loadInt("GoldAmount"), 30);
+  EXPECT_EQ(again.settingInt("KeySound", 0), 1);
+}
+
+TEST_F(StorageTest, FileLockedAtOpenIsNotTakenForDamaged) {
+  {
+    Storage s(dir());
+    s.saveInt("GoldAmount", 500);
+  }
+  const std::string before = readFile(dbFile());
+  {
+    RawDb other(dbFile());
+    ASSERT_EQ(other.exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    LogCapture log;
+    Storage s(dir());
+    EXPECT_TRUE(log.contains("locked")) << log.text();
+    EXPECT_FALSE(log.contains("damaged")) << log.text();
+    EXPECT_TRUE(s.inMemory());
+    other.exec("ROLLBACK");
+  }
+  EXPECT_FALSE(fs::exists(aside(1)));
+  EXPECT_EQ(readFile(dbFile()), before);
+  Storage s(dir());
+  EXPECT_EQ(s.loadInt("GoldAmount"), 500);
+}
+
+TEST(StorageDataDir, IsThePrefPathUnderXdgDataHome) {
+  TempDir tmp;
+  const char* old = std::getenv("XDG_DATA_HOME");
+  const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
+  setenv("XDG_DATA_HOME", tmp.path().c_str(), 1);
+  const fs::path d = Storage::defaultDataDir();
+  if (saved) {
+    setenv("XDG_DATA_HOME", saved->c_str(), 1);
+  } else {
+    unsetenv("XDG_DATA_HOME");
+  }
+  EXPECT_EQ(d.lexically_normal(), (tmp.path() / "orcpass" / "orcpass" / "").lexically_normal());
+  EXPECT_TRUE(fs::is_directory(d));
+  Storage s(d);
+  EXPECT_EQ(s.file().lexically_normal(), tmp.path() / "orcpass" / "orcpass" / "orcpass.sqlite");
+}
+
+}  // namespace
