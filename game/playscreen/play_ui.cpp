@@ -1,0 +1,268 @@
+#include "game/playscreen/play_ui.h"
+
+#include <limits>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "game/match/ball.h"
+#include "game/match/game_events.h"
+#include "game/match/play_flow.h"
+#include "game/meta/sound_manager.h"
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+void show(const engine::Ref<engine::GameObject>& go, bool on) {
+  if (go) go->setActive(on);
+}
+}  // namespace
+
+PlayUiCs::PlayUiCs() {
+  SCREEN_RATIO_WIDTH = static_cast<float>(engine::Input::get().screenWidth()) / STANDARD_SCREEN_WIDTH;
+}
+
+Vec3 PlayUiCs::MissPoint() { return {0.0f, -std::numeric_limits<float>::infinity(), 0.0f}; }
+
+void PlayUiCs::awake() {
+  _mainCam = engine::Camera::main();
+  InitInputRect();
+  _currentState = PlayingState::None;
+  show(go_pauseBtn, false);
+  show(go_goldLbl, false);
+}
+
+void PlayUiCs::onDestroy() { _mainCam.reset(); }
+
+void PlayUiCs::InitInputRect() {
+  if (!RT_pause) return;
+  // The pause button sits at the top-left of a canvas that scales with the screen width, its
+  // pivot at its centre: both axes scale with the width ratio.
+  const Vec2 a = RT_pause->anchoredPosition;
+  const Vec2 s = RT_pause->sizeDelta;
+  const float r = SCREEN_RATIO_WIDTH;
+  _pauseArea = engine::Rect{r * (a.x - s.x * 0.5f), r * (-a.y - s.y * 0.5f), r * s.x, r * s.y};
+}
+
+void PlayUiCs::update() {
+  const bool touch = engine::Input::get().touchPlatform();
+  if (_currentState == PlayingState::InputStarted) {
+    if (touch)
+      ScanTouch();
+    else
+      ScanMouse();
+  } else if (_currentState == PlayingState::InputReady) {
+    MovingHandT();
+    if (touch)
+      ReadyTouchUI();
+    else
+      ReadyMouseUI();
+  }
+  UpdateGoldLabel();
+}
+
+void PlayUiCs::UpdateGoldLabel() {
+  // Rewritten every second frame, in every state.
+  const int32_t t = _outputLblTurn & 1;
+  _outputLblTurn = t;
+  if (t == 0) {
+    _outputLblTurn = 1;
+  } else {
+    if (tx_goldAmount) tx_goldAmount->text = std::to_string(_goldAmount);
+    _outputLblTurn = 2;
+  }
+}
+
+void PlayUiCs::DoReady(PlayFlowCS* playFlowCs) {
+  _currentState = PlayingState::InputReady;
+  _playFlowCs = playFlowCs;
+  _inputFinger = -1;
+}
+
+void PlayUiCs::UptodateGold(int amount, int add) {
+  (void)add;  // the label shows the play's total
+  _goldAmount = amount;
+}
+
+void PlayUiCs::DoEndPlayUi() {
+  _currentState = PlayingState::End;
+  show(go_pauseBtn, false);
+  if (go_goldLbl)
+    if (auto* label = go_goldLbl->getComponentInChildren<engine::UiText>(true)) label->fontSize = 42;
+}
+
+void PlayUiCs::ShowPlayResult(int lv, ResultDialogCS::PlayEndType playEnd, int gainedGold, int totalGold) {
+  // The dialog's DoShowResult(lv, playEnd, gainedGold, 0) is called here once the result dialog
+  // exists; until then the group is only shown.
+  (void)lv;
+  (void)playEnd;
+  (void)gainedGold;
+  (void)totalGold;
+  show(go_resultGroup, true);
+}
+
+void PlayUiCs::StartPlay() {
+  if (_currentState != PlayingState::InputReady) return;
+  show(go_tipMsg, false);
+  show(go_pauseBtn, true);
+  show(go_goldLbl, true);
+  _currentState = PlayingState::InputStarted;
+  if (PlayFlowCS* flow = _playFlowCs.get())
+    if (BallCS* ball = flow->cs_ball.get()) ball->isPlayStarted(true);
+  GameEvents::emit("play_started");
+}
+
+void PlayUiCs::ReadyTouchUI() {
+  const engine::Input& in = engine::Input::get();
+  for (int i = 0; i < in.touchCount(); ++i) {
+    const engine::Touch& t = in.touch(i);
+    if (t.phase != engine::TouchPhase::Began) continue;
+    _inputFinger = static_cast<int32_t>(t.fingerId);
+    StartPlay();
+  }
+}
+
+void PlayUiCs::ReadyMouseUI() {
+  const engine::Input& in = engine::Input::get();
+  if (in.mouseButtonDown()) {
+    StartPlay();
+    _mouseBtnPressed = true;
+  }
+  if (in.mouseButtonUp()) _mouseBtnPressed = false;
+}
+
+void PlayUiCs::ScanTouch() {
+  const engine::Input& in = engine::Input::get();
+  const float h = static_cast<float>(in.screenHeight());
+  Vec3 destPos = MissPoint();
+  bool isKick = false;
+  bool valid = true;
+  for (int i = 0; i < in.touchCount(); ++i) {
+    const engine::Touch& t = in.touch(i);
+    const Vec2 p = t.position;
+    if (t.phase == engine::TouchPhase::Began) {
+      if (_pauseArea.contains(Vec2(p.x, h - p.y)) && _currentState == PlayingState::InputStarted) {
+        ActBtnPause();
+        _inputFinger = -1;
+        valid = false;
+        break;
+      }
+      if (_inputFinger == -1) _inputFinger = static_cast<int32_t>(t.fingerId);
+    }
+    if (t.fingerId == _inputFinger) {
+      destPos = GetScreenRayHitPos(Vec3(p.x, p.y, 0.0f));
+      if (t.phase == engine::TouchPhase::Ended) {
+        _inputFinger = -1;
+        isKick = true;
+      }
+      if (t.phase == engine::TouchPhase::Canceled) {
+        _inputFinger = -1;
+        destPos.y = -std::numeric_limits<float>::infinity();
+      }
+    }
+  }
+  if (PlayFlowCS* flow = _playFlowCs.get()) flow->DoDictate(valid && destPos.y >= groundPosY - 1.0f, destPos, isKick);
+}
+
+void PlayUiCs::ScanMouse() {
+  const engine::Input& in = engine::Input::get();
+  const float h = static_cast<float>(in.screenHeight());
+  const Vec2 m = in.mousePosition();
+  Vec3 destPos = MissPoint();
+  bool isKick = false;
+  bool valid = true;
+  if (in.mouseButtonUp()) {
+    if (_mouseBtnPressed) {
+      destPos = GetScreenRayHitPos(Vec3(m.x, m.y, 0.0f));
+      isKick = true;
+    }
+    _mouseBtnPressed = false;
+  }
+  if (in.mouseButtonDown() || _mouseBtnPressed) {
+    // Only a press that begins in the pause area pauses; a drag into it does not.
+    const bool pauseHit = in.mouseButtonDown() && !_mouseBtnPressed && _pauseArea.contains(Vec2(m.x, h - m.y)) &&
+                          _currentState == PlayingState::InputStarted;
+    destPos = GetScreenRayHitPos(Vec3(m.x, m.y, 0.0f));
+    _mouseBtnPressed = true;
+    if (pauseHit) {
+      ActBtnPause();
+      valid = false;
+    }
+  }
+  if (PlayFlowCS* flow = _playFlowCs.get()) flow->DoDictate(valid && destPos.y >= groundPosY - 1.0f, destPos, isKick);
+}
+
+Vec3 PlayUiCs::GetScreenRayHitPos(Vec3 screenPos) const {
+  Vec3 result = MissPoint();
+  const engine::Camera* cam = _mainCam.get();
+  if (!cam) return result;
+  const engine::Input& in = engine::Input::get();
+  const engine::Camera::Ray ray =
+      cam->screenPointToRay(Vec2(screenPos.x, screenPos.y), in.screenWidth(), in.screenHeight());
+  const float h = groundPosY - ray.origin.y;
+  // Only a ray that starts above the pitch and points down meets it.
+  if (h < 0.0f && ray.direction.y < 0.0f) result = ray.origin + ray.direction * (h / ray.direction.y);
+  return result;
+}
+
+void PlayUiCs::ActBtnPause() {
+  _currentState = PlayingState::Paused;
+  show(go_pauseBtn, false);
+  SoundManager::instance()->StopLoopPlay();
+  engine::Time::setTimeScale(0.0f);
+  show(go_pausePanel, true);
+  GameEvents::emit("paused");
+}
+
+void PlayUiCs::DoResumeLv() {
+  if (_currentState != PlayingState::Paused) return;
+  _currentState = PlayingState::None;
+  show(go_pausePanel, false);
+  engine::Time::setTimeScale(1.0f);
+  _mouseBtnPressed = false;
+  startSequence(ProcessRevertPlay());
+  GameEvents::emit("resumed");
+}
+
+engine::Sequence PlayUiCs::ProcessRevertPlay() {
+  // The press on the resume button must not reach the play: skip one frame of input.
+  co_await engine::NextFrame{};
+  _currentState = PlayingState::InputStarted;
+  show(go_pauseBtn, true);
+}
+
+void PlayUiCs::DoBtnToHome() {
+  show(go_pausePanel, false);
+  // No garbage collector to ask here; the scene switch frees the level.
+  engine::Time::setTimeScale(1.0f);
+  // Straight to the home scene until the loading scene takes over the trip home.
+  engine::World::current().loadScene(0);
+}
+
+void PlayUiCs::MovingHandT() {
+  engine::RectTransform* hand = rect_hand.get();
+  if (!hand) return;
+  if (_helpHandState == HelpHandStateType::Reading) {
+    _handPosX = (_handPosX > 0.0f) ? -100.0f : 100.0f;
+    _handPos = Vec2(_handPosX, hand->anchoredPosition.y);
+    hand->anchoredPosition = _handPos;
+    _handDuring = 0.4f;
+    hand->transform().setLocalScale(Vec3(1.0f));
+    _helpHandState = HelpHandStateType::Showing;
+    return;
+  }
+  _handDuring -= engine::Time::deltaTime();
+  if (_handDuring < 0.0f) {
+    if (_helpHandState == HelpHandStateType::Showing) {
+      _handDuring = 0.2f;
+      hand->transform().setLocalScale(Vec3(0.0f));
+      _helpHandState = HelpHandStateType::Hideing;
+    } else {
+      _helpHandState = HelpHandStateType::Reading;
+    }
+  }
+  hand->anchoredPosition = _handPos;
+}

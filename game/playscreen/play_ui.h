@@ -1,0 +1,84 @@
+#pragma once
+// The play screen: turns touches (touch platforms) or the left mouse button into points on the
+// pitch and hands them to the play flow once a frame; owns the pause, the help hand shown until
+// the first touch, the gold label and the opening of the result group at the end of the play.
+#include <cstdint>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/math/math.h"
+#include "engine/render/render_components.h"
+#include "engine/ui/ui.h"
+#include "game/playscreen/result_dialog.h"
+
+class PlayFlowCS;
+
+enum class PlayingState : int32_t { None = 0, Paused = 1, InputReady = 2, InputStarted = 3, End = 4 };
+
+class PlayUiCs : public engine::Behaviour {
+public:
+  enum class HelpHandStateType : int32_t { Reading = 0, Showing = 1, Hideing = 2 };
+
+  static constexpr float STANDARD_SCREEN_WIDTH = 800.0f;
+
+  // Set in the scene.
+  engine::Ref<engine::GameObject> go_resultGroup;
+  engine::Ref<engine::GameObject> go_pauseBtn;
+  engine::Ref<engine::GameObject> go_goldLbl;
+  engine::Ref<engine::GameObject> go_pausePanel;
+  engine::Ref<engine::GameObject> go_tipMsg;
+  engine::Ref<engine::RectTransform> RT_pause;
+  engine::Ref<engine::RectTransform> rect_hand;
+  engine::Ref<engine::UiText> tx_goldAmount;
+  float groundPosY = 0.0f;
+
+  PlayUiCs();
+
+  void awake() override;
+  void update() override;
+  void onDestroy() override;
+
+  // ---- called by the play flow
+  virtual void DoReady(PlayFlowCS* playFlowCs);
+  virtual void UptodateGold(int amount, int add);
+  virtual void DoEndPlayUi();
+  virtual void ShowPlayResult(int lv, ResultDialogCS::PlayEndType playEnd, int gainedGold, int totalGold);
+
+  // ---- buttons and input
+  virtual void StartPlay();
+  virtual void ActBtnPause();
+  virtual void DoResumeLv();   // resume button of the pause panel
+  virtual void DoBtnToHome();  // home button of the pause panel
+  // Screen point (pixels, origin bottom-left) to the point on the pitch plane, or the miss point.
+  engine::Vec3 GetScreenRayHitPos(engine::Vec3 screenPos) const;
+
+  PlayingState currentState() const { return _currentState; }
+  // A screen point whose ray does not come down onto the pitch.
+  static engine::Vec3 MissPoint();
+
+private:
+  void InitInputRect();
+  void ReadyTouchUI();
+  void ReadyMouseUI();
+  void ScanTouch();
+  void ScanMouse();
+  void MovingHandT();
+  void UpdateGoldLabel();
+  engine::Sequence ProcessRevertPlay();
+
+  engine::Ref<engine::Camera> _mainCam;
+  engine::Ref<PlayFlowCS> _playFlowCs;
+  int32_t _goldAmount = 0;
+  PlayingState _currentState = PlayingState::None;
+  int32_t _outputLblTurn = 0;
+  engine::Vec2 _handPos{0.0f};
+  float _handDuring = -1.0f;
+  float _handPosX = 0.0f;
+  HelpHandStateType _helpHandState = HelpHandStateType::Reading;
+  float SCREEN_RATIO_WIDTH = 1.0f;
+  bool _mouseBtnPressed = false;
+  engine::Rect _pauseArea;
+  int32_t _inputFinger = -1;
+
+  friend struct PlayUiCsTestAccess;
+};
