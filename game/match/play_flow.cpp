@@ -1,0 +1,122 @@
+#include "game/match/play_flow.h"
+
+#include "engine/core/game_object.h"
+#include "game/match/ball.h"
+#include "game/match/game_events.h"
+#include "game/match/kick_line_mark.h"
+#include "game/meta/sound_manager.h"
+#include "game/playscreen/play_ui.h"
+#include "game/playscreen/result_dialog.h"
+#include "game/units/unit_a.h"
+
+using engine::Vec3;
+
+namespace {
+const char* endName(ResultDialogCS::PlayEndType e) {
+  switch (e) {
+    case ResultDialogCS::PlayEndType::Goalin: return "Goalin";
+    case ResultDialogCS::PlayEndType::OutLine: return "OutLine";
+    case ResultDialogCS::PlayEndType::BallLose: return "BallLose";
+  }
+  return "Goalin";
+}
+}  // namespace
+
+void PlayFlowCS::start() {
+  if (SoundManager* sound = SoundManager::instance()) sound->Init();
+  _score = lvNum * 1000 - 1000;
+  if (engine::GameObject* marks = go_kickDirLine.get()) {
+    _kickLineMarkCS = marks->getComponent<KickLineMarkCS>();
+    if (_kickLineMarkCS) _kickLineMarkCS->DoInit(cs_ball.get());
+  }
+  if (BallCS* ball = cs_ball.get()) ball->DoInit(this, leftUnitPos.get(), rightUnitPos.get());
+  if (SoundManager* sound = SoundManager::instance()) sound->PlayLvLoop();
+  if (PlayUiCs* ui = cs_playUiCs.get()) ui->DoReady(this);
+  _isStarted = true;
+}
+
+void PlayFlowCS::onDestroy() { _kickLineMarkCS.reset(); }
+
+void PlayFlowCS::SetPlayReady() {
+  if (BallCS* ball = cs_ball.get()) ball->isPlayStarted(true);
+}
+
+void PlayFlowCS::DoDictate(bool isValidPoint, Vec3 destPos, bool isKick) {
+  BallCS* ball = cs_ball.get();
+  if (!_isStarted || !ball) return;
+  const BallStateType state = ball->currState();
+  if (state != BallStateType::PlayerKicked && state != BallStateType::PlayersOwned) return;
+
+  const Vec3 from = ball->TakeBallOwnedPlayerUnitPos();
+  Vec3 d = destPos - from;
+  d.y = 0.0f;
+  const float kickDist = engine::math::length(d);
+  // Very short offsets stay as they are: normalising them would only amplify noise.
+  const Vec3 dir = kickDist > 0.1f ? d / kickDist : d;
+
+  bool ordered = false;
+  if (isValidPoint && state == BallStateType::PlayersOwned) {
+    ball->DoOrderPlayerUnit(dir, kickDist, destPos, isKick);
+    ordered = true;
+  }
+  const UnitACS::BehaviourType b = ball->TakeBallOwnedPlayerUnitBehaviour();
+  if (KickLineMarkCS* marks = _kickLineMarkCS.get())
+    marks->SetValues(destPos, dir, ordered && b == UnitACS::BehaviourType::BallOwned);
+}
+
+void PlayFlowCS::GainGoldByPass(Vec3 pos) {
+  _score += 1;
+  const BallCS* ball = cs_ball.get();
+  const int from = ball ? ball->prevOwnedUnitIndex() : -1;
+  const int unit = ball ? ball->ownedUnitIndex() : -1;
+  GameEvents::emit("pass_received", {{"unit", unit}, {"from", from}, {"score", _score}});
+
+  if (lvNum < 2) return;                      // level 1 pays no gold
+  if (_gainGoldCount >= lvNum + 10) return;  // a play pays for at most lvNum + 10 passes
+  _gainGoldCount += 1;
+  const int amount = (lvNum + 2) / 3;
+  _gainedGold += amount;
+  if (PlayUiCs* ui = cs_playUiCs.get()) ui->UptodateGold(_gainedGold, amount);
+  // The floating "+amount" label rising from pos plugs in here with ShowGainedGoldCS.
+  (void)pos;
+  GameEvents::emit("gold", {{"amount", amount}, {"gained", _gainedGold}});
+}
+
+void PlayFlowCS::FinishPlay() {
+  if (_isFinished) return;
+  if (PlayUiCs* ui = cs_playUiCs.get()) ui->DoEndPlayUi();
+  startSequence(ProcessEndGamePlay());
+  HideUnitKickSign();
+  _isFinished = true;
+}
+
+engine::Sequence PlayFlowCS::ProcessEndGamePlay() {
+  co_await engine::NextFrame{};
+  co_await engine::WaitSeconds{0.4f};
+  if (SoundManager* sound = SoundManager::instance()) sound->StopLoopPlay();
+  co_await engine::WaitSeconds{0.7f};
+
+  // The state is read now, not when the play ended: a later take still decides the result.
+  const BallCS* ball = cs_ball.get();
+  const BallStateType state = ball ? ball->currState() : BallStateType::GoalIn;
+  int totalGold = _gainedGold;
+  // With the progress store: SavePlayResult(state == GoalIn, lvNum, _score, _gainedGold), then
+  // totalGold = its goldAmount and PostScore(_score) to the leaderboard. Without it nothing is
+  // saved or posted and this play's gold stands as the total.
+
+  ResultDialogCS::PlayEndType end = ResultDialogCS::PlayEndType::Goalin;
+  if (state == BallStateType::OppOwned)
+    end = ResultDialogCS::PlayEndType::BallLose;
+  else if (state == BallStateType::OutLined)
+    end = ResultDialogCS::PlayEndType::OutLine;
+
+  GameEvents::emit("result", {{"level", lvNum},
+                              {"end", std::string_view(endName(end))},
+                              {"gained_gold", _gainedGold},
+                              {"score", _score}});
+  if (PlayUiCs* ui = cs_playUiCs.get()) ui->ShowPlayResult(lvNum, end, _gainedGold, totalGold);
+}
+
+void PlayFlowCS::HideUnitKickSign() {
+  if (KickLineMarkCS* marks = _kickLineMarkCS.get()) marks->HideGO();
+}
