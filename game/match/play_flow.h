@@ -33,7 +33,7 @@ public:
 
   // ---- operations
   void SetPlayReady();
-  void DoDictate(bool isValidPoint, engine::Vec3 destPos, bool isKick);
+  virtual void DoDictate(bool isValidPoint, engine::Vec3 destPos, bool isKick);  // virtual so play-screen tests can record it
   void GainGoldByPass(engine::Vec3 pos);
   void FinishPlay();
   engine::Sequence ProcessEndGamePlay();
