@@ -35,12 +35,12 @@ void AudioSystem::setGlobalVolume(float v) {
 // ---- silent backend
 
 bool SilentAudio::decode(AudioClip& clip) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(clip.file.c_str(), &spec, &buf, &len)) return false;
-  int bytesPerFrame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-  clip.seconds = bytesPerFrame > 0 && spec.freq > 0 ? static_cast<float>(len) / static_cast<float>(bytesPerFrame * spec.freq) : 0.0f;
+  if (!SDL_LoadWAV(clip.file.c_str(), &wav, &buf, &len)) return false;
+  int bytesPerFrame = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+  clip.seconds = bytesPerFrame > 0 && wav.freq > 0 ? static_cast<float>(len) / static_cast<float>(bytesPerFrame * wav.freq) : 0.0f;
   SDL_FreeWAV(buf);
   return true;
 }

@@ -31,17 +31,17 @@ std::filesystem::path clipFile(const std::string& resourcePath) {
   if (!std::filesystem::exists(file)) {
     return ::testing::AssertionFailure() << "missing " << file << " (build the orc_sounds target)";
   }
-  SDL_AudioSpec spec{};
+  SDL_AudioSpec wav{};
   Uint8* data = nullptr;
   Uint32 bytes = 0;
-  if (SDL_LoadWAV(file.string().c_str(), &spec, &data, &bytes) == nullptr) {
+  if (SDL_LoadWAV(file.string().c_str(), &wav, &data, &bytes) == nullptr) {
     return ::testing::AssertionFailure() << "SDL cannot parse " << file << ": " << SDL_GetError();
   }
-  out.rate = spec.freq;
-  out.channels = spec.channels;
-  out.format = spec.format;
+  out.rate = wav.freq;
+  out.channels = wav.channels;
+  out.format = wav.format;
   out.samples.clear();
-  if (spec.format == AUDIO_S16LSB) {
+  if (wav.format == AUDIO_S16LSB) {
     out.samples.resize(bytes / 2);
     for (std::size_t i = 0; i < out.samples.size(); ++i) {
       std::int16_t v;
