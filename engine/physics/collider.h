@@ -1,5 +1,10 @@
 #pragma once
-// Colliders. On an object without a RigidBody a collider is static (posts, walls).
+// Colliders. On an object without a RigidBody a collider is static (posts, walls) and follows
+// its object's placement every step. Sizes (and the centre offset) are scaled by the object's
+// scale when the collider joins the world: a box per axis, a sphere by the largest axis, a
+// capsule's radius by the larger of x and z and its height by y. When two colliders touch, their
+// bounciness and their friction are each averaged. A trigger has no contact response and
+// reports no exits.
 #include "engine/core/behaviour.h"
 #include "engine/math/math.h"
 
@@ -8,7 +13,7 @@ namespace engine {
 class RigidBody;
 
 class Collider : public Behaviour {
-public:
+ public:
   enum class Shape { Sphere, Capsule, Box };
   explicit Collider(Shape s) : shape_(s) {}
   Shape shape() const { return shape_; }
@@ -26,28 +31,28 @@ public:
   // Engine internals: the Bullet object behind this collider.
   void* handle = nullptr;
 
-private:
+ private:
   friend class PhysicsWorld;
   Shape shape_;
   RigidBody* body_ = nullptr;
 };
 
 class SphereCollider : public Collider {
-public:
+ public:
   SphereCollider() : Collider(Shape::Sphere) {}
   float radius = 0.5f;
 };
 
 // Capsule along the object's y axis: total height includes both caps.
 class CapsuleCollider : public Collider {
-public:
+ public:
   CapsuleCollider() : Collider(Shape::Capsule) {}
   float radius = 0.5f;
   float height = 2.0f;
 };
 
 class BoxCollider : public Collider {
-public:
+ public:
   BoxCollider() : Collider(Shape::Box) {}
   Vec3 size{1.0f};
 };

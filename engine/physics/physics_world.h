@@ -2,6 +2,10 @@
 // Fixed-step rigid-body world on Bullet. The World calls step() once per fixed step (after every
 // fixedUpdate) and then dispatchEvents(), which delivers queued collision exits to the behaviours
 // of both objects. Nothing changes the world from inside Bullet's callbacks.
+// An exit is queued when a pair of colliders that touched after the previous step no longer
+// touches; Collision::relativeVelocity is the receiver's velocity minus the other's at that step.
+// A collider that leaves the world (its object hidden or removed) drops its contacts silently:
+// neither side gets an exit for them.
 #include <memory>
 
 #include "engine/math/math.h"
@@ -12,7 +16,7 @@ class RigidBody;
 class Collider;
 
 class PhysicsWorld {
-public:
+ public:
   PhysicsWorld();
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
@@ -30,7 +34,7 @@ public:
   struct Impl;
   Impl& impl() { return *impl_; }
 
-private:
+ private:
   std::unique_ptr<Impl> impl_;
 };
 

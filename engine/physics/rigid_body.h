@@ -1,7 +1,12 @@
 #pragma once
 // A rigid body on the object; it needs a collider on the same object to take part in the
-// simulation. Velocity changes wake the body. Drag is "per second" like the game expects:
-// every step v *= max(0, 1 - drag * dt).
+// simulation (the first collider of the object; further ones are left out). Velocity changes
+// wake the body. Drag is "per second" like the game expects: at the start of every step
+// v *= max(0, 1 - drag * dt), before gravity and contacts act (angularDrag the same way on the
+// spin); Bullet's own damping stays 0. A kinematic body follows its object's placement every
+// step and its velocity is the one Bullet derives from that move. Game code that places the
+// object of a dynamic body moves the body there before the next step. While the object is
+// hidden the body is out of the world and keeps its velocity for when it is shown again.
 #include "engine/core/behaviour.h"
 #include "engine/math/math.h"
 
@@ -10,7 +15,7 @@ namespace engine {
 class Collider;
 
 class RigidBody : public Behaviour {
-public:
+ public:
   float mass = 1.0f;
   bool useGravity = true;
 
@@ -26,7 +31,7 @@ public:
   // Locks all rotation (characters): angular factor 0.
   bool freezeRotation() const { return freezeRotation_; }
   void setFreezeRotation(bool f);
-  // Moves the body (and its object) to a world position now.
+  // Moves the body (and its object) to a world position now: a teleport, no velocity from the jump.
   void setPosition(Vec3 p);
 
   void awake() override;
@@ -38,7 +43,7 @@ public:
   Collider* collider() const { return collider_; }
   void bindCollider(Collider* c) { collider_ = c; }
 
-private:
+ private:
   friend class PhysicsWorld;
   friend struct PhysicsWorldImplAccess;
   Collider* collider_ = nullptr;

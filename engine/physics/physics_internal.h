@@ -1,0 +1,81 @@
+#pragma once
+// Inside of the physics world: one Bullet body per simulated collider, the pair bookkeeping
+// behind collision exits, and the sync between scene placements and Bullet. Only the physics
+// sources (and tests that need to look at a body's sleep state) include this.
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/object_id.h"
+#include "engine/math/math.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+
+class Collider;
+class RigidBody;
+
+// Below this separation a contact point counts as touching. Bullet keeps points alive up to its
+// breaking threshold (0.02), so a body drifting off a surface would otherwise "touch" for a while.
+inline constexpr float kTouchDistance = 0.005f;
+
+struct PhysicsWorld::Impl {
+  enum class Kind { Static, Dynamic, Kinematic };
+
+  // A collider that is in the Bullet world.
+  struct Entry {
+    Collider* collider = nullptr;
+    RigidBody* body = nullptr;  // null for a static collider
+    ObjectId object;
+    uint32_t slot = 0;
+    Kind kind = Kind::Static;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btRigidBody> rb;
+    Vec3 offset{0.0f};  // collider centre in the object's frame, already scaled
+    // The object's placement as we last read or wrote it: a difference means game code moved it.
+    Vec3 syncedPos{0.0f};
+    Quat syncedRot{1.0f, 0.0f, 0.0f, 0.0f};
+    // Body settings as last handed to Bullet, so a changed field is noticed before the step.
+    float mass = 0.0f;
+    bool useGravity = true;
+    bool frozen = false;
+  };
+
+  struct Exit {
+    ObjectId a, b;
+    Vec3 relativeVelocity{0.0f};  // a's velocity minus b's when they came apart
+  };
+
+  Impl();
+  ~Impl();
+
+  Entry* entryOf(const Collider& c) const;
+  void add(Collider& c);
+  void remove(Collider& c);
+  void switchKind(Entry& e, Kind kind);
+  void beforeStep(float dt);
+  void afterStep();
+  void collectExits();
+
+  btTransform placementOf(const Entry& e) const;
+  void readPlacement(Entry& e, Vec3& pos, Quat& rot) const;
+
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+  std::vector<std::unique_ptr<Entry>> slots;  // index = Entry::slot; null when free
+  std::vector<uint32_t> freeSlots;
+  // Touching pairs as sorted keys (low slot << 32 | high slot), this step and the one before.
+  std::vector<uint64_t> touching;
+  std::vector<uint64_t> touchingBefore;
+  std::vector<uint64_t> ended;
+  std::vector<Exit> exits;
+  Vec3 gravity{0.0f, -9.81f, 0.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,379 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_internal.h"
+#include "engine/physics/rigid_body.h"
+
+namespace engine {
+
+namespace {
+
+btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
+Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+// Two materials meet half way: a bouncy ball still bounces off a plain wall, and a slippery
+// collider on a rough one is half as rough (Bullet would multiply both).
+btScalar averageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
+}
+btScalar averageFriction(const btCollisionObject* a, const btCollisionObject* b) {
+  return (a->getFriction() + b->getFriction()) * btScalar(0.5);
+}
+
+// Bullet runs this after every internal step; with one internal step per fixed step it is where
+// placements are written back and contacts are compared with the step before.
+void afterInternalStep(btDynamicsWorld* world, btScalar) {
+  static_cast<PhysicsWorld::Impl*>(world->getWorldUserInfo())->afterStep();
+}
+
+uint64_t pairKey(uint32_t a, uint32_t b) {
+  if (a > b) std::swap(a, b);
+  return (uint64_t(a) << 32) | b;
+}
+
+float dragFactor(float drag, float dt) { return std::max(0.0f, 1.0f - drag * dt); }
+
+Vec3 bodyVelocity(const PhysicsWorld::Impl::Entry& e) {
+  return e.kind == PhysicsWorld::Impl::Kind::Static ? Vec3(0.0f) : toVec(e.rb->getLinearVelocity());
+}
+
+// One collision exit to every enabled behaviour of `self`; stops if a handler hides the object.
+void deliverExit(World& w, ObjectId self, ObjectId other, Vec3 relativeVelocity) {
+  GameObject* me = w.find(self);
+  GameObject* them = w.find(other);
+  if (!me || !them || !me->activeInHierarchy()) return;
+  const Collision collision{them, relativeVelocity};
+  const auto& components = me->components();
+  for (size_t i = 0; i < components.size(); ++i) {
+    auto* b = dynamic_cast<Behaviour*>(components[i].get());
+    if (b && b->isActiveAndEnabled()) b->onCollisionExit(collision);
+    if (!me->activeInHierarchy()) return;
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- Impl
+
+PhysicsWorld::Impl::Impl() {
+  gCalculateCombinedRestitutionCallback = &averageRestitution;
+  gCalculateCombinedFrictionCallback = &averageFriction;
+  world.setGravity(toBt(gravity));
+  world.getDispatchInfo().m_deterministicOverlappingPairs = true;
+  world.setInternalTickCallback(&afterInternalStep, this, false);
+  slots.reserve(128);
+  freeSlots.reserve(128);
+  touching.reserve(256);
+  touchingBefore.reserve(256);
+  ended.reserve(64);
+  exits.reserve(64);
+}
+
+PhysicsWorld::Impl::~Impl() {
+  // Normally every collider has left with its object; whatever is left must leave Bullet before
+  // its body is freed.
+  for (auto& e : slots)
+    if (e) {
+      world.removeRigidBody(e->rb.get());
+      if (e->collider) e->collider->handle = nullptr;
+    }
+  slots.clear();
+}
+
+PhysicsWorld::Impl::Entry* PhysicsWorld::Impl::entryOf(const Collider& c) const {
+  return static_cast<Entry*>(c.handle);
+}
+
+void PhysicsWorld::Impl::readPlacement(Entry& e, Vec3& pos, Quat& rot) const {
+  const Transform& t = e.collider->transform();
+  pos = t.position();
+  rot = t.rotation();
+}
+
+btTransform PhysicsWorld::Impl::placementOf(const Entry& e) const {
+  const Transform& t = e.collider->transform();
+  Quat q = glm::normalize(t.rotation());
+  Vec3 p = t.position() + q * e.offset;
+  return btTransform(btQuaternion(q.x, q.y, q.z, q.w), toBt(p));
+}
+
+void PhysicsWorld::Impl::add(Collider& c) {
+  if (entryOf(c)) return;
+  GameObject& go = c.gameObject();
+  RigidBody* body = go.getComponent<RigidBody>();
+  if (body) {
+    // A body moves with one collider; further colliders on its object take no part.
+    if (body->collider_ && body->collider_ != &c) return;
+    body->collider_ = &c;
+  }
+  c.body_ = body;
+
+  auto e = std::make_unique<Entry>();
+  e->collider = &c;
+  e->body = body;
+  e->object = go.id();
+  e->kind = !body ? Kind::Static : body->isKinematic() ? Kind::Kinematic : Kind::Dynamic;
+
+  // Sizes follow the object's scale at the moment the collider joins.
+  Vec3 s = glm::abs(go.transform().lossyScale());
+  float maxAxis = std::max(s.x, std::max(s.y, s.z));
+  switch (c.shape()) {
+    case Collider::Shape::Sphere:
+      e->shape = std::make_unique<btSphereShape>(static_cast<SphereCollider&>(c).radius * maxAxis);
+      break;
+    case Collider::Shape::Capsule: {
+      auto& cap = static_cast<CapsuleCollider&>(c);
+      float r = cap.radius * std::max(s.x, s.z);
+      float h = cap.height * s.y;
+      // Bullet's height is the straight part between the two cap centres.
+      e->shape = std::make_unique<btCapsuleShape>(r, std::max(0.0f, h - 2.0f * r));
+      break;
+    }
+    case Collider::Shape::Box:
+      e->shape = std::make_unique<btBoxShape>(toBt(static_cast<BoxCollider&>(c).size * s * 0.5f));
+      break;
+  }
+  e->offset = c.center * s;
+
+  btVector3 inertia(0, 0, 0);
+  e->mass = e->kind == Kind::Dynamic ? body->mass : 0.0f;
+  if (e->kind == Kind::Dynamic) e->shape->calculateLocalInertia(e->mass, inertia);
+  btRigidBody::btRigidBodyConstructionInfo info(e->mass, nullptr, e->shape.get(), inertia);
+  info.m_startWorldTransform = placementOf(*e);
+  info.m_friction = c.friction;
+  info.m_restitution = c.bounciness;
+  // Drag is ours (see beforeStep); Bullet's own damping has another meaning.
+  info.m_linearDamping = 0.0f;
+  info.m_angularDamping = 0.0f;
+  e->rb = std::make_unique<btRigidBody>(info);
+  btRigidBody* rb = e->rb.get();
+  rb->setUserPointer(e.get());
+  if (c.isTrigger) rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  if (body) {
+    e->useGravity = body->useGravity;
+    e->frozen = body->freezeRotation_;
+    if (!e->useGravity) {
+      rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      rb->setGravity(btVector3(0, 0, 0));
+    }
+    if (e->frozen) rb->setAngularFactor(0.0f);
+    if (e->kind == Kind::Kinematic) {
+      rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+      rb->setActivationState(DISABLE_DEACTIVATION);
+    }
+  }
+
+  uint32_t slot;
+  if (!freeSlots.empty()) {
+    slot = freeSlots.back();
+    freeSlots.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(slots.size());
+    slots.emplace_back();
+  }
+  e->slot = slot;
+  readPlacement(*e, e->syncedPos, e->syncedRot);
+  world.addRigidBody(rb);
+  if (e->kind == Kind::Dynamic) {
+    // A body that was hidden keeps the motion it had.
+    rb->setLinearVelocity(toBt(body->velocity_));
+    rb->setAngularVelocity(e->frozen ? btVector3(0, 0, 0) : toBt(body->angularVelocity_));
+  }
+  c.handle = e.get();
+  slots[slot] = std::move(e);
+}
+
+void PhysicsWorld::Impl::remove(Collider& c) {
+  Entry* e = entryOf(c);
+  if (!e) return;
+  if (e->body && e->kind != Kind::Static) {
+    e->body->velocity_ = toVec(e->rb->getLinearVelocity());
+    e->body->angularVelocity_ = toVec(e->rb->getAngularVelocity());
+  }
+  world.removeRigidBody(e->rb.get());
+  // A collider that leaves (hidden or removed) takes its contacts with it: neither side is told
+  // of an exit, and a later collider in the same slot starts with a clean slate.
+  const uint32_t slot = e->slot;
+  std::erase_if(touchingBefore,
+                [slot](uint64_t k) { return uint32_t(k >> 32) == slot || uint32_t(k) == slot; });
+  c.handle = nullptr;
+  slots[slot].reset();
+  freeSlots.push_back(slot);
+}
+
+// Kinematic <-> dynamic. Flipping the flag in place keeps the broadphase filter of the old kind
+// (a body fell through the ground), so the body leaves the world and comes back.
+void PhysicsWorld::Impl::switchKind(Entry& e, Kind kind) {
+  if (e.kind == kind || e.kind == Kind::Static) return;
+  btRigidBody* rb = e.rb.get();
+  world.removeRigidBody(rb);
+  int flags = rb->getCollisionFlags();
+  btVector3 inertia(0, 0, 0);
+  if (kind == Kind::Kinematic) {
+    rb->setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+    e.mass = 0.0f;
+  } else {
+    rb->setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+    e.mass = e.body->mass;
+    e.shape->calculateLocalInertia(e.mass, inertia);
+  }
+  rb->setMassProps(e.mass, inertia);
+  rb->updateInertiaTensor();
+  // Either way the body starts from where the object is now, without a jump in velocity.
+  btTransform t = placementOf(e);
+  rb->setWorldTransform(t);
+  rb->setInterpolationWorldTransform(t);
+  readPlacement(e, e.syncedPos, e.syncedRot);
+  if (kind == Kind::Kinematic)
+    rb->forceActivationState(DISABLE_DEACTIVATION);
+  else
+    rb->forceActivationState(ACTIVE_TAG);
+  e.kind = kind;
+  world.addRigidBody(rb);
+  rb->activate(true);
+}
+
+void PhysicsWorld::Impl::beforeStep(float dt) {
+  for (auto& slot : slots) {
+    if (!slot) continue;
+    Entry& e = *slot;
+    btRigidBody* rb = e.rb.get();
+    rb->setRestitution(e.collider->bounciness);
+    rb->setFriction(e.collider->friction);
+    if (e.kind == Kind::Static) {
+      // Static colliders follow their objects, so a moved post is where the scene shows it.
+      rb->setWorldTransform(placementOf(e));
+      continue;
+    }
+    if (e.kind == Kind::Kinematic) {
+      // Bullet derives the kinematic body's velocity from this move.
+      rb->setWorldTransform(placementOf(e));
+      continue;
+    }
+    RigidBody& body = *e.body;
+    if (body.mass != e.mass) {
+      btVector3 inertia(0, 0, 0);
+      e.mass = body.mass;
+      e.shape->calculateLocalInertia(e.mass, inertia);
+      rb->setMassProps(e.mass, inertia);
+      rb->updateInertiaTensor();
+    }
+    if (body.useGravity != e.useGravity) {
+      e.useGravity = body.useGravity;
+      if (e.useGravity) {
+        rb->setFlags(rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+        rb->setGravity(toBt(gravity));
+      } else {
+        rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+        rb->setGravity(btVector3(0, 0, 0));
+      }
+      rb->activate();
+    }
+    // Game code placed the object since the last step: the body goes there.
+    Vec3 pos;
+    Quat rot;
+    readPlacement(e, pos, rot);
+    if (pos != e.syncedPos || rot != e.syncedRot) {
+      btTransform t = placementOf(e);
+      rb->setWorldTransform(t);
+      rb->setInterpolationWorldTransform(t);
+      e.syncedPos = pos;
+      e.syncedRot = rot;
+      rb->activate();
+    }
+    if (e.frozen) rb->setAngularVelocity(btVector3(0, 0, 0));
+    // Drag per second: v *= max(0, 1 - drag * dt) at the start of every step, before gravity
+    // and contacts act. Same mapping for the angular drag.
+    if (body.drag_ > 0.0f) rb->setLinearVelocity(rb->getLinearVelocity() * dragFactor(body.drag_, dt));
+    if (body.angularDrag > 0.0f)
+      rb->setAngularVelocity(rb->getAngularVelocity() * dragFactor(body.angularDrag, dt));
+  }
+}
+
+void PhysicsWorld::Impl::afterStep() {
+  for (auto& slot : slots) {
+    if (!slot || slot->kind != Kind::Dynamic) continue;
+    Entry& e = *slot;
+    const btTransform& t = e.rb->getWorldTransform();
+    btQuaternion bq = t.getRotation();
+    Quat q(bq.w(), bq.x(), bq.y(), bq.z());
+    Transform& tr = e.collider->transform();
+    tr.setPosition(toVec(t.getOrigin()) - q * e.offset);
+    tr.setRotation(q);
+    // Read back what the placement holds, so the next step sees no move unless game code makes one.
+    readPlacement(e, e.syncedPos, e.syncedRot);
+  }
+  collectExits();
+}
+
+void PhysicsWorld::Impl::collectExits() {
+  touching.clear();
+  const int manifolds = dispatcher.getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    bool touches = false;
+    for (int p = 0; p < m->getNumContacts() && !touches; ++p)
+      touches = m->getContactPoint(p).getDistance() <= kTouchDistance;
+    if (!touches) continue;
+    const btCollisionObject* a = m->getBody0();
+    const btCollisionObject* b = m->getBody1();
+    if (!a->hasContactResponse() || !b->hasContactResponse()) continue;  // triggers report nothing
+    auto* ea = static_cast<const Entry*>(a->getUserPointer());
+    auto* eb = static_cast<const Entry*>(b->getUserPointer());
+    touching.push_back(pairKey(ea->slot, eb->slot));
+  }
+  std::sort(touching.begin(), touching.end());
+  touching.erase(std::unique(touching.begin(), touching.end()), touching.end());
+
+  ended.clear();
+  std::set_difference(touchingBefore.begin(), touchingBefore.end(), touching.begin(), touching.end(),
+                      std::back_inserter(ended));
+  for (uint64_t key : ended) {
+    // Pairs of a collider that left were dropped in remove(), so both slots are live.
+    const Entry& ea = *slots[uint32_t(key >> 32)];
+    const Entry& eb = *slots[uint32_t(key)];
+    exits.push_back({ea.object, eb.object, bodyVelocity(ea) - bodyVelocity(eb)});
+  }
+  touching.swap(touchingBefore);
+}
+
+// ---------------------------------------------------------------- PhysicsWorld
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::setGravity(Vec3 g) {
+  impl_->gravity = g;
+  impl_->world.setGravity(toBt(g));
+}
+
+Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
+
+void PhysicsWorld::step(float dt) {
+  impl_->beforeStep(dt);
+  // Our own accumulator decides when a step is due: exactly one Bullet step of dt here.
+  impl_->world.stepSimulation(dt, 1, dt);
+}
+
+void PhysicsWorld::dispatchEvents() {
+  Impl& m = *impl_;
+  if (m.exits.empty()) return;
+  World& w = World::current();
+  // Handlers may hide or remove objects; each delivery looks both objects up again.
+  for (size_t i = 0; i < m.exits.size(); ++i) {
+    const Impl::Exit ev = m.exits[i];
+    deliverExit(w, ev.a, ev.b, ev.relativeVelocity);
+    deliverExit(w, ev.b, ev.a, -ev.relativeVelocity);
+  }
+  m.exits.clear();
+}
+
+void PhysicsWorld::addCollider(Collider& c) { impl_->add(c); }
+void PhysicsWorld::removeCollider(Collider& c) { impl_->remove(c); }
+
+}  // namespace engine
