@@ -1,0 +1,313 @@
+#include "game/scenes/opponent_templates.h"
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/render_components.h"
+#include "game/units/goal_keeper.h"
+#include "game/units/line_keep_opp.h"
+#include "game/units/opp_unit1.h"
+#include "game/units/round_keep_opp.h"
+
+using engine::GameObject;
+using engine::MeshShape;
+using engine::Transform;
+using engine::Vec3;
+using engine::Vec4;
+
+namespace {
+
+namespace colour {
+const Vec4 skin{0.47f, 0.56f, 0.42f, 1.0f};  // green-grey orc skin
+const Vec4 tusk{0.95f, 0.93f, 0.82f, 1.0f};
+const Vec4 shorts{0.18f, 0.18f, 0.2f, 1.0f};
+const Vec4 fieldShirt{0.8f, 0.14f, 0.1f, 1.0f};     // field orc: red
+const Vec4 lineShirt{0.96f, 0.74f, 0.08f, 1.0f};    // line keeper: yellow
+const Vec4 roundShirt{0.52f, 0.2f, 0.72f, 1.0f};    // round keeper: purple
+const Vec4 keeperShirt{0.08f, 0.72f, 0.74f, 1.0f};  // goalkeeper: teal
+const Vec4 glove{0.98f, 0.98f, 0.98f, 1.0f};
+const Vec4 slideLine{1.0f, 0.25f, 0.15f, 0.85f};
+const Vec4 leapLine{1.0f, 0.88f, 0.2f, 0.5f};
+const Vec4 dust{0.86f, 0.78f, 0.6f, 0.75f};
+}  // namespace colour
+
+// The ground lies this far below an opponent's root (units stand at 0.05, the pitch at -0.14).
+constexpr float kGroundBelowRoot = 0.17f;
+
+GameObject& child(GameObject& parent, const char* name, Vec3 localPos = Vec3(0.0f)) {
+  GameObject& g = parent.world().createObject(name, &parent.transform());
+  g.transform().setLocalPosition(localPos);
+  return g;
+}
+
+engine::MeshRenderer& mesh(GameObject& g, MeshShape shape, Vec3 size, Vec4 color, Vec3 offset = Vec3(0.0f)) {
+  auto& m = g.addComponent<engine::MeshRenderer>();
+  m.shape = shape;
+  m.size = size;
+  m.offset = offset;
+  m.material.color = color;
+  m.material.transparent = color.a < 1.0f;
+  return m;
+}
+
+// A flat strip on the ground, 1 x 1 before its placement's scale: the leap lines.
+GameObject& groundStrip(GameObject& parent, const char* name, float groundOffsetY) {
+  GameObject& g = child(parent, name);
+  auto& m = mesh(g, MeshShape::Plane, Vec3(1.0f), colour::leapLine, Vec3(0.0f, groundOffsetY, 0.0f));
+  m.castShadow = false;
+  m.material.unlit = true;
+  g.setActive(false);
+  return g;
+}
+
+struct Look {
+  Vec4 shirt;
+  MeshShape torso;
+  Vec3 torsoSize;
+  float scale = 1.0f;
+  bool gloves = false;
+};
+
+struct Parts {
+  Transform* body = nullptr;
+  engine::Animator* anim = nullptr;
+  Transform* slidingLeg = nullptr;
+  GameObject* skid = nullptr;
+  engine::LineRenderer* slideLine = nullptr;
+};
+
+// What every opponent has: rigid body (no falling, no turning), a trigger capsule (units do not
+// push the ball, it rolls through to where it stops), the sliding line, the body with its
+// animation player and limbs, the sliding leg and the skid effect.
+Parts buildCommon(GameObject& root, const Look& look) {
+  root.setTag("Enemy");
+  auto& rb = root.addComponent<engine::RigidBody>();
+  rb.mass = 80.0f;
+  rb.useGravity = false;
+  rb.setFreezeRotation(true);
+  auto& cap = root.addComponent<engine::CapsuleCollider>();
+  cap.radius = 0.4f * look.scale;
+  cap.height = 1.9f * look.scale;
+  cap.center = Vec3(0.0f, 0.95f * look.scale, 0.0f);
+  cap.isTrigger = true;
+  cap.friction = 0.0f;
+
+  Parts p;
+  auto& line = root.addComponent<engine::LineRenderer>();
+  line.lineEnabled = false;
+  line.startColor = colour::slideLine;
+  line.endColor = Vec4(colour::slideLine.r, colour::slideLine.g, colour::slideLine.b, 0.3f);
+  line.width = 0.3f;
+  line.flatOnGround = true;
+  line.useWorldSpace = true;
+  p.slideLine = &line;
+
+  GameObject& body = child(root, "Body");
+  body.transform().setLocalScale(Vec3(look.scale));
+  p.body = &body.transform();
+  p.anim = &body.addComponent<engine::Animator>();
+  mesh(child(body, "Torso"), look.torso, look.torsoSize, look.shirt, Vec3(0.0f, 1.15f, 0.0f));
+  mesh(child(body, "Shorts"), MeshShape::Box, Vec3(0.72f, 0.3f, 0.5f), colour::shorts,
+       Vec3(0.0f, 0.62f, 0.0f));
+  mesh(child(body, "Head"), MeshShape::Sphere, Vec3(0.56f, 0.5f, 0.56f), colour::skin,
+       Vec3(0.0f, 1.93f, 0.02f));
+  // Tusks and a jaw make the orc face (and show which way it looks).
+  mesh(child(body, "Jaw"), MeshShape::Box, Vec3(0.38f, 0.14f, 0.2f), colour::skin, Vec3(0.0f, 1.74f, 0.2f));
+  mesh(child(body, "TuskL"), MeshShape::Cone, Vec3(0.07f, 0.16f, 0.07f), colour::tusk,
+       Vec3(-0.12f, 1.86f, 0.28f));
+  mesh(child(body, "TuskR"), MeshShape::Cone, Vec3(0.07f, 0.16f, 0.07f), colour::tusk,
+       Vec3(0.12f, 1.86f, 0.28f));
+  // Limbs hang from their joints so the poses swing them about hip and shoulder.
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& leg = child(body, side < 0 ? "LegL" : "LegR", Vec3(0.18f * side, 0.55f, 0.0f));
+    mesh(leg, MeshShape::Box, Vec3(0.24f, 0.55f, 0.26f), colour::skin, Vec3(0.0f, -0.27f, 0.0f));
+    GameObject& arm = child(body, side < 0 ? "ArmL" : "ArmR", Vec3(0.52f * side, 1.5f, 0.0f));
+    mesh(arm, MeshShape::Capsule, Vec3(0.22f, 0.7f, 0.22f), colour::skin, Vec3(0.0f, -0.33f, 0.0f));
+    if (look.gloves)
+      mesh(child(arm, "Glove"), MeshShape::Sphere, Vec3(0.3f), colour::glove, Vec3(0.0f, -0.72f, 0.0f));
+  }
+  p.slidingLeg = &child(body, "SlidingLeg", Vec3(0.0f, 0.15f, 0.35f)).transform();
+
+  GameObject& skid = child(root, "SkidSpike");
+  // Dust thrown up behind the slide: the effect is turned to look along the move.
+  auto& puff = mesh(skid, MeshShape::Cone, Vec3(0.7f, 0.5f, 0.7f), colour::dust, Vec3(0.0f, 0.1f, -0.5f));
+  puff.castShadow = false;
+  mesh(skid, MeshShape::Plane, Vec3(0.5f, 1.0f, 1.8f), colour::dust,
+       Vec3(0.0f, -kGroundBelowRoot + 0.03f, -0.9f))
+      .castShadow = false;
+  skid.setActive(false);
+  p.skid = &skid;
+  return p;
+}
+
+// ---------------------------------------------------------------- level-file fields
+
+struct NumberField {
+  const char* name;
+  float lo, hi;
+  std::function<float&(GameObject&)> ref;
+};
+
+std::string number(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
+template <class T>
+std::function<float&(GameObject&)> fieldOf(float T::*member) {
+  return [member](GameObject& g) -> float& { return g.getComponent<T>()->*member; };
+}
+
+// The fields a level may set, per kind. References (tr_, an_, go_) belong to the template.
+const std::vector<NumberField>& numberFields(std::string_view kind) {
+  static const std::vector<NumberField> field{
+      {"unitRadius", 0.05f, 5.0f, fieldOf(&OppUnit1CS::unitRadius)},
+      {"catchForwadDist", 0.0f, 5.0f, fieldOf(&OppUnit1CS::catchForwadDist)},
+      {"unitLeapSpeed", 0.1f, 60.0f, fieldOf(&OppUnit1CS::unitLeapSpeed)},
+  };
+  static const std::vector<NumberField> line{
+      {"itsRadius", 0.05f, 5.0f, fieldOf(&LineKeepOppCS::itsRadius)},
+      {"catchForwadDist", 0.0f, 5.0f, fieldOf(&LineKeepOppCS::catchForwadDist)},
+      {"itsLeapSpeed", 0.1f, 60.0f, fieldOf(&LineKeepOppCS::itsLeapSpeed)},
+      {"itsBlocRangeZ", 0.0f, 100.0f, fieldOf(&LineKeepOppCS::itsBlocRangeZ)},
+  };
+  static const std::vector<NumberField> round{
+      {"unitRadius", 0.05f, 5.0f, fieldOf(&RoundKeepOppCS::unitRadius)},
+      {"catchForwadDist", 0.0f, 5.0f, fieldOf(&RoundKeepOppCS::catchForwadDist)},
+      {"unitLeapSpeed", 0.1f, 60.0f, fieldOf(&RoundKeepOppCS::unitLeapSpeed)},
+      {"unitKeepRange", 0.0f, 50.0f, fieldOf(&RoundKeepOppCS::unitKeepRange)},
+  };
+  static const std::vector<NumberField> keeper{
+      {"unitRadius", 0.05f, 5.0f, fieldOf(&GoalKeeperCS::unitRadius)},
+      {"itsMoveSpeed", 0.1f, 60.0f, fieldOf(&GoalKeeperCS::itsMoveSpeed)},
+      {"catchForwadDist", 0.0f, 5.0f, fieldOf(&GoalKeeperCS::catchForwadDist)},
+  };
+  static const std::vector<NumberField> none;
+  if (kind == "OppUnit1CS") return field;
+  if (kind == "LineKeepOppCS") return line;
+  if (kind == "RoundKeepOppCS") return round;
+  if (kind == "GoalKeeperCS") return keeper;
+  return none;
+}
+
+bool isReferenceField(std::string_view kind, std::string_view name) {
+  static const std::vector<std::string_view> field{"tr_slidingLeg", "tr_unitObj", "an_anim", "go_skidSpike"};
+  static const std::vector<std::string_view> line{"tr_unitObj", "go_leapPivot", "an_anim", "go_skidSpike"};
+  static const std::vector<std::string_view> round{"tr_slidingLeg", "tr_unitObj", "an_anim", "go_skidSpike",
+                                                   "go_leapLine"};
+  static const std::vector<std::string_view> keeper{"tr_unitObj", "an_anim", "go_leapLine", "go_skidSpike"};
+  const std::vector<std::string_view>* names = kind == "OppUnit1CS"       ? &field
+                                               : kind == "LineKeepOppCS"  ? &line
+                                               : kind == "RoundKeepOppCS" ? &round
+                                               : kind == "GoalKeeperCS"   ? &keeper
+                                                                          : nullptr;
+  if (!names) return false;
+  for (std::string_view n : *names)
+    if (n == name) return true;
+  return false;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- builders
+
+void buildOppUnit1(GameObject& root) {
+  Parts p = buildCommon(root, {colour::fieldShirt, MeshShape::Capsule, Vec3(0.82f, 1.1f, 0.58f)});
+  auto& unit = root.addComponent<OppUnit1CS>();
+  unit.tr_slidingLeg = p.slidingLeg;
+  unit.tr_unitObj = p.body;
+  unit.an_anim = p.anim;
+  unit.go_skidSpike = p.skid;
+}
+
+void buildLineKeepOpp(GameObject& root) {
+  Parts p = buildCommon(root, {colour::lineShirt, MeshShape::Box, Vec3(0.98f, 0.95f, 0.6f)});
+  // The keeper places its leap line in world space; as a child it is carried along between.
+  GameObject& pivot = groundStrip(root, "LeapPivot", 0.0f);
+  auto& unit = root.addComponent<LineKeepOppCS>();
+  unit.tr_unitObj = p.body;
+  unit.go_leapPivot = &pivot;
+  unit.an_anim = p.anim;
+  unit.go_skidSpike = p.skid;
+}
+
+void buildRoundKeepOpp(GameObject& root) {
+  Parts p = buildCommon(root, {colour::roundShirt, MeshShape::Cylinder, Vec3(0.86f, 1.0f, 0.86f)});
+  // On the body, so its local x is the body's x: the covered side turns with the keeper.
+  GameObject& leap =
+      groundStrip(root.transform().find("Body")->gameObject(), "LeapLine", -kGroundBelowRoot + 0.03f);
+  auto& unit = root.addComponent<RoundKeepOppCS>();
+  unit.tr_slidingLeg = p.slidingLeg;
+  unit.tr_unitObj = p.body;
+  unit.an_anim = p.anim;
+  unit.go_skidSpike = p.skid;
+  unit.go_leapLine = &leap;
+}
+
+void buildGoalKeeper(GameObject& root) {
+  Parts p =
+      buildCommon(root, {colour::keeperShirt, MeshShape::Capsule, Vec3(0.9f, 1.15f, 0.62f), 1.15f, true});
+  GameObject& leap = groundStrip(root, "LeapLine", -kGroundBelowRoot + 0.03f);
+  auto& unit = root.addComponent<GoalKeeperCS>();
+  unit.tr_unitObj = p.body;
+  unit.an_anim = p.anim;
+  unit.go_leapLine = &leap;
+  unit.go_skidSpike = p.skid;
+}
+
+// ---------------------------------------------------------------- registry and templates
+
+std::string applyOpponentField(GameObject& root, const std::string& kind, const std::string& name,
+                               const nlohmann::json& value) {
+  for (const NumberField& f : numberFields(kind)) {
+    if (name != f.name) continue;
+    if (!value.is_number())
+      return "expected a number from " + number(f.lo) + " to " + number(f.hi) + ", got " + value.dump();
+    const double v = value.get<double>();
+    if (!std::isfinite(v) || v < f.lo || v > f.hi)
+      return "expected a number from " + number(f.lo) + " to " + number(f.hi) + ", got " + value.dump();
+    if (!root.getComponent<engine::Behaviour>()) return "the opponent was not built";
+    f.ref(root) = static_cast<float>(v);
+    return "";
+  }
+  if (isReferenceField(kind, name)) return "a reference set by the template; a level cannot change it";
+  return "unknown field";
+}
+
+void registerOpponentKinds(OpponentRegistry& registry) {
+  struct Entry {
+    const char* kind;
+    void (*build)(GameObject&);
+  };
+  for (const Entry& e :
+       {Entry{"OppUnit1CS", buildOppUnit1}, Entry{"LineKeepOppCS", buildLineKeepOpp},
+        Entry{"RoundKeepOppCS", buildRoundKeepOpp}, Entry{"GoalKeeperCS", buildGoalKeeper}}) {
+    OpponentKind k;
+    k.build = e.build;
+    std::string kind = e.kind;
+    k.applyField = [kind](GameObject& root, const std::string& name, const nlohmann::json& value) {
+      return applyOpponentField(root, kind, name, value);
+    };
+    registry.add(e.kind, std::move(k));
+  }
+}
+
+void registerOpponentTemplates(engine::World& world) {
+  auto add = [&world](const std::string& path, void (*build)(GameObject&)) {
+    if (!world.loadPrefab(path)) world.registerPrefab(path, build);
+  };
+  add("OPP/OppUnit1CS", buildOppUnit1);
+  add("OPP/LineKeepOppCS", buildLineKeepOpp);
+  add("OPP/RoundKeepOppCS", buildRoundKeepOpp);
+  add("OPP/GoalKeeperCS", buildGoalKeeper);
+  add("UNIT/OPP1", buildOppUnit1);
+  add("UNIT/OPP2", buildLineKeepOpp);
+}
