@@ -1,7 +1,8 @@
 // One engine frame of a busy headless scene: 40 behaviours steering rigid bodies (spheres and
 // rotation-locked capsules on a static ground box, bumping into each other) and 3 timed sequences.
 // Reports the time per frame and the heap allocations per steady-state frame: `allocs_per_frame`
-// counts global operator new, `bullet_allocs_per_frame` counts Bullet's own allocator.
+// counts global operator new, `bullet_allocs_per_frame` counts Bullet's own allocator (one per
+// step: Bullet's deterministic pair ordering sorts through a temporary array).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -17,6 +18,7 @@
 namespace {
 long g_newCalls = 0;
 long g_bulletAllocs = 0;
+long g_exits = 0;
 
 void* countedMalloc(std::size_t n) {
   ++g_newCalls;
@@ -65,6 +67,7 @@ struct Circler : Behaviour {
     Vec3 v = body->velocity();
     body->setVelocity({std::cos(t) * 4.0f, v.y, std::sin(t) * 4.0f});
   }
+  void onCollisionExit(const Collision&) override { ++g_exits; }
 };
 
 Sequence ticker(long* ticks) {
@@ -113,6 +116,7 @@ void BM_EngineFrame(benchmark::State& state) {
   for (int i = 0; i < 300; ++i) w.frame(dt);
   const long news = g_newCalls;
   const long bullet = g_bulletAllocs;
+  const long exits = g_exits;
   long frames = 0;
   for (auto _ : state) {
     w.frame(dt);
@@ -121,6 +125,8 @@ void BM_EngineFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = static_cast<double>(g_newCalls - news) / static_cast<double>(frames);
   state.counters["bullet_allocs_per_frame"] =
       static_cast<double>(g_bulletAllocs - bullet) / static_cast<double>(frames);
+  // Shows the exit dispatch is part of what was measured.
+  state.counters["exits_per_frame"] = static_cast<double>(g_exits - exits) / static_cast<double>(frames);
   state.counters["sequences"] = static_cast<double>(w.runningSequences());
 }
 
