@@ -1,0 +1,18 @@
+// orcpass: the game. See `orcpass --help`.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "game/scenes/game_app.h"
+#include "game/scenes/game_options.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  std::string error;
+  auto options = parseGameOptions(args, &error);
+  if (!options) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  return runGame(*options, stdout, stderr);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The --events file: every game event as one JSON line, in the order emitted. While it is open
+// it is the sink of GameEvents; closing it (or destroying it) flushes the file and lets go.
+#include <cstdio>
+#include <functional>
+#include <string>
+
+class EventFile {
+ public:
+  EventFile() = default;
+  ~EventFile();
+  EventFile(const EventFile&) = delete;
+  EventFile& operator=(const EventFile&) = delete;
+
+  // Creates or truncates the file and becomes the event sink. False (with a one-line message
+  // naming the file) when it cannot be written.
+  bool open(const std::string& path, std::string* error);
+  void close();
+  bool isOpen() const { return file_ != nullptr; }
+  long lines() const { return lines_; }
+
+  // Also told of every event line, whether or not a file is open (the run loop watches for the
+  // result this way). Set before open(); listen() installs the sink without a file.
+  std::function<void(const std::string& line)> onLine;
+  void listen();
+
+ private:
+  void write(const std::string& line);
+  std::FILE* file_ = nullptr;
+  std::string path_;
+  long lines_ = 0;
+  bool sinkInstalled_ = false;
+};

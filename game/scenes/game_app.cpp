@@ -1,0 +1,165 @@
+#include "game/scenes/game_app.h"
+
+#include <filesystem>
+#include <optional>
+
+#include "engine/app/headless_app.h"
+#include "engine/app/input_script.h"
+#include "engine/app/window_app.h"
+#include "engine/audio/audio.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/storage/storage.h"
+#include "game/match/ball.h"
+#include "game/playscreen/play_ui.h"
+#include "game/scenes/build_list.h"
+#include "game/scenes/event_file.h"
+#include "game/scenes/level_scene.h"
+
+namespace {
+
+// Headless runs without --frames stop this long after the result dialog opens, or at the cap.
+constexpr int kFramesAfterResult = 120;
+constexpr int kHeadlessFrameCap = 36000;
+
+void print(std::FILE* f, const std::string& line) {
+  std::fputs(line.c_str(), f);
+  std::fputc('\n', f);
+}
+
+// The ground height of the level on screen: scripted "pitch X Z" points lie on it.
+float groundOf(engine::World& world) {
+  if (BallCS* ball = world.findObjectOfType<BallCS>(true)) return ball->fieldGroudPosY;
+  return 0.0f;
+}
+
+}  // namespace
+
+std::shared_ptr<const LevelFile> loadStartLevel(const GameOptions& o, std::string* error) {
+  std::optional<LevelFile> lv =
+      o.levelFile.empty() ? loadBundledLevel(o.level, error) : loadLevelFile(o.levelFile, error);
+  if (!lv) return nullptr;
+  return std::make_shared<const LevelFile>(std::move(*lv));
+}
+
+void setUpGameWorld(engine::World& world, const GameOptions& o, std::shared_ptr<const LevelFile> level) {
+  world.random().seed(o.seed);
+  world.input().setScreenSize(o.width, o.height);
+  world.input().setTouchPlatform(o.touch);
+  world.platform().launchBrowser = !o.headless;
+  world.setBuildList(makeBuildList(level && !o.levelFile.empty() ? level : nullptr));
+  registerLevelTemplates(world);
+}
+
+int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
+  if (o.help) {
+    std::fputs(gameUsage().c_str(), out);
+    return 0;
+  }
+  if (o.headless && !o.screenshot.empty()) {
+    print(err, "orcpass: flag \"--screenshot\" needs a window; it cannot be used with --headless");
+    return 2;
+  }
+
+  std::string error;
+  std::shared_ptr<const LevelFile> level = loadStartLevel(o, &error);
+  if (!level) {
+    print(err, error);
+    return 2;
+  }
+
+  std::optional<engine::InputScript> script;
+  if (!o.script.empty()) {
+    script = engine::InputScript::load(o.script, &error);
+    if (!script) {
+      print(err, error);
+      return 2;
+    }
+  }
+
+  std::filesystem::path dataDir =
+      o.dataDir.empty() ? engine::Storage::defaultDataDir() : std::filesystem::path(o.dataDir);
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec || !std::filesystem::is_directory(dataDir, ec)) {
+    print(err, dataDir.string() + ": cannot use this folder for the save file" +
+                   (ec ? " (" + ec.message() + ")" : ""));
+    return 2;
+  }
+
+  // Declared before the world so that it outlives every object that might still emit.
+  EventFile events;
+  bool resultShown = false;
+  events.onLine = [&resultShown](const std::string& line) {
+    if (line.find("\"event\":\"result\"") != std::string::npos) resultShown = true;
+  };
+  if (!o.events.empty()) {
+    if (!events.open(o.events, &error)) {
+      print(err, error);
+      return 2;
+    }
+  } else if (o.headless && o.frames == 0) {
+    events.listen();
+  }
+
+  engine::World world;
+  setUpGameWorld(world, o, level);
+  world.setStorage(std::make_unique<engine::Storage>(dataDir));
+
+  world.loadScene(sceneOfLevel(level->lvNum));
+  if (!lastSceneBuildError().empty()) {
+    print(err, lastSceneBuildError());
+    return 2;
+  }
+  if (script) script->groundY = groundOf(world);
+
+  int rc = 0;
+  int framesRun = 0;
+  if (o.headless) {
+    engine::HeadlessApp app(world, o.frameTime);
+    if (script) app.setScript(&*script);
+    if (o.frames > 0) {
+      framesRun = app.run(o.frames);
+    } else {
+      int after = -1;
+      while (framesRun < kHeadlessFrameCap && app.step()) {
+        ++framesRun;
+        if (resultShown && after < 0) after = 0;
+        if (after >= 0 && ++after >= kFramesAfterResult) break;
+      }
+    }
+    if (o.stats) {
+      char line[160];
+      std::snprintf(line, sizeof line, "frames %d, game time %.3f s, frame time %.6f s, events %ld",
+                    framesRun, static_cast<double>(world.time().time), static_cast<double>(o.frameTime),
+                    events.lines());
+      print(out, line);
+    }
+  } else {
+#if __has_include("engine/app/window_app.cpp")
+    engine::WindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    wo.fullscreen = o.fullscreen;
+    wo.frames = o.frames;
+    wo.script = script ? &*script : nullptr;
+    wo.screenshot = o.screenshot;
+    wo.stats = o.stats;
+    wo.audio = !o.mute;
+    engine::WindowApp app(wo);
+    // Leaving the window pauses a running play, as a phone does when the app goes away.
+    app.onFocusLost = [&world] {
+      if (PlayUiCs* ui = world.findObjectOfType<PlayUiCs>())
+        if (ui->currentState() == PlayingState::InputStarted) ui->ActBtnPause();
+    };
+    rc = app.run(world);
+#else
+    print(err, "orcpass: this build has no window yet; run with --headless");
+    rc = 1;
+#endif
+  }
+  world.quit();
+  events.close();
+  return rc;
+}

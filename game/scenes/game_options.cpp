@@ -1,0 +1,147 @@
+#include "game/scenes/game_options.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "game/scenes/level_file.h"
+
+namespace {
+
+bool parseInt(const std::string& s, long long lo, long long hi, long long& out) {
+  if (s.empty() || s.size() > 18) return false;
+  size_t i = 0;
+  if (s[0] == '-' || s[0] == '+') i = 1;
+  if (i == s.size()) return false;
+  for (size_t k = i; k < s.size(); ++k)
+    if (s[k] < '0' || s[k] > '9') return false;
+  out = std::strtoll(s.c_str(), nullptr, 10);
+  return out >= lo && out <= hi;
+}
+
+bool parseFloat(const std::string& s, float& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  double d = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || !std::isfinite(d)) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
+}  // namespace
+
+std::string gameUsage() {
+  return "usage: orcpass [flags]\n"
+         "\n"
+         "Plays a level of orcpass: tap (or click) a point of the pitch and the unit with the ball\n"
+         "passes there.\n"
+         "\n"
+         "  --level N            start in level N (1 to 30; default 1)\n"
+         "  --level-file FILE    start in the level described by FILE (a level JSON file)\n"
+         "  --headless           run without a window, at a fixed frame time\n"
+         "  --frames N           stop after N frames (headless default: 2 s after the result,\n"
+         "                       at most 36000 frames)\n"
+         "  --frame-time SECONDS headless frame time (default 0.016667)\n"
+         "  --script FILE        feed timed touches and mouse events from FILE\n"
+         "  --events FILE        write one JSON line per game event to FILE\n"
+         "  --seed S             seed of the game's random numbers (default 1)\n"
+         "  --size WxH           screen size in pixels (default 1280x720)\n"
+         "  --data-dir DIR       folder of the save file (default: the user's data folder)\n"
+         "  --touch              take the touch-platform input path\n"
+         "  --mute               no sound\n"
+         "  --fullscreen         open the window full screen\n"
+         "  --screenshot FILE    save the last frame as PNG (windowed runs)\n"
+         "  --stats              print frame figures at the end\n"
+         "  --help               show this text\n"
+         "\n"
+         "Exit codes: 0 done, 1 no window could be opened, 2 bad flags or bad files.\n";
+}
+
+std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args, std::string* error) {
+  GameOptions o;
+  bool levelGiven = false;
+  auto fail = [&](const std::string& why) -> std::optional<GameOptions> {
+    if (error) *error = "orcpass: " + why;
+    return std::nullopt;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string flag = args[i];
+    std::optional<std::string> inlineValue;
+    if (flag.rfind("--", 0) == 0) {
+      if (auto eq = flag.find('='); eq != std::string::npos) {
+        inlineValue = flag.substr(eq + 1);
+        flag = flag.substr(0, eq);
+      }
+    }
+    auto takesValue = [&](std::string& out) -> bool {
+      if (inlineValue) {
+        out = *inlineValue;
+      } else {
+        if (i + 1 >= args.size()) return false;
+        out = args[++i];
+      }
+      return true;
+    };
+    auto noValue = [&]() { return !inlineValue.has_value(); };
+    std::string v;
+
+    if (flag == "--headless" || flag == "--touch" || flag == "--mute" || flag == "--fullscreen" ||
+        flag == "--stats" || flag == "--help" || flag == "-h") {
+      if (!noValue()) return fail("flag \"" + flag + "\" takes no value");
+      if (flag == "--headless") o.headless = true;
+      if (flag == "--touch") o.touch = true;
+      if (flag == "--mute") o.mute = true;
+      if (flag == "--fullscreen") o.fullscreen = true;
+      if (flag == "--stats") o.stats = true;
+      if (flag == "--help" || flag == "-h") o.help = true;
+      continue;
+    }
+    bool known = flag == "--level" || flag == "--level-file" || flag == "--script" || flag == "--events" ||
+                 flag == "--frames" || flag == "--frame-time" || flag == "--seed" || flag == "--size" ||
+                 flag == "--data-dir" || flag == "--screenshot";
+    if (!known) {
+      if (flag.rfind("-", 0) == 0) return fail("unknown flag \"" + flag + "\" (see --help)");
+      return fail("unexpected argument \"" + flag + "\" (see --help)");
+    }
+    if (!takesValue(v)) return fail("flag \"" + flag + "\" needs a value");
+
+    long long n = 0;
+    if (flag == "--level") {
+      if (!parseInt(v, 1, kLevelCount, n))
+        return fail("flag \"--level\": expected a level from 1 to 30, got \"" + v + "\"");
+      o.level = static_cast<int>(n);
+      levelGiven = true;
+    } else if (flag == "--frames") {
+      if (!parseInt(v, 1, 100000000, n))
+        return fail("flag \"--frames\": expected a whole number of at least 1, got \"" + v + "\"");
+      o.frames = static_cast<int>(n);
+    } else if (flag == "--seed") {
+      if (!parseInt(v, 0, 4294967295LL, n))
+        return fail("flag \"--seed\": expected a whole number from 0 to 4294967295, got \"" + v + "\"");
+      o.seed = static_cast<uint32_t>(n);
+    } else if (flag == "--frame-time") {
+      float f = 0.0f;
+      // Beyond 0.1 s a frame runs more physics steps than the engine allows per frame.
+      if (!parseFloat(v, f) || f <= 0.0f || f > 0.1f)
+        return fail("flag \"--frame-time\": expected seconds above 0 and at most 0.1, got \"" + v + "\"");
+      o.frameTime = f;
+    } else if (flag == "--size") {
+      auto x = v.find('x');
+      long long w = 0, h = 0;
+      if (x == std::string::npos || !parseInt(v.substr(0, x), 16, 16384, w) ||
+          !parseInt(v.substr(x + 1), 16, 16384, h))
+        return fail("flag \"--size\": expected WIDTHxHEIGHT in pixels (16 to 16384), got \"" + v + "\"");
+      o.width = static_cast<int>(w);
+      o.height = static_cast<int>(h);
+    } else {
+      if (v.empty()) return fail("flag \"" + flag + "\" needs a non-empty value");
+      if (flag == "--level-file") o.levelFile = v;
+      if (flag == "--script") o.script = v;
+      if (flag == "--events") o.events = v;
+      if (flag == "--data-dir") o.dataDir = v;
+      if (flag == "--screenshot") o.screenshot = v;
+    }
+  }
+  if (levelGiven && !o.levelFile.empty())
+    return fail("flags \"--level\" and \"--level-file\" cannot be used together");
+  return o;
+}

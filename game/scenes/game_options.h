@@ -1,0 +1,30 @@
+#pragma once
+// The orcpass command line. Every flag is checked here, so the run itself starts only with
+// values it can use; a bad one gives one line naming the flag and what is wrong.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct GameOptions {
+  bool headless = false;
+  int level = 1;          // --level N
+  std::string levelFile;  // --level-file FILE (instead of the bundled level)
+  std::string script;     // --script FILE
+  std::string events;     // --events FILE
+  int frames = 0;         // --frames N; 0: headless runs until shortly after the result (or a cap)
+  float frameTime = 1.0f / 60.0f;
+  uint32_t seed = 1;
+  int width = 1280, height = 720;
+  std::string dataDir;  // empty: engine::Storage::defaultDataDir()
+  bool touch = false;
+  bool mute = false;
+  bool fullscreen = false;
+  std::string screenshot;
+  bool stats = false;
+  bool help = false;
+};
+
+// Parses argv[1..]; on a bad flag returns nullopt with `error` set to "orcpass: ...".
+std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args, std::string* error);
+std::string gameUsage();

@@ -1,0 +1,566 @@
+#include "game/scenes/level_scene.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/ref.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/render_components.h"
+#include "engine/ui/ui.h"
+#include "game/match/ball.h"
+#include "game/match/ball_shadow.h"
+#include "game/match/camera_follow.h"
+#include "game/match/game_events.h"
+#include "game/match/goal_post.h"
+#include "game/match/kick_line_mark.h"
+#include "game/match/play_flow.h"
+#include "game/playscreen/play_ui.h"
+#include "game/scenes/opponent_registry.h"
+#include "game/units/player_unit.h"
+
+using engine::GameObject;
+using engine::MeshShape;
+using engine::Transform;
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+using engine::World;
+
+namespace level_scene {
+std::string opponentTemplatePath(const std::string& kind) { return "OPP/" + kind; }
+}  // namespace level_scene
+
+namespace {
+
+namespace colour {
+const Vec4 grass{0.22f, 0.58f, 0.22f, 1.0f};
+const Vec4 apron{0.16f, 0.45f, 0.18f, 1.0f};
+const Vec4 behindGoal{0.19f, 0.52f, 0.2f, 1.0f};
+const Vec4 outside{0.1f, 0.26f, 0.12f, 1.0f};
+const Vec4 line{0.97f, 0.97f, 0.97f, 1.0f};
+const Vec4 post{1.0f, 1.0f, 1.0f, 1.0f};
+const Vec4 net{0.9f, 0.9f, 0.95f, 0.35f};
+const Vec4 ball{1.0f, 1.0f, 1.0f, 1.0f};
+const Vec4 kit{0.12f, 0.36f, 0.95f, 1.0f};  // the player's side: blue shirts
+const Vec4 shorts{0.95f, 0.95f, 0.98f, 1.0f};
+const Vec4 skin{0.96f, 0.8f, 0.66f, 1.0f};
+const Vec4 aim{1.0f, 0.8f, 0.016f, 0.9f};
+const Vec4 flash{1.0f, 0.95f, 0.55f, 0.8f};
+const Vec4 confetti{1.0f, 0.85f, 0.1f, 0.9f};
+const Vec4 dim{0.0f, 0.0f, 0.0f, 0.55f};
+const Vec4 panel{0.12f, 0.16f, 0.3f, 0.92f};
+const Vec4 button{0.2f, 0.55f, 0.95f, 1.0f};
+const Vec4 gold{1.0f, 0.84f, 0.2f, 1.0f};
+}  // namespace colour
+
+// Where the pitch surface lies and how the camera hangs behind the ball.
+constexpr float kCameraHeight = 14.0f;
+constexpr float kCameraBack = 12.0f;
+constexpr float kCameraLookAhead = 12.0f;
+// The ground the ball rolls on reaches this far beyond the lines, so a ball crossing a line is
+// still on flat ground when the out test sees it.
+constexpr float kApronMargin = 30.0f;
+
+GameObject& child(World& w, const char* name, Transform* parent, Vec3 localPos = Vec3(0.0f)) {
+  GameObject& g = w.createObject(name, parent);
+  g.transform().setLocalPosition(localPos);
+  return g;
+}
+
+engine::MeshRenderer& mesh(GameObject& g, MeshShape shape, Vec3 size, Vec4 color, Vec3 offset = Vec3(0.0f),
+                           const char* texture = "") {
+  auto& m = g.addComponent<engine::MeshRenderer>();
+  m.shape = shape;
+  m.size = size;
+  m.offset = offset;
+  m.material.color = color;
+  m.material.mainTexture = texture;
+  m.material.transparent = color.a < 1.0f;
+  return m;
+}
+
+// ---------------------------------------------------------------- templates
+
+void buildPlayerUnit(GameObject& root) {
+  World& w = root.world();
+  // Units move by the velocity they ask for; they neither fall nor push the ball, so the ball
+  // rolls through a team-mate to the spot where it stops and is caught there.
+  auto& rb = root.addComponent<engine::RigidBody>();
+  rb.mass = 70.0f;
+  rb.useGravity = false;
+  rb.setFreezeRotation(true);
+  auto& cap = root.addComponent<engine::CapsuleCollider>();
+  cap.radius = 0.4f;
+  cap.height = 1.8f;
+  cap.center = Vec3(0.0f, 0.95f, 0.0f);
+  cap.isTrigger = true;
+  cap.friction = 0.0f;
+
+  GameObject& body = child(w, "Body", &root.transform());
+  auto& anim = body.addComponent<engine::Animator>();
+  mesh(child(w, "Torso", &body.transform()), MeshShape::Capsule, Vec3(0.8f, 1.1f, 0.55f), colour::kit,
+       Vec3(0.0f, 1.15f, 0.0f));
+  mesh(child(w, "Shorts", &body.transform()), MeshShape::Box, Vec3(0.7f, 0.35f, 0.5f), colour::shorts,
+       Vec3(0.0f, 0.6f, 0.0f));
+  mesh(child(w, "Legs", &body.transform()), MeshShape::Box, Vec3(0.5f, 0.45f, 0.3f), colour::skin,
+       Vec3(0.0f, 0.22f, 0.0f));
+  mesh(child(w, "Head", &body.transform()), MeshShape::Sphere, Vec3(0.48f), colour::skin,
+       Vec3(0.0f, 1.95f, 0.0f));
+  // A chest badge shows which way the unit faces.
+  mesh(child(w, "Badge", &body.transform()), MeshShape::Box, Vec3(0.22f, 0.22f, 0.06f), colour::shorts,
+       Vec3(0.0f, 1.3f, 0.3f));
+
+  GameObject& sign = child(w, "Sign", &root.transform(), Vec3(0.0f, 2.75f, 0.0f));
+  auto& sprite = sign.addComponent<engine::SpriteRenderer>();
+  sprite.picture = "round";
+  sprite.size = Vec2(0.7f, 0.7f);
+  sprite.color = Vec4(0.0f, 0.2f, 1.0f, 0.6f);
+  sprite.setEnabled(false);
+
+  GameObject& exmark = child(w, "ExMark", &root.transform(), Vec3(0.0f, 3.35f, 0.0f));
+  auto& ex = exmark.addComponent<engine::SpriteRenderer>();
+  ex.picture = "exclamation";
+  ex.size = Vec2(0.45f, 0.8f);
+  ex.color = Vec4(1.0f, 0.25f, 0.1f, 1.0f);
+  exmark.setActive(false);
+
+  auto& unit = root.addComponent<PlayerUnitCS>();
+  unit.rotateSpeed = 4.0f;
+  unit.unitRadius = 0.5f;
+  unit.catchForwadDist = 0.2f;
+  unit.offDistFromGoalLine = 30.0f;
+  unit.ani_anim = &anim;
+  unit.tr_unit = &body.transform();
+  unit.img_signature = &sprite;
+  unit.go_exmark = &exmark;
+}
+
+// A short burst where an opponent takes the ball.
+void buildFlash(GameObject& root) {
+  mesh(root, MeshShape::Sphere, Vec3(1.4f), colour::flash).castShadow = false;
+  root.world().remove(&root, 0.5f);
+}
+
+void buildGoalinEffect(GameObject& root) {
+  World& w = root.world();
+  for (int i = 0; i < 6; ++i) {
+    float x = -1.0f + 0.4f * static_cast<float>(i);
+    GameObject& bit =
+        child(w, "Confetti", &root.transform(), Vec3(x, 0.3f * static_cast<float>(i % 3), 0.0f));
+    mesh(bit, MeshShape::Box, Vec3(0.25f, 0.25f, 0.05f), i % 2 ? colour::confetti : colour::line).castShadow =
+        false;
+  }
+  root.world().remove(&root, 1.5f);
+}
+
+void buildGrayCube(GameObject& root) {
+  mesh(root, MeshShape::Box, Vec3(1.0f), Vec4(0.55f, 0.55f, 0.58f, 1.0f), Vec3(0.0f, 0.5f, 0.0f));
+  auto& box = root.addComponent<engine::BoxCollider>();
+  box.center = Vec3(0.0f, 0.5f, 0.0f);
+}
+
+void registerOnce(World& w, const std::string& path, std::function<void(GameObject&)> build) {
+  if (!w.loadPrefab(path)) w.registerPrefab(path, std::move(build));
+}
+
+// ---------------------------------------------------------------- scene parts
+
+struct Built {
+  GameObject* ball = nullptr;
+  BallCS* ballCs = nullptr;
+  float groundY = -0.14f;
+};
+
+Built buildBall(World& w, const LevelFile& level) {
+  GameObject& g = w.createObject(level_scene::kBall);
+  g.transform().setPosition(level.ballPosition);
+
+  auto& rb = g.addComponent<engine::RigidBody>();
+  rb.mass = 0.45f;
+  rb.useGravity = true;
+  rb.setDrag(0.0f);  // a kick keeps its speed until the ball's own distance count stops it
+  rb.angularDrag = 0.0f;
+  auto& sphere = g.addComponent<engine::SphereCollider>();
+  sphere.radius = level_scene::kBallRadius;
+  sphere.friction = 0.0f;    // no rolling loss: the kick's distance alone decides where it stops
+  sphere.bounciness = 0.8f;  // posts and bodies throw it back; the pitch (0) keeps it down
+
+  auto& trail = g.addComponent<engine::TrailRenderer>();
+  trail.time = 0.35f;
+  trail.width = 0.3f;
+  trail.color = Vec4(1.0f, 1.0f, 0.85f, 0.6f);
+
+  mesh(g, MeshShape::Sphere, Vec3(2.0f * level_scene::kBallRadius), colour::ball, Vec3(0.0f), "checker");
+
+  auto& ball = g.addComponent<BallCS>();
+  ball.fieldLength = level.fieldLength;
+  ball.fieldWidth = level.fieldWidth;
+  ball.fieldGroudPosY = -0.14f;
+  ball.R_trail = &trail;
+  ball.go_flash = w.loadPrefab(level_scene::kFlashTemplate);
+  ball.go_playerUnitPf = w.loadPrefab(level_scene::kPlayerUnitTemplate);
+  ball.go_lineKeeperOrc = w.loadPrefab(level_scene::opponentTemplatePath("LineKeepOppCS"));
+  ball.go_slidingOrc = w.loadPrefab(level_scene::opponentTemplatePath("OppUnit1CS"));
+
+  GameObject& shadow = child(w, "BallShadow", &g.transform());
+  shadow.addComponent<zzz_BallShadowCS>();
+  return {&g, &ball, ball.fieldGroudPosY};
+}
+
+// The goal: two solid posts and a crossbar the ball rebounds from, and a net that stops it.
+GameObject& buildGoal(World& w) {
+  GameObject& goal = w.createObject(level_scene::kGoal);
+  constexpr float postR = 0.12f;
+  constexpr float half = GoalPostCS::GOALPOST_HALF_WIDTH;
+  constexpr float height = GoalPostCS::GOALPOST_HEIGHT;
+  constexpr float depth = GoalPostCS::GOALPOST_DEPTH;
+  // The posts' inner edges stand on x = +-7, where the goal test ends.
+  for (float side : {-1.0f, 1.0f}) {
+    GameObject& p = child(w, side < 0 ? "LeftPost" : "RightPost", &goal.transform(),
+                          Vec3(side * (half + postR), 0.0f, 0.0f));
+    auto& c = p.addComponent<engine::CapsuleCollider>();
+    c.radius = postR;
+    c.height = height + postR;
+    c.center = Vec3(0.0f, (height + postR) * 0.5f, 0.0f);
+    c.bounciness = 0.9f;
+    c.friction = 0.0f;
+    mesh(p, MeshShape::Cylinder, Vec3(2.0f * postR, height + postR, 2.0f * postR), colour::post,
+         Vec3(0.0f, (height + postR) * 0.5f, 0.0f));
+  }
+  GameObject& bar = child(w, "Crossbar", &goal.transform(), Vec3(0.0f, height, 0.0f));
+  auto& bc = bar.addComponent<engine::BoxCollider>();
+  bc.size = Vec3(2.0f * (half + 2.0f * postR), 2.0f * postR, 2.0f * postR);
+  bc.bounciness = 0.9f;
+  bc.friction = 0.0f;
+  mesh(bar, MeshShape::Box, bc.size, colour::post);
+
+  struct NetPart {
+    const char* name;
+    Vec3 centre, size;
+  };
+  const NetPart parts[] = {
+      {"NetBack", Vec3(0.0f, height * 0.5f, depth), Vec3(2.0f * (half + postR), height, 0.1f)},
+      {"NetLeft", Vec3(-(half + postR), height * 0.5f, depth * 0.5f), Vec3(0.1f, height, depth)},
+      {"NetRight", Vec3(half + postR, height * 0.5f, depth * 0.5f), Vec3(0.1f, height, depth)},
+      {"NetTop", Vec3(0.0f, height, depth * 0.5f), Vec3(2.0f * (half + postR), 0.05f, depth)},
+  };
+  for (const NetPart& part : parts) {
+    GameObject& n = child(w, part.name, &goal.transform(), part.centre);
+    auto& c = n.addComponent<engine::BoxCollider>();
+    c.size = part.size;
+    c.bounciness = 0.05f;
+    c.friction = 0.3f;
+    mesh(n, MeshShape::Box, part.size, colour::net, Vec3(0.0f), "checker").castShadow = false;
+  }
+  return goal;
+}
+
+GameObject& flat(World& w, const char* name, Vec4 color, const char* texture = "", float lift = 0.0f) {
+  GameObject& g = w.createObject(name);
+  auto& m = mesh(g, MeshShape::Plane, Vec3(1.0f), color, Vec3(0.0f, lift, 0.0f), texture);
+  m.castShadow = false;
+  return g;
+}
+
+GoalPostCS& buildPitch(World& w, const Built& built, const LevelFile& level) {
+  GameObject& field = flat(w, "Field", colour::grass, "grass");
+  // Lines sit a hair above the grass so the two never fight for the same pixels.
+  GameObject& bottom = flat(w, "BottumLine", colour::line, "", 0.01f);
+  GameObject& goalLine = flat(w, "GoalLine", colour::line, "", 0.01f);
+  GameObject& left = flat(w, "LeftLine", colour::line, "", 0.01f);
+  GameObject& right = flat(w, "RightLine", colour::line, "", 0.01f);
+  GameObject& behind = flat(w, "GoalPostGround", colour::behindGoal, "grass");
+  GameObject& below = flat(w, "OutsideBelow", colour::outside);
+  below.transform().setLocalScale(Vec3(level.fieldWidth * 8.0f, 1.0f, (level.fieldLength + 80.0f) * 2.0f));
+  GameObject& goal = buildGoal(w);
+
+  GameObject& gpGo = w.createObject(level_scene::kGoalPost);
+  auto& gp = gpGo.addComponent<GoalPostCS>();
+  gp.go_ball = built.ball;
+  gp.tr_goalpost = &goal.transform();
+  gp.tr_field = &field.transform();
+  gp.tr_bottumLine = &bottom.transform();
+  gp.tr_goalLine = &goalLine.transform();
+  gp.tr_leftLine = &left.transform();
+  gp.tr_rightLine = &right.transform();
+  gp.tr_goalPostGround = &behind.transform();
+  gp.tr_outsideBelow = &below.transform();
+  gp.GO_goalinEffect = w.loadPrefab(level_scene::kGoalinEffectTemplate);
+  // The layout tool puts the ball on the surface and every piece where the ball's pitch is.
+  gp.DoPffPlayResetField();
+
+  // The ground the ball rests and rolls on: flat, without friction or bounce, a little wider and
+  // longer than the pitch. Drawn just under the grass as the apron around the lines.
+  const Vec3 bp = built.ball->transform().position();
+  const float start = bp.z - BallCS::P_U_MAX_DIST_Z;
+  GameObject& apron = w.createObject("PitchGround");
+  apron.transform().setPosition(Vec3(bp.x, built.groundY, start + level.fieldLength * 0.5f));
+  auto& box = apron.addComponent<engine::BoxCollider>();
+  box.size = Vec3(level.fieldWidth + 2.0f * kApronMargin, 1.0f, level.fieldLength + 2.0f * kApronMargin);
+  box.center = Vec3(0.0f, -0.5f, 0.0f);
+  box.friction = 0.0f;
+  box.bounciness = 0.0f;
+  mesh(apron, MeshShape::Box, box.size, colour::apron, Vec3(0.0f, -0.55f, 0.0f)).castShadow = false;
+  return gp;
+}
+
+GameObject& buildCamera(World& w, const Built& built) {
+  const Vec3 bp = built.ball->transform().position();
+  GameObject& cam = w.createObject(level_scene::kMainCamera);
+  cam.setTag("MainCamera");
+  // High behind the ball, looking up the pitch toward the goal.
+  Vec3 pos(bp.x * 0.25f, bp.y + kCameraHeight, bp.z - kCameraBack);
+  cam.transform().setPosition(pos);
+  Vec3 target(pos.x, built.groundY, bp.z + kCameraLookAhead);
+  cam.transform().setRotation(engine::math::lookRotation(target - pos));
+  auto& c = cam.addComponent<engine::Camera>();
+  c.fieldOfViewDeg = 60.0f;
+  c.farPlane = 600.0f;
+  auto& follow = cam.addComponent<CameraFollowCS>();
+  follow.tr_target = &built.ball->transform();
+  return cam;
+}
+
+GameObject& buildAimMarks(World& w) {
+  GameObject& marks = w.createObject(level_scene::kKickLine);
+  auto& line = marks.addComponent<engine::LineRenderer>();
+  line.lineEnabled = false;
+  line.width = 0.25f;
+  line.flatOnGround = true;
+  line.startColor = line.endColor = KickLineMarkCS::KICK_LINE_COLOR;
+
+  GameObject& sign = w.createObject("DestSign");
+  sign.transform().setPosition(Vec3(0.0f, -5.0f, 0.0f));
+  mesh(sign, MeshShape::Plane, Vec3(1.4f, 1.0f, 1.4f), colour::aim, Vec3(0.0f, 0.02f, 0.0f), "arrow")
+      .castShadow = false;
+
+  GameObject& dest = w.createObject("KickDestMark");
+  mesh(dest, MeshShape::Plane, Vec3(1.8f, 1.0f, 1.8f), colour::aim, Vec3(0.0f, 0.02f, 0.0f), "ring")
+      .castShadow = false;
+  dest.setActive(false);
+
+  auto& km = marks.addComponent<KickLineMarkCS>();
+  km.destSign = &sign.transform();
+  km.go_kickDestMark = &dest;
+  return marks;
+}
+
+// ---- the play screen, on a canvas 800 reference units wide (y up from the bottom-left)
+
+GameObject& uiNode(World& w, const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+  GameObject& g = w.createObject(name, parent);
+  auto& rt = g.addComponent<engine::RectTransform>();
+  rt.setAnchor(anchor);
+  rt.anchoredPosition = pos;
+  rt.sizeDelta = size;
+  return g;
+}
+
+GameObject& uiStretch(World& w, const char* name, Transform* parent) {
+  GameObject& g = w.createObject(name, parent);
+  auto& rt = g.addComponent<engine::RectTransform>();
+  rt.anchorMin = Vec2(0.0f, 0.0f);
+  rt.anchorMax = Vec2(1.0f, 1.0f);
+  rt.sizeDelta = Vec2(0.0f);
+  return g;
+}
+
+engine::UiText& uiText(GameObject& g, const std::string& text, int size, Vec4 color = Vec4(1.0f)) {
+  auto& t = g.addComponent<engine::UiText>();
+  t.text = text;
+  t.fontSize = size;
+  t.color = color;
+  return t;
+}
+
+engine::UiImage& uiImage(GameObject& g, const char* picture, Vec4 color = Vec4(1.0f)) {
+  auto& img = g.addComponent<engine::UiImage>();
+  img.picture = picture;
+  img.color = color;
+  return img;
+}
+
+engine::UiButton& uiButton(World& w, const char* name, Transform* parent, Vec2 anchor, Vec2 pos,
+                           const char* label, std::function<void()> onClick) {
+  GameObject& b = uiNode(w, name, parent, anchor, pos, Vec2(220.0f, 64.0f));
+  uiImage(b, "button", colour::button);
+  auto& btn = b.addComponent<engine::UiButton>();
+  btn.onClick = std::move(onClick);
+  GameObject& text = uiStretch(w, "Label", &b.transform());
+  uiText(text, label, 28).bold = true;
+  return btn;
+}
+
+// Until the result dialog and the scene loader land, the result buttons load scenes directly.
+void loadSceneFromResult(int scene) {
+  World& w = World::current();
+  engine::Time::setTimeScale(1.0f);
+  if (scene >= 0 && scene < w.sceneCount()) w.loadScene(scene);
+}
+
+PlayUiCs& buildPlayScreen(World& w, const Built& built, int lvNum) {
+  GameObject& canvasGo = w.createObject(level_scene::kPlayCanvas);
+  canvasGo.addComponent<engine::Canvas>();
+  Transform* root = &canvasGo.transform();
+  auto& ui = canvasGo.addComponent<PlayUiCs>();
+
+  // Pause button in the top-left corner, pivot at its centre: the play screen takes its pause
+  // area from this rectangle.
+  GameObject& pause = uiNode(w, "PauseBtn", root, Vec2(0.0f, 1.0f), Vec2(50.0f, -50.0f), Vec2(64.0f, 64.0f));
+  uiImage(pause, "pause");
+
+  GameObject& goldLbl =
+      uiNode(w, "GoldLbl", root, Vec2(1.0f, 1.0f), Vec2(-100.0f, -45.0f), Vec2(170.0f, 56.0f));
+  uiImage(goldLbl, "panel", Vec4(0.0f, 0.0f, 0.0f, 0.35f));
+  GameObject& coin =
+      uiNode(w, "Coin", &goldLbl.transform(), Vec2(0.0f, 0.5f), Vec2(30.0f, 0.0f), Vec2(40.0f, 40.0f));
+  uiImage(coin, "coin");
+  GameObject& amount =
+      uiNode(w, "GoldAmount", &goldLbl.transform(), Vec2(0.5f, 0.5f), Vec2(20.0f, 0.0f), Vec2(110.0f, 50.0f));
+  auto& goldText = uiText(amount, "0", 32, colour::gold);
+
+  GameObject& tip = uiNode(w, "TipMsg", root, Vec2(0.5f, 0.25f), Vec2(0.0f, 0.0f), Vec2(640.0f, 90.0f));
+  uiText(tip, "Tap where you want to move\nor kick the ball!", 28);
+  // The hand lives under the tip, so it goes with the tip when the play starts.
+  GameObject& hand =
+      uiNode(w, "HelpHand", &tip.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f, 130.0f), Vec2(90.0f, 90.0f));
+  uiImage(hand, "hand");
+
+  engine::Ref<PlayUiCs> uiRef(&ui);
+  GameObject& pausePanel = uiStretch(w, "PausePanel", root);
+  uiImage(pausePanel, "", colour::dim);
+  GameObject& pauseBox =
+      uiNode(w, "PauseBox", &pausePanel.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(420.0f, 300.0f));
+  uiImage(pauseBox, "panel", colour::panel);
+  uiText(uiNode(w, "PauseTitle", &pauseBox.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -50.0f),
+                Vec2(380.0f, 60.0f)),
+         "Paused", 40)
+      .bold = true;
+  uiButton(w, level_scene::kResumeButton, &pauseBox.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f, -5.0f),
+           "Resume", [uiRef] {
+             if (PlayUiCs* p = uiRef.get()) p->DoResumeLv();
+           });
+  uiButton(w, level_scene::kHomeButton, &pauseBox.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f, -85.0f), "Home",
+           [uiRef] {
+             if (PlayUiCs* p = uiRef.get()) p->DoBtnToHome();
+           });
+  pausePanel.setActive(false);
+
+  GameObject& result = uiStretch(w, "ResultGroup", root);
+  uiImage(result, "", colour::dim);
+  GameObject& box =
+      uiNode(w, "ResultBox", &result.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(480.0f, 400.0f));
+  uiImage(box, "panel", colour::panel);
+  GameObject& title =
+      uiNode(w, "Title", &box.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -55.0f), Vec2(360.0f, 70.0f));
+  uiImage(title, "", Vec4(0.0f));
+  uiText(title, "", 40, colour::gold).bold = true;
+  char lvText[32];
+  std::snprintf(lvText, sizeof lvText, "-- Level %02d --", lvNum);
+  uiText(uiNode(w, "LvText", &box.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -115.0f), Vec2(360.0f, 44.0f)),
+         lvText, 30);
+  uiText(uiNode(w, "GoldText", &box.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -165.0f), Vec2(360.0f, 44.0f)),
+         "+0", 32, colour::gold);
+  int scene = lvNum + 1;
+  uiButton(w, "ReplayBtn", &box.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 170.0f), "Replay",
+           [scene] { loadSceneFromResult(scene); });
+  uiButton(w, "NextBtn", &box.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 100.0f), "Next", [scene] {
+    if (scene + 1 <= kLevelCount + 1) loadSceneFromResult(scene + 1);
+  });
+  uiButton(w, "ResultHomeBtn", &box.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 30.0f), "Home",
+           [] { loadSceneFromResult(0); });
+  result.setActive(false);
+
+  ui.go_resultGroup = &result;
+  ui.go_pauseBtn = &pause;
+  ui.go_goldLbl = &goldLbl;
+  ui.go_pausePanel = &pausePanel;
+  ui.go_tipMsg = &tip;
+  ui.RT_pause = pause.getComponent<engine::RectTransform>();
+  ui.rect_hand = hand.getComponent<engine::RectTransform>();
+  ui.tx_goldAmount = &goldText;
+  ui.groundPosY = built.groundY;
+  return ui;
+}
+
+bool buildOpponents(World& w, const LevelFile& level, std::string* error) {
+  bool ok = true;
+  const OpponentRegistry& reg = OpponentRegistry::instance();
+  for (const OpponentSpec& spec : level.opponents) {
+    const OpponentKind* kind = reg.find(spec.kind);
+    if (!kind || !kind->build) {
+      engine::logWarning(level.source + ": " + spec.where + ": opponent kind \"" + spec.kind +
+                         "\" has no template yet; skipped");
+      continue;
+    }
+    GameObject& g = w.createObject(spec.kind);
+    g.transform().setPosition(spec.position);
+    g.transform().setRotation(engine::math::euler(0.0f, spec.facingY, 0.0f));
+    g.setTag("Enemy");
+    kind->build(g);
+    // The template may move its root while it builds; the level's placement wins.
+    g.transform().setPosition(spec.position);
+    g.transform().setRotation(engine::math::euler(0.0f, spec.facingY, 0.0f));
+    for (auto it = spec.fields.begin(); it != spec.fields.end(); ++it) {
+      std::string why =
+          kind->applyField ? kind->applyField(g, it.key(), it.value()) : std::string("unknown field");
+      if (!why.empty()) {
+        if (ok && error)
+          *error = level.source + ": field \"" + spec.where + ".fields." + it.key() + "\": " + why;
+        ok = false;
+      }
+    }
+  }
+  return ok;
+}
+
+}  // namespace
+
+void registerLevelTemplates(World& w) {
+  registerOnce(w, level_scene::kPlayerUnitTemplate, buildPlayerUnit);
+  registerOnce(w, level_scene::kFlashTemplate, buildFlash);
+  registerOnce(w, level_scene::kGoalinEffectTemplate, buildGoalinEffect);
+  registerOnce(w, "CubePost/GrayCube", buildGrayCube);
+  for (const auto& [name, kind] : OpponentRegistry::instance().kinds()) {
+    if (!kind.build) continue;
+    auto build = kind.build;
+    // A copy made from the template is an opponent like one the level places.
+    auto tagged = [build](GameObject& root) {
+      root.setTag("Enemy");
+      build(root);
+    };
+    registerOnce(w, level_scene::opponentTemplatePath(name), tagged);
+    // The object pool's paths name the field opponent and the line keeper.
+    if (name == "OppUnit1CS") registerOnce(w, "UNIT/OPP1", tagged);
+    if (name == "LineKeepOppCS") registerOnce(w, "UNIT/OPP2", tagged);
+  }
+}
+
+bool buildLevelScene(World& w, const LevelFile& level, std::string* error) {
+  registerLevelTemplates(w);
+  Built built = buildBall(w, level);
+  buildPitch(w, built, level);
+  GameObject& marks = buildAimMarks(w);
+  buildCamera(w, built);
+  PlayUiCs& ui = buildPlayScreen(w, built, level.lvNum);
+
+  GameObject& flowGo = w.createObject(level_scene::kPlayFlow);
+  auto& flow = flowGo.addComponent<PlayFlowCS>();
+  flow.lvNum = level.lvNum;
+  flow.cs_ball = built.ballCs;
+  flow.cs_playUiCs = &ui;
+  flow.go_kickDirLine = &marks;
+  auto spot = [&](const char* name, const std::optional<Vec2>& xz) -> Transform* {
+    if (!xz) return nullptr;
+    GameObject& g = w.createObject(name);
+    g.transform().setPosition(Vec3(xz->x, BallCS::UNIT_LAY_POS_Y, xz->y));
+    return &g.transform();
+  };
+  flow.leftUnitPos = spot("LeftUnitPos", level.leftUnitPos);
+  flow.rightUnitPos = spot("RightUnitPos", level.rightUnitPos);
+
+  bool ok = buildOpponents(w, level, error);
+  GameEvents::emit("scene_loaded", {{"scene", level.lvNum + 1}, {"level", level.lvNum}});
+  return ok;
+}
