@@ -162,6 +162,13 @@ void PhysicsWorld::Impl::add(Collider& c) {
       rb->setGravity(btVector3(0, 0, 0));
     }
     if (e->frozen) rb->setAngularFactor(0.0f);
+    if (body->continuousCollision) {
+      btVector3 centre;
+      btScalar radius = 0;
+      e->shape->getBoundingSphere(centre, radius);
+      rb->setCcdMotionThreshold(radius * 0.5f);
+      rb->setCcdSweptSphereRadius(radius * 0.9f);
+    }
     if (e->kind == Kind::Kinematic) {
       rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
       rb->setActivationState(DISABLE_DEACTIVATION);

@@ -18,6 +18,8 @@ class RigidBody : public Behaviour {
  public:
   float mass = 1.0f;
   bool useGravity = true;
+  // Sweeps fast small bodies (the ball) so a step cannot carry them through a thin post.
+  bool continuousCollision = false;
 
   Vec3 velocity() const;
   void setVelocity(Vec3 v);

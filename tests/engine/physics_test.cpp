@@ -346,6 +346,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, Bounce,
                          ::testing::Values(BounceCase{1, 1, 1.0f}, BounceCase{1, 0, 0.5f},
                                            BounceCase{0, 1, 0.5f}, BounceCase{0, 0, 0.0f}));
 
+// A hard kick moves the ball further in one step than a post is thick.
+class FastBall : public Physics, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FastBall, ContinuousCollisionKeepsItFromPassingThroughAThinPost) {
+  const bool swept = GetParam();
+  staticBox("post", {3.0f, 0, 0}, {0.1f, 3.0f, 3.0f});
+  GameObject& g = w.createObject("ball");
+  auto& rb = g.addComponent<RigidBody>();
+  rb.useGravity = false;
+  rb.continuousCollision = swept;
+  auto& sc = g.addComponent<SphereCollider>();
+  sc.radius = 0.25f;
+  sc.bounciness = 1.0f;
+  w.flushAwake();
+  rb.setVelocity({60, 0, 0});  // 1.2 units a step
+  run(0.3f);
+  if (swept)
+    EXPECT_LT(g.transform().position().x, 3.0f) << "bounced back off the post";
+  else
+    EXPECT_GT(g.transform().position().x, 3.0f) << "without the sweep the post is skipped (the reason for the flag)";
+}
+
+INSTANTIATE_TEST_SUITE_P(SweptOrNot, FastBall, ::testing::Bool());
+
 // Resting height of the object on the ground tells how size, scale and centre were taken.
 struct ShapeCase {
   const char* what;
