@@ -90,8 +90,7 @@ void PlayUiCs::UptodateGold(int amount, int add) {
 void PlayUiCs::DoEndPlayUi() {
   _currentState = PlayingState::End;
   show(go_pauseBtn, false);
-  if (go_goldLbl)
-    if (auto* label = go_goldLbl->getComponentInChildren<engine::UiText>(true)) label->fontSize = 42;
+  if (tx_goldAmount) tx_goldAmount->fontSize = 42;  // the label stays up, larger
 }
 
 void PlayUiCs::ShowPlayResult(int lv, ResultDialogCS::PlayEndType playEnd, int gainedGold, int totalGold) {
