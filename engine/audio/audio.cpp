@@ -76,11 +76,13 @@ void AudioSource::play() {
   if (!clip) return;
   sys().stop(*this);
   sys().play(*this, *clip, effectiveVolume(volume), loop);
+  playingVolume = volume;  // unmuting restores this, so keep it unmuted
 }
 
 void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale) {
   if (!c) return;
   sys().play(*this, *c, effectiveVolume(volume * volumeScale), false);
+  playingVolume = volume * volumeScale;
 }
 
 void AudioSource::stop() { sys().stop(*this); }

@@ -73,6 +73,13 @@ public:
         if (auto* t = g->getComponent<T>()) out.push_back(t);
     return out;
   }
+  // Visits every object not pending removal, in creation order (hidden ones too), without
+  // allocating: the draw backends walk the scene with it every frame.
+  template <class F>
+  void forEachObject(F&& f) const {
+    for (GameObject* g : order_)
+      if (g && !g->removalPending()) f(*g);
+  }
   size_t objectCount() const;
   // Wakes every component added since the last call (awake, then onEnable if shown).
   void flushAwake();

@@ -13,11 +13,15 @@ struct Material {
   std::string mainTexture;  // name of a procedural picture ("" = plain colour)
   bool unlit = false;
   bool transparent = false;
+  Vec2 textureScale{1.0f};  // repeats of the main texture across the mesh
 };
 
 enum class MeshShape { Box, Sphere, Capsule, Cylinder, Plane, Cone };
 
-// A procedural mesh of unit size, scaled by the object's placement and `size`.
+// A procedural mesh of unit size, scaled by the object's placement and `size`. Every shape fits
+// the unit cube centred on the object (plus `offset`): box 1 x 1 x 1; sphere of diameter 1;
+// capsule, cylinder and cone 1 across and 1 tall (a capsule keeps round ends whatever its size;
+// the cone's point is at +y); plane 1 x 1 lying in x-z, facing +y.
 class MeshRenderer : public Behaviour {
 public:
   MeshShape shape = MeshShape::Box;
@@ -35,7 +39,8 @@ public:
   Vec3 points[2] = {Vec3(0.0f), Vec3(0.0f)};
   Vec4 startColor{1.0f}, endColor{1.0f};
   float width = 0.2f;
-  bool flatOnGround = true;  // drawn as a ribbon lying on the pitch
+  bool flatOnGround = true;   // drawn as a ribbon lying on the pitch (else facing the camera)
+  bool useWorldSpace = true;  // points are world positions (else local to the object)
   void setPosition(int i, Vec3 p) { points[i & 1] = p; }
 };
 
@@ -50,8 +55,17 @@ public:
     Vec3 position;
     float born;
   };
-  std::vector<Point> points;  // filled by the renderer as it draws (ring of recent positions)
-  void clear() { points.clear(); }
+  float minVertexDistance = 0.1f;  // a new point once the object moved this far
+  int maxPoints = 64;
+  // Ring of recent positions kept by the renderer as it draws: sized to maxPoints on first use,
+  // `head` is the oldest live point and `count` the number of live points.
+  std::vector<Point> points;
+  size_t head = 0;
+  size_t count = 0;
+  void clear() {
+    head = 0;
+    count = 0;
+  }
 };
 
 // A camera-facing picture (signs over units, the exclamation mark).
@@ -68,7 +82,8 @@ class TextMesh : public Behaviour {
 public:
   std::string text;
   Vec4 color{1.0f};
-  float characterSize = 0.5f;
+  float characterSize = 0.5f;  // height of the font's em in world units (times the object's scale)
+  bool bold = true;
 };
 
 // Plays named animation states; the backend turns each into a procedural pose.

@@ -1,0 +1,174 @@
+#include "engine/app/window_app.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/audio/sdl_audio.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/input/sdl_input.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/ui_draw.h"
+
+namespace engine {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t0, Clock::time_point t1) {
+  return std::chrono::duration<double, std::milli>(t1 - t0).count();
+}
+
+double percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  size_t i = static_cast<size_t>(std::ceil(p * static_cast<double>(v.size())));
+  return v[std::min(i == 0 ? 0 : i - 1, v.size() - 1)];
+}
+
+SDL_Window* openWindow(const WindowOptions& o, SDL_GLContext& ctx, bool alpha) {
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, alpha ? 8 : 0);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(o.width, 1),
+                                   std::max(o.height, 1), flags);
+  if (!w) return nullptr;
+  ctx = SDL_GL_CreateContext(w);
+  if (!ctx) {
+    SDL_DestroyWindow(w);
+    return nullptr;
+  }
+  return w;
+}
+
+}  // namespace
+
+WindowApp::WindowApp(WindowOptions options) : options_(std::move(options)) {}
+WindowApp::~WindowApp() = default;
+
+int WindowApp::run(World& world) {
+  const Clock::time_point start = Clock::now();
+  stats_ = {};
+  SdlInput::configureHints();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "orcpass: cannot start the video system: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_GLContext ctx = nullptr;
+  // An alpha channel lets overlapping shadows merge; not every visual has one.
+  SDL_Window* window = openWindow(options_, ctx, true);
+  if (!window) window = openWindow(options_, ctx, false);
+  if (!window) {
+    std::fprintf(stderr, "orcpass: cannot open an OpenGL 3.3 window: %s\n", SDL_GetError());
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return 1;
+  }
+  SDL_GL_MakeCurrent(window, ctx);
+  SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+
+  int exitCode = 0;
+  {
+    GlRenderer renderer;
+    std::string error;
+    if (!renderer.init(&error)) {
+      std::fprintf(stderr, "orcpass: OpenGL set-up failed: %s\n", error.c_str());
+      exitCode = 1;
+    }
+    if (options_.audio && exitCode == 0) world.setAudio(SdlAudio::create());
+
+    int winW = 0, winH = 0, pixW = 0, pixH = 0;
+    auto querySize = [&] {
+      SDL_GetWindowSize(window, &winW, &winH);
+      SDL_GL_GetDrawableSize(window, &pixW, &pixH);
+      world.input().setScreenSize(pixW, pixH);
+    };
+    querySize();
+
+    DrawListBuilder scene;
+    UiDrawList ui;
+    std::vector<double> frameMs;  // time between consecutive swaps: what the player sees
+    frameMs.reserve(static_cast<size_t>(options_.frames > 0 ? options_.frames : 4096));
+    bool closed = false;
+    bool focusLost = false;
+    Clock::time_point last = Clock::now();
+    Clock::time_point prevEnd = last;
+    int frame = 0;
+
+    while (exitCode == 0 && !closed && !world.quitRequested()) {
+      Clock::time_point now = Clock::now();
+      float dt = static_cast<float>(std::chrono::duration<double>(now - last).count());
+      last = now;
+      // A slow frame (start-up, a stall) is capped so the fixed steps cannot spiral.
+      dt = std::clamp(dt, 0.0f, options_.maxFrameTime);
+      if (frame == 0) dt = std::min(dt, 1.0f / 60.0f);
+
+      world.frame(dt, [&] {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) {
+          if (e.type == SDL_QUIT) {
+            closed = true;
+          } else if (e.type == SDL_WINDOWEVENT) {
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) querySize();
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost = true;
+          } else {
+            SdlInput::translate(e, world.input(), winW, winH, pixW, pixH);
+          }
+        }
+        if (focusLost) {
+          focusLost = false;
+          SdlInput::cancelTouches(world.input());
+          if (onFocusLost) onFocusLost();
+        }
+        if (options_.script) options_.script->feed(world, world.time().unscaledTime);
+        UiSystem::processInput();
+      });
+      if (afterFrame) afterFrame();
+
+      ++frame;
+      bool lastFrame = closed || world.quitRequested() || (options_.frames > 0 && frame >= options_.frames);
+      scene.build(world, pixW, pixH, world.time().time);
+      ui.build(world, pixW, pixH);
+      renderer.draw(scene.list(), ui.vertices(), ui.batches(), pixW, pixH);
+      if (lastFrame && !options_.screenshot.empty() && !renderer.writeScreenshot(options_.screenshot, pixW, pixH)) exitCode = 1;
+      SDL_GL_SwapWindow(window);
+
+      Clock::time_point end = Clock::now();
+      if (frame == 1)
+        stats_.firstFrameMs = msSince(start, end);
+      else
+        frameMs.push_back(msSince(prevEnd, end));
+      prevEnd = end;
+      if (lastFrame) break;
+    }
+    stats_.frames = frame;
+    stats_.medianMs = percentile(frameMs, 0.5);
+    stats_.p99Ms = percentile(frameMs, 0.99);
+    if (!world.quitRequested()) world.quit();
+    renderer.shutdown();
+  }
+  SDL_GL_DeleteContext(ctx);
+  SDL_DestroyWindow(window);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (options_.stats)
+    std::printf("frames %d, frame time median %.2f ms, p99 %.2f ms, start to first frame %.1f ms\n", stats_.frames,
+                stats_.medianMs, stats_.p99Ms, stats_.firstFrameMs);
+  return exitCode;
+}
+
+}  // namespace engine

@@ -1,0 +1,325 @@
+#include "engine/render/draw_list.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/render/mesh_gen.h"
+#include "engine/render/pictures.h"
+#include "engine/render/poses.h"
+
+namespace engine {
+
+namespace {
+
+bool nameHas(const std::string& name, const char* word) {
+  size_t n = std::char_traits<char>::length(word);
+  for (size_t i = 0; i + n <= name.size(); ++i) {
+    size_t k = 0;
+    while (k < n && std::tolower(static_cast<unsigned char>(name[i + k])) == word[k]) ++k;
+    if (k == n) return true;
+  }
+  return false;
+}
+
+Camera* mainCamera(World& world) {
+  Camera* first = nullptr;
+  Camera* tagged = nullptr;
+  world.forEachObject([&](GameObject& g) {
+    if (tagged || !g.activeInHierarchy()) return;
+    if (auto* c = g.getComponent<Camera>(); c && c->enabled()) {
+      if (g.compareTag("MainCamera")) tagged = c;
+      if (!first) first = c;
+    }
+  });
+  return tagged ? tagged : first;
+}
+
+Vec3 column(const Mat4& m, int i) { return Vec3(m[i]); }
+
+}  // namespace
+
+void DrawList::clear() {
+  hasCamera = false;
+  opaque.clear();
+  transparent.clear();
+  vertices.clear();
+  shadows = {};
+  groundBatches.clear();
+  batches.clear();
+  transparentOrder.clear();
+}
+
+// ---------------------------------------------------------------- trails
+
+void trailUpdate(TrailRenderer& trail, Vec3 position, float now) {
+  size_t cap = static_cast<size_t>(std::max(trail.maxPoints, 2));
+  if (trail.points.size() != cap) {
+    // Sized once; from then on the ring only overwrites.
+    trail.points.assign(cap, {Vec3(0.0f), 0.0f});
+    trail.head = 0;
+    trail.count = 0;
+  }
+  while (trail.count > 0 && now - trail.points[trail.head].born > trail.time) {
+    trail.head = (trail.head + 1) % cap;
+    --trail.count;
+  }
+  if (trail.count == 0) trail.head = 0;
+  if (!trail.emitting) return;
+  if (trail.count > 0) {
+    const TrailRenderer::Point& newest = trail.points[(trail.head + trail.count - 1) % cap];
+    if (glm::distance(newest.position, position) < trail.minVertexDistance) return;
+  }
+  if (trail.count == cap) {
+    trail.points[trail.head] = {position, now};
+    trail.head = (trail.head + 1) % cap;
+  } else {
+    trail.points[(trail.head + trail.count) % cap] = {position, now};
+    ++trail.count;
+  }
+}
+
+const TrailRenderer::Point& trailPoint(const TrailRenderer& trail, size_t i) {
+  return trail.points[(trail.head + i) % trail.points.size()];
+}
+
+// ---------------------------------------------------------------- builder
+
+float DrawListBuilder::depthOf(Vec3 p) const { return glm::dot(p - list_.cameraPosition, camForward_); }
+
+void DrawListBuilder::beginBatch(int texture, float depth) {
+  open_ = {static_cast<uint32_t>(list_.vertices.size()), 0, texture, depth};
+}
+
+void DrawListBuilder::endBatch(std::vector<DynBatch>& into) {
+  open_.count = static_cast<uint32_t>(list_.vertices.size()) - open_.first;
+  if (open_.count > 0) into.push_back(open_);
+}
+
+void DrawListBuilder::addQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec4 ca, Vec4 cb, Vec4 cc, Vec4 cd, Vec2 uv0, Vec2 uv1) {
+  auto& v = list_.vertices;
+  DynVertex va{a, {uv0.x, uv0.y}, ca}, vb{b, {uv1.x, uv0.y}, cb}, vc{c, {uv1.x, uv1.y}, cc}, vd{d, {uv0.x, uv1.y}, cd};
+  v.push_back(va);
+  v.push_back(vb);
+  v.push_back(vc);
+  v.push_back(va);
+  v.push_back(vc);
+  v.push_back(vd);
+}
+
+Mat4 DrawListBuilder::posedModel(GameObject& object, const Mat4& model, float now) const {
+  GameObject* limb = nullptr;
+  Animator* animator = nullptr;
+  for (Transform* t = &object.transform(); t; t = t->parent()) {
+    GameObject& g = t->gameObject();
+    if (auto* a = g.getComponent<Animator>(); a && a->isActiveAndEnabled()) {
+      animator = a;
+      break;
+    }
+    if (!limb && (nameHas(g.name(), "leg") || nameHas(g.name(), "arm"))) limb = &g;
+  }
+  if (!animator || animator->currentState().empty()) return model;
+  if (animator->stateStart_ < 0.0f) animator->stateStart_ = now;
+  Pose pose = animationPose(animator->currentState(), (now - animator->stateStart_) * animator->speed);
+  Mat4 a = animator->transform().localToWorld();
+  Mat4 ainv = glm::inverse(a);
+  Mat4 m = model;
+  if (limb && pose.limbSwing != 0.0f) {
+    // Legs swing against the arms, left against right; the limb turns about its own origin.
+    Vec3 local = Vec3(ainv * Vec4(limb->transform().position(), 1.0f));
+    float side = local.x < 0.0f ? 1.0f : -1.0f;
+    float kind = nameHas(limb->name(), "arm") ? -1.0f : 1.0f;
+    Mat4 l = limb->transform().localToWorld();
+    m = l * glm::rotate(Mat4(1.0f), pose.limbSwing * side * kind, Vec3(1, 0, 0)) * glm::inverse(l) * m;
+  }
+  return a * pose.body * ainv * m;
+}
+
+bool DrawListBuilder::shadowFor(const Mat4& model, MeshShape shape, Vec3& center, float& radius, float& alpha) const {
+  if (shape == MeshShape::Plane) return false;
+  Vec3 c0 = column(model, 0), c1 = column(model, 1), c2 = column(model, 2);
+  float halfHeight = 0.5f * (std::abs(c0.y) + std::abs(c1.y) + std::abs(c2.y));
+  auto flat = [](Vec3 v) { return std::hypot(v.x, v.z); };
+  radius = 0.5f * std::max({flat(c0), flat(c1), flat(c2)});
+  Vec3 pos = Vec3(model[3]);
+  float bottom = pos.y - halfHeight;
+  if (halfHeight < 0.05f) return false;          // markings lying on the pitch
+  if (radius > 4.0f) return false;               // scenery: stands, walls, the pitch itself
+  if (bottom < groundY - 0.25f) return false;    // parked under the pitch
+  float lift = std::max(bottom - groundY, 0.0f);
+  alpha = 0.5f * std::clamp(1.0f - lift / 4.0f, 0.0f, 1.0f);
+  if (alpha <= 0.01f) return false;
+  radius *= 1.15f + 0.1f * lift;
+  center = {pos.x, groundY, pos.z};
+  return true;
+}
+
+void DrawListBuilder::addMesh(GameObject& g, const MeshRenderer& m, float now) {
+  Mat4 model = g.transform().localToWorld() * glm::translate(Mat4(1.0f), m.offset) * glm::scale(Mat4(1.0f), m.size);
+  MeshDraw d;
+  d.shape = m.shape;
+  if (m.shape == MeshShape::Capsule)
+    d.capHeight = capsuleCapHeight({glm::length(column(model, 0)), glm::length(column(model, 1)), glm::length(column(model, 2))});
+  d.model = posedModel(g, model, now);
+  d.color = m.material.color;
+  d.texture = pictureId(m.material.mainTexture);
+  d.uvScale = m.material.textureScale;
+  d.unlit = m.material.unlit;
+  d.depth = depthOf(Vec3(d.model[3]));
+  bool transparent = m.material.transparent || m.material.color.a < 0.999f;
+  if (transparent) {
+    list_.transparentOrder.push_back({true, static_cast<uint32_t>(list_.transparent.size()), d.depth});
+    list_.transparent.push_back(d);
+  } else {
+    list_.opaque.push_back(d);
+  }
+  Vec3 c;
+  float r = 0, a = 0;
+  if (m.castShadow && !transparent && shadowFor(model, m.shape, c, r, a)) {
+    // Shadows are gathered first into their own vertex range (see build()).
+    Vec4 col(0.0f, 0.0f, 0.0f, a);
+    float y = groundY + 0.01f;
+    shadowQuads_.push_back({{c.x - r, y, c.z - r}, {c.x + r, y, c.z + r}, col});
+  }
+}
+
+void DrawListBuilder::addLine(GameObject& g, const LineRenderer& l) {
+  Vec3 p0 = l.points[0], p1 = l.points[1];
+  if (!l.useWorldSpace) {
+    p0 = g.transform().transformPoint(p0);
+    p1 = g.transform().transformPoint(p1);
+  }
+  Vec3 d = p1 - p0;
+  float len = glm::length(d);
+  if (len < 1e-5f || l.width <= 0.0f) return;
+  Vec3 side = l.flatOnGround ? glm::cross(Vec3(0, 1, 0), d) : glm::cross(d, list_.cameraPosition - p0);
+  if (glm::length(side) < 1e-6f) side = glm::cross(d, camForward_);
+  side = glm::normalize(side) * (l.width * 0.5f);
+  beginBatch(0, depthOf((p0 + p1) * 0.5f));
+  addQuad(p0 - side, p0 + side, p1 + side, p1 - side, l.startColor, l.startColor, l.endColor, l.endColor);
+  endBatch(l.flatOnGround ? list_.groundBatches : list_.batches);
+  if (!l.flatOnGround) list_.transparentOrder.push_back({false, static_cast<uint32_t>(list_.batches.size() - 1), open_.depth});
+}
+
+void DrawListBuilder::addTrail(GameObject& g, TrailRenderer& t, float now) {
+  Vec3 pos = g.transform().position();
+  trailUpdate(t, pos, now);
+  if (t.count == 0 || t.time <= 0.0f) return;
+  beginBatch(0, depthOf(pos));
+  auto sample = [&](size_t i, Vec3& p, float& k) {
+    if (i < t.count) {
+      const TrailRenderer::Point& pt = trailPoint(t, i);
+      p = pt.position;
+      k = std::clamp(1.0f - (now - pt.born) / t.time, 0.0f, 1.0f);
+    } else {
+      p = pos;  // the head follows the object itself
+      k = 1.0f;
+    }
+  };
+  for (size_t i = 0; i < t.count; ++i) {
+    Vec3 a, b;
+    float ka, kb;
+    sample(i, a, ka);
+    sample(i + 1, b, kb);
+    Vec3 d = b - a;
+    if (glm::length(d) < 1e-5f) continue;
+    Vec3 side = glm::cross(d, list_.cameraPosition - a);
+    if (glm::length(side) < 1e-6f) continue;
+    side = glm::normalize(side) * 0.5f;
+    float wa = t.width * (0.25f + 0.75f * ka), wb = t.width * (0.25f + 0.75f * kb);
+    Vec4 ca(Vec3(t.color), t.color.a * ka), cb(Vec3(t.color), t.color.a * kb);
+    addQuad(a - side * wa, a + side * wa, b + side * wb, b - side * wb, ca, ca, cb, cb);
+  }
+  endBatch(list_.batches);
+  if (open_.count > 0) list_.transparentOrder.push_back({false, static_cast<uint32_t>(list_.batches.size() - 1), open_.depth});
+}
+
+void DrawListBuilder::addSprite(GameObject& g, const SpriteRenderer& s) {
+  Vec3 pos = g.transform().position();
+  Vec3 scale = g.transform().lossyScale();
+  Vec3 right = s.billboard ? camRight_ : g.transform().right();
+  Vec3 up = s.billboard ? camUp_ : g.transform().up();
+  Vec3 hx = right * (0.5f * s.size.x * scale.x), hy = up * (0.5f * s.size.y * scale.y);
+  beginBatch(pictureId(s.picture), depthOf(pos));
+  // Pictures are stored top row first: v = 0 at the top edge.
+  addQuad(pos - hx - hy, pos + hx - hy, pos + hx + hy, pos - hx + hy, s.color, s.color, s.color, s.color, {0, 1}, {1, 0});
+  endBatch(list_.batches);
+  list_.transparentOrder.push_back({false, static_cast<uint32_t>(list_.batches.size() - 1), open_.depth});
+}
+
+void DrawListBuilder::addText(GameObject& g, const TextMesh& t) {
+  if (t.text.empty() || t.color.a <= 0.0f) return;
+  constexpr float kRasterPx = 48.0f;
+  FontLibrary& fonts = FontLibrary::shared();
+  glyphs_.clear();
+  fonts.layout(t.text, kRasterPx, t.bold, Rect{0, 0, 0, 0}, TextAlign::Center, glyphs_);
+  Vec3 pos = g.transform().position();
+  float k = t.characterSize * g.transform().lossyScale().y / kRasterPx;
+  Vec3 rx = camRight_ * k, ry = camUp_ * k;
+  beginBatch(kFontAtlasTexture, depthOf(pos));
+  // A dark rim first so gold reads over grass and sky.
+  const Vec2 rim[4] = {{-2, 0}, {2, 0}, {0, -2}, {0, 2}};
+  Vec4 dark(0.1f, 0.06f, 0.0f, t.color.a * 0.8f);
+  for (int pass = 0; pass < 5; ++pass) {
+    Vec2 o = pass < 4 ? rim[pass] : Vec2(0.0f);
+    Vec4 c = pass < 4 ? dark : t.color;
+    for (const GlyphQuad& q : glyphs_) {
+      Vec3 a = pos + rx * (q.x0 + o.x) + ry * (q.y0 + o.y), b = pos + rx * (q.x1 + o.x) + ry * (q.y0 + o.y);
+      Vec3 cc = pos + rx * (q.x1 + o.x) + ry * (q.y1 + o.y), d = pos + rx * (q.x0 + o.x) + ry * (q.y1 + o.y);
+      addQuad(a, b, cc, d, c, c, c, c, {q.u0, q.v0}, {q.u1, q.v1});
+    }
+  }
+  endBatch(list_.batches);
+  if (open_.count > 0) list_.transparentOrder.push_back({false, static_cast<uint32_t>(list_.batches.size() - 1), open_.depth});
+}
+
+void DrawListBuilder::build(World& world, int screenW, int screenH, float now) {
+  list_.clear();
+  shadowQuads_.clear();
+  Camera* cam = mainCamera(world);
+  if (!cam) return;
+  list_.hasCamera = true;
+  float aspect = static_cast<float>(std::max(screenW, 1)) / static_cast<float>(std::max(screenH, 1));
+  list_.view = cam->viewMatrix();
+  list_.projection = cam->projectionMatrix(aspect);
+  list_.background = cam->background;
+  list_.cameraPosition = cam->transform().position();
+  camRight_ = cam->transform().right();
+  camUp_ = cam->transform().up();
+  camForward_ = cam->transform().forward();
+
+  world.forEachObject([&](GameObject& g) {
+    if (!g.activeInHierarchy()) return;
+    for (const auto& comp : g.components()) {
+      Component* c = comp.get();
+      if (auto* m = dynamic_cast<MeshRenderer*>(c)) {
+        if (m->enabled() && m->visible) addMesh(g, *m, now);
+      } else if (auto* l = dynamic_cast<LineRenderer*>(c)) {
+        if (l->enabled() && l->lineEnabled) addLine(g, *l);
+      } else if (auto* t = dynamic_cast<TrailRenderer*>(c)) {
+        if (t->enabled()) addTrail(g, *t, now);
+      } else if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
+        if (s->enabled()) addSprite(g, *s);
+      } else if (auto* tm = dynamic_cast<TextMesh*>(c)) {
+        if (tm->enabled()) addText(g, *tm);
+      }
+    }
+  });
+
+  // Shadows: one batch of blob discs.
+  list_.shadows = {static_cast<uint32_t>(list_.vertices.size()), 0, pictureId("blob"), 0.0f};
+  for (const ShadowQuad& q : shadowQuads_) {
+    Vec3 a = q.min, c = q.max;
+    addQuad(a, {c.x, a.y, a.z}, c, {a.x, a.y, c.z}, q.color, q.color, q.color, q.color);
+  }
+  list_.shadows.count = static_cast<uint32_t>(list_.vertices.size()) - list_.shadows.first;
+
+  std::sort(list_.transparentOrder.begin(), list_.transparentOrder.end(),
+            [](const DrawList::Item& a, const DrawList::Item& b) { return a.depth > b.depth; });
+}
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#include "engine/render/poses.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace engine {
+
+namespace {
+constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
+
+// A gait: bob height (one bounce per step), step rate, forward lean and limb swing.
+Pose gait(float t, float bob, float stepsPerSecond, float leanDeg, float swing) {
+  float phase = kTau * stepsPerSecond * 0.5f * t;  // a stride is two steps
+  Pose p;
+  p.body = glm::translate(Mat4(1.0f), Vec3(0.0f, bob * std::abs(std::sin(phase)), 0.0f)) *
+           glm::rotate(Mat4(1.0f), glm::radians(leanDeg), Vec3(1, 0, 0));
+  p.limbSwing = swing * std::sin(phase);
+  return p;
+}
+}  // namespace
+
+Pose animationPose(std::string_view state, float t) {
+  t = std::max(t, 0.0f);
+  if (state == "C_Run") return gait(t, 0.12f, 4.4f, 8.0f, 0.7f);
+  if (state == "UnitMove") return gait(t, 0.06f, 3.2f, 4.0f, 0.45f);
+  if (state == "UnitSliding") {
+    // Leans back and drops toward the ground within a fifth of a second, feet first.
+    float k = std::min(t / 0.2f, 1.0f);
+    Pose p;
+    p.body = glm::translate(Mat4(1.0f), Vec3(0.0f, -0.35f * k, 0.15f * k)) *
+             glm::rotate(Mat4(1.0f), glm::radians(-62.0f * k), Vec3(1, 0, 0));
+    p.limbSwing = 0.5f * k;
+    return p;
+  }
+  if (state == "OrcUnit") {
+    // Idle: slow breathing.
+    float b = std::sin(kTau * 0.7f * t);
+    Pose p;
+    p.body = glm::scale(Mat4(1.0f), Vec3(1.0f + 0.015f * b, 1.0f + 0.03f * b, 1.0f + 0.015f * b));
+    return p;
+  }
+  return {};
+}
+
+}  // namespace engine

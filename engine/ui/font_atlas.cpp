@@ -1,0 +1,221 @@
+#include "engine/ui/font_atlas.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+struct FontLibrary::FaceData {
+  std::vector<unsigned char> bytes;
+  stbtt_fontinfo info{};
+  int ascent = 0, descent = 0, lineGap = 0;
+};
+
+char32_t nextCodepoint(std::string_view s, size_t& i) {
+  auto byte = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+  unsigned char c = byte(i++);
+  if (c < 0x80) return c;
+  int extra = (c >= 0xF0 && c < 0xF8) ? 3 : (c >= 0xE0) ? 2 : (c >= 0xC0) ? 1 : -1;
+  if (extra < 0) return 0xFFFD;
+  char32_t cp = c & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    if (i >= s.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
+    cp = (cp << 6) | (byte(i++) & 0x3F);
+  }
+  return cp;
+}
+
+FontLibrary& FontLibrary::shared() {
+  static FontLibrary lib;
+  static bool loaded = false;
+  if (!loaded) {
+    loaded = true;
+    lib.loadSystemFonts();
+  }
+  return lib;
+}
+
+FontLibrary::FontLibrary() : atlas_(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0) { glyphs_.reserve(512); }
+FontLibrary::~FontLibrary() = default;
+
+bool FontLibrary::loadFace(Face face, const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    logWarning("fonts: cannot open " + file);
+    return false;
+  }
+  auto data = std::make_unique<FaceData>();
+  data->bytes.assign(std::istreambuf_iterator<char>(in), {});
+  int offset = stbtt_GetFontOffsetForIndex(data->bytes.data(), 0);
+  if (offset < 0 || !stbtt_InitFont(&data->info, data->bytes.data(), offset)) {
+    logWarning("fonts: " + file + " is not a TrueType font");
+    return false;
+  }
+  stbtt_GetFontVMetrics(&data->info, &data->ascent, &data->descent, &data->lineGap);
+  faces_[face] = std::move(data);
+  return true;
+}
+
+bool FontLibrary::hasFace(Face face) const { return faces_[face] != nullptr; }
+
+void FontLibrary::loadSystemFonts() {
+  loadFace(Regular, "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+  loadFace(Bold, "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+  loadFace(Korean, "/usr/share/fonts/truetype/nanum/NanumGothic.ttf");
+}
+
+FontLibrary::Face FontLibrary::faceFor(char32_t cp, bool bold) const {
+  Face latin = bold && faces_[Bold] ? Bold : Regular;
+  if (!faces_[latin]) latin = faces_[Bold] ? Bold : Regular;
+  if (faces_[latin] && stbtt_FindGlyphIndex(&faces_[latin]->info, static_cast<int>(cp)) != 0) return latin;
+  if (faces_[Korean] && stbtt_FindGlyphIndex(&faces_[Korean]->info, static_cast<int>(cp)) != 0) return Korean;
+  return faces_[latin] ? latin : Korean;
+}
+
+// Every face is scaled so its em is `px` high; line metrics come from the Latin face so mixed
+// lines keep one baseline.
+float FontLibrary::ascent(float px) const {
+  const FaceData* f = faces_[Regular] ? faces_[Regular].get() : faces_[Korean].get();
+  if (!f) return 0.0f;
+  return static_cast<float>(f->ascent) * stbtt_ScaleForMappingEmToPixels(&f->info, px);
+}
+
+float FontLibrary::lineHeight(float px) const {
+  const FaceData* f = faces_[Regular] ? faces_[Regular].get() : faces_[Korean].get();
+  if (!f) return px;
+  return static_cast<float>(f->ascent - f->descent + f->lineGap) * stbtt_ScaleForMappingEmToPixels(&f->info, px);
+}
+
+float FontLibrary::lineWidth(std::string_view line, float px, bool bold) const {
+  float width = 0.0f;
+  int prevGlyph = 0;
+  Face prevFace = FaceCount;
+  for (size_t i = 0; i < line.size();) {
+    char32_t cp = nextCodepoint(line, i);
+    Face face = faceFor(cp, bold);
+    const FaceData* f = faces_[face].get();
+    if (!f) continue;
+    float scale = stbtt_ScaleForMappingEmToPixels(&f->info, px);
+    int g = stbtt_FindGlyphIndex(&f->info, static_cast<int>(cp));
+    if (face == prevFace && prevGlyph) width += static_cast<float>(stbtt_GetGlyphKernAdvance(&f->info, prevGlyph, g)) * scale;
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&f->info, g, &advance, &bearing);
+    width += static_cast<float>(advance) * scale;
+    prevGlyph = g;
+    prevFace = face;
+  }
+  return width;
+}
+
+float FontLibrary::measure(std::string_view text, float px, bool bold) const {
+  float widest = 0.0f;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    widest = std::max(widest, lineWidth(text.substr(start, end - start), px, bold));
+    start = end + 1;
+  }
+  return widest;
+}
+
+bool FontLibrary::pack(int w, int h, int& x, int& y) {
+  if (w + 2 > kAtlasSize || h + 2 > kAtlasSize) return false;
+  if (shelfX_ + w + 1 > kAtlasSize) {
+    shelfY_ += shelfH_ + 1;
+    shelfX_ = 1;
+    shelfH_ = 0;
+  }
+  if (shelfY_ + h + 1 > kAtlasSize) return false;
+  x = shelfX_;
+  y = shelfY_;
+  shelfX_ += w + 1;
+  shelfH_ = std::max(shelfH_, h);
+  return true;
+}
+
+const FontLibrary::Glyph& FontLibrary::glyph(Face face, int glyphIndex, int rasterPx) {
+  uint64_t key = (static_cast<uint64_t>(face) << 48) | (static_cast<uint64_t>(rasterPx) << 32) |
+                 static_cast<uint32_t>(glyphIndex);
+  if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+  const FaceData* f = faces_[face].get();
+  float scale = stbtt_ScaleForMappingEmToPixels(&f->info, static_cast<float>(rasterPx));
+  Glyph g;
+  stbtt_GetGlyphBitmapBox(&f->info, glyphIndex, scale, scale, &g.x0, &g.y0, &g.x1, &g.y1);
+  int w = g.x1 - g.x0, h = g.y1 - g.y0;
+  if (w > 0 && h > 0) {
+    int ax = 0, ay = 0;
+    if (!pack(w, h, ax, ay)) {
+      // Full: start over. Text laid out earlier this frame may show blank for one frame.
+      std::fill(atlas_.begin(), atlas_.end(), 0);
+      glyphs_.clear();
+      shelfX_ = shelfY_ = 1;
+      shelfH_ = 0;
+      if (!pack(w, h, ax, ay)) return glyphs_[key];
+    }
+    stbtt_MakeGlyphBitmap(&f->info, &atlas_[static_cast<size_t>(ay) * kAtlasSize + static_cast<size_t>(ax)], w, h,
+                          kAtlasSize, scale, scale, glyphIndex);
+    const float inv = 1.0f / kAtlasSize;
+    g.u0 = static_cast<float>(ax) * inv;
+    g.v0 = static_cast<float>(ay) * inv;
+    g.u1 = static_cast<float>(ax + w) * inv;
+    g.v1 = static_cast<float>(ay + h) * inv;
+    ++version_;
+  }
+  return glyphs_[key] = g;
+}
+
+void FontLibrary::layout(std::string_view text, float px, bool bold, const Rect& box, TextAlign align,
+                         std::vector<GlyphQuad>& out) {
+  if (px <= 0.0f) return;
+  int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  float lh = lineHeight(px);
+  // Centre the block: the first baseline sits one ascent below the block's top.
+  float blockTop = box.y + box.height * 0.5f + lh * static_cast<float>(lines) * 0.5f;
+  float baseline = blockTop - ascent(px);
+  // Glyphs are rasterised at a whole pixel size and scaled to the exact one.
+  int rasterPx = std::clamp(static_cast<int>(std::lround(px)), 4, 200);
+  float k = px / static_cast<float>(rasterPx);
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    float w = lineWidth(line, px, bold);
+    float pen = align == TextAlign::Left ? box.x
+                : align == TextAlign::Right ? box.x + box.width - w
+                                            : box.x + (box.width - w) * 0.5f;
+    int prevGlyph = 0;
+    Face prevFace = FaceCount;
+    for (size_t i = 0; i < line.size();) {
+      char32_t cp = nextCodepoint(line, i);
+      Face face = faceFor(cp, bold);
+      const FaceData* f = faces_[face].get();
+      if (!f) continue;
+      float scale = stbtt_ScaleForMappingEmToPixels(&f->info, px);
+      int gi = stbtt_FindGlyphIndex(&f->info, static_cast<int>(cp));
+      if (face == prevFace && prevGlyph) pen += static_cast<float>(stbtt_GetGlyphKernAdvance(&f->info, prevGlyph, gi)) * scale;
+      const Glyph& g = glyph(face, gi, rasterPx);
+      if (g.x1 > g.x0) {
+        float x0 = std::round(pen) + static_cast<float>(g.x0) * k;
+        out.push_back({x0, baseline - static_cast<float>(g.y1) * k, x0 + static_cast<float>(g.x1 - g.x0) * k,
+                       baseline - static_cast<float>(g.y0) * k, g.u0, g.v1, g.u1, g.v0});
+      }
+      int advance = 0, bearing = 0;
+      stbtt_GetGlyphHMetrics(&f->info, gi, &advance, &bearing);
+      pen += static_cast<float>(advance) * scale;
+      prevGlyph = gi;
+      prevFace = face;
+    }
+    baseline -= lh;
+    start = end + 1;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+// Text for the screen and the world: DejaVu Sans (regular, bold) and Nanum Gothic for Korean,
+// chosen per glyph by which font has it. Glyphs are rasterised with stb_truetype on first use,
+// at whole pixel sizes, into one cached single-channel atlas that the GL backend uploads.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/math/math.h"
+#include "engine/ui/ui.h"
+
+namespace engine {
+
+// One glyph to draw: a rectangle in pixels (origin bottom-left, y up) and the atlas UVs of its
+// corners (x0, y0) and (x1, y1).
+struct GlyphQuad {
+  float x0, y0, x1, y1;
+  float u0, v0, u1, v1;
+};
+
+// Decodes one UTF-8 code point at `i` and advances `i`; bad bytes give U+FFFD.
+char32_t nextCodepoint(std::string_view s, size_t& i);
+
+class FontLibrary {
+public:
+  enum Face { Regular = 0, Bold = 1, Korean = 2, FaceCount = 3 };
+  static constexpr int kAtlasSize = 1024;
+
+  // The shared library, with the system fonts loaded on first use.
+  static FontLibrary& shared();
+
+  FontLibrary();
+  ~FontLibrary();
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
+
+  // Loads a face from a TrueType file; false (and a log line) when it cannot be read.
+  bool loadFace(Face face, const std::string& file);
+  bool hasFace(Face face) const;
+  // Loads DejaVu Sans, DejaVu Sans Bold and Nanum Gothic from the Debian font folders.
+  void loadSystemFonts();
+
+  // The face that draws this code point: the Latin face (bold or not) when it has the glyph,
+  // else Nanum Gothic when it has it, else the Latin face's missing-glyph box.
+  Face faceFor(char32_t cp, bool bold) const;
+
+  // Width in pixels of the widest line at this pixel size (font size = em height).
+  float measure(std::string_view text, float px, bool bold) const;
+  float lineHeight(float px) const;
+  float ascent(float px) const;
+
+  // Lays the text out in a box (pixels, origin bottom-left, y up): lines are aligned
+  // horizontally by `align` and the block is centred vertically. Appends to `out`.
+  void layout(std::string_view text, float px, bool bold, const Rect& box, TextAlign align,
+              std::vector<GlyphQuad>& out);
+
+  // The atlas: kAtlasSize² bytes of coverage. `version` changes whenever pixels change;
+  // when it fills up it is cleared and glyphs are made again.
+  const std::vector<uint8_t>& atlasPixels() const { return atlas_; }
+  uint64_t atlasVersion() const { return version_; }
+
+private:
+  struct FaceData;
+  struct Glyph {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bitmap box from the pen, y down (stb's)
+    float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+  };
+  const Glyph& glyph(Face face, int glyphIndex, int rasterPx);
+  float lineWidth(std::string_view line, float px, bool bold) const;
+  bool pack(int w, int h, int& x, int& y);
+
+  std::unique_ptr<FaceData> faces_[FaceCount];
+  std::unordered_map<uint64_t, Glyph> glyphs_;
+  std::vector<uint8_t> atlas_;
+  int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
+  uint64_t version_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,104 @@
+#include "engine/ui/ui_draw.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/render/pictures.h"
+#include "engine/ui/ui.h"
+
+namespace engine {
+
+void UiDrawList::use(int texture) {
+  if (!batches_.empty() && batches_.back().texture == texture) return;
+  if (!batches_.empty() && batches_.back().count == 0) {
+    batches_.back().texture = texture;
+    return;
+  }
+  batches_.push_back({static_cast<uint32_t>(vertices_.size()), 0, texture, 0.0f});
+}
+
+void UiDrawList::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Vec4 c) {
+  if (x1 <= x0 || y1 <= y0) return;
+  DynVertex a{{x0, y0, 0}, {u0, v0}, c}, b{{x1, y0, 0}, {u1, v0}, c}, d{{x1, y1, 0}, {u1, v1}, c}, e{{x0, y1, 0}, {u0, v1}, c};
+  vertices_.push_back(a);
+  vertices_.push_back(b);
+  vertices_.push_back(d);
+  vertices_.push_back(a);
+  vertices_.push_back(d);
+  vertices_.push_back(e);
+  batches_.back().count += 6;
+}
+
+void UiDrawList::addImage(const Rect& r, int picture, Vec4 color, float pixelsPerUnit) {
+  if (color.a <= 0.0f || r.width <= 0.0f || r.height <= 0.0f) return;
+  const Picture& p = pictureById(picture);
+  use(picture);
+  // Pictures are stored top row first: v = 0 at the top of the rectangle.
+  if (p.border <= 0 || p.width <= 2 * p.border) {
+    quad(r.x, r.y, r.x + r.width, r.y + r.height, 0, 1, 1, 0, color);
+    return;
+  }
+  float b = std::min({static_cast<float>(p.border) * pixelsPerUnit, r.width * 0.5f, r.height * 0.5f});
+  float tb = static_cast<float>(p.border) / static_cast<float>(p.width);
+  const float xs[4] = {r.x, r.x + b, r.x + r.width - b, r.x + r.width};
+  const float ys[4] = {r.y, r.y + b, r.y + r.height - b, r.y + r.height};
+  const float us[4] = {0, tb, 1 - tb, 1};
+  const float vs[4] = {1, 1 - tb, tb, 0};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], color);
+}
+
+void UiDrawList::addText(const Rect& r, const UiText& text, float pixelsPerUnit, float scale) {
+  if (text.text.empty() || text.color.a <= 0.0f) return;
+  float px = static_cast<float>(text.fontSize) * pixelsPerUnit * scale;
+  if (px < 1.0f) return;
+  glyphs_.clear();
+  FontLibrary::shared().layout(text.text, px, text.bold, r, text.align, glyphs_);
+  if (glyphs_.empty()) return;
+  use(kFontAtlasTexture);
+  if (text.outline) {
+    float o = std::max(1.0f, px / 18.0f);
+    Vec4 dark(0.0f, 0.0f, 0.0f, text.color.a * 0.85f);
+    const Vec2 dirs[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+    for (Vec2 d : dirs)
+      for (const GlyphQuad& q : glyphs_)
+        quad(q.x0 + d.x * o, q.y0 + d.y * o, q.x1 + d.x * o, q.y1 + d.y * o, q.u0, q.v0, q.u1, q.v1, dark);
+  }
+  for (const GlyphQuad& q : glyphs_) quad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, text.color);
+}
+
+void UiDrawList::drawTree(GameObject& g, int w, int h, float k) {
+  if (!g.activeInHierarchy()) return;
+  if (auto* rt = g.getComponent<RectTransform>()) {
+    Rect r = rt->screenRect(w, h);
+    if (auto* img = g.getComponent<UiImage>(); img && img->enabled()) addImage(r, pictureId(img->picture), img->color, k);
+    if (auto* txt = g.getComponent<UiText>(); txt && txt->enabled()) addText(r, *txt, k, g.transform().localScale().y);
+  }
+  for (Transform* c : g.transform().children()) drawTree(c->gameObject(), w, h, k);
+}
+
+void UiDrawList::build(World& world, int screenW, int screenH) {
+  vertices_.clear();
+  batches_.clear();
+  canvases_.clear();
+  world.forEachObject([&](GameObject& g) {
+    if (!g.activeInHierarchy()) return;
+    auto* c = g.getComponent<Canvas>();
+    if (!c || !c->enabled()) return;
+    // A canvas nested in another is drawn as part of its parent's tree.
+    for (Transform* p = g.transform().parent(); p; p = p->parent())
+      if (p->gameObject().getComponent<Canvas>()) return;
+    canvases_.push_back(c);
+  });
+  // Insertion sort: stable, and allocation-free for the handful of canvases a scene has.
+  for (size_t i = 1; i < canvases_.size(); ++i)
+    for (size_t j = i; j > 0 && canvases_[j - 1]->sortOrder > canvases_[j]->sortOrder; --j)
+      std::swap(canvases_[j - 1], canvases_[j]);
+  float k = Canvas::scaleFor(screenW);
+  for (Canvas* c : canvases_) drawTree(c->gameObject(), screenW, screenH, k);
+  if (!batches_.empty() && batches_.back().count == 0) batches_.pop_back();
+}
+
+}  // namespace engine

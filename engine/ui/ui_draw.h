@@ -1,0 +1,36 @@
+#pragma once
+// The CPU half of drawing the screen controls: every shown Canvas (lower sortOrder first, each
+// tree in order) becomes textured triangles in screen pixels, origin bottom-left. Pictures
+// with a border are nine-sliced so panels and buttons keep round corners at any size.
+#include <vector>
+
+#include "engine/render/draw_list.h"
+#include "engine/ui/font_atlas.h"
+
+namespace engine {
+
+class World;
+class GameObject;
+
+class UiDrawList {
+public:
+  void build(World& world, int screenW, int screenH);
+  const std::vector<DynVertex>& vertices() const { return vertices_; }
+  const std::vector<DynBatch>& batches() const { return batches_; }
+
+  // Building blocks, public for tests.
+  void addImage(const Rect& r, int picture, Vec4 color, float pixelsPerUnit);
+  void addText(const Rect& r, const UiText& text, float pixelsPerUnit, float scale);
+
+private:
+  void drawTree(GameObject& g, int w, int h, float k);
+  void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Vec4 c);
+  void use(int texture);
+
+  std::vector<DynVertex> vertices_;
+  std::vector<DynBatch> batches_;
+  std::vector<Canvas*> canvases_;
+  std::vector<GlyphQuad> glyphs_;
+};
+
+}  // namespace engine
