@@ -81,6 +81,8 @@ int WindowApp::run(World& world) {
   }
   SDL_GL_MakeCurrent(window, ctx);
   SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+  const double windowMs = msSince(start, Clock::now());
+  double rendererMs = 0.0, audioMs = 0.0;
 
   int exitCode = 0;
   {
@@ -90,7 +92,9 @@ int WindowApp::run(World& world) {
       std::fprintf(stderr, "orcpass: OpenGL set-up failed: %s\n", error.c_str());
       exitCode = 1;
     }
+    rendererMs = msSince(start, Clock::now()) - windowMs;
     if (options_.audio && exitCode == 0) world.setAudio(SdlAudio::create());
+    audioMs = msSince(start, Clock::now()) - windowMs - rendererMs;
 
     int winW = 0, winH = 0, pixW = 0, pixH = 0;
     auto querySize = [&] {
@@ -165,9 +169,12 @@ int WindowApp::run(World& world) {
   SDL_GL_DeleteContext(ctx);
   SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  if (options_.stats)
+  if (options_.stats) {
     std::printf("frames %d, frame time median %.2f ms, p99 %.2f ms, start to first frame %.1f ms\n", stats_.frames,
                 stats_.medianMs, stats_.p99Ms, stats_.firstFrameMs);
+    std::printf("start-up: window and GL context %.1f ms, renderer %.1f ms, audio %.1f ms, first frame %.1f ms\n",
+                windowMs, rendererMs, audioMs, stats_.firstFrameMs - windowMs - rendererMs - audioMs);
+  }
   return exitCode;
 }
 

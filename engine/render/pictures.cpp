@@ -161,8 +161,8 @@ Picture make(std::string_view name) {
   }
   if (name == "exclamation") {
     Canvas c(64, 64, 255, 0);
-    c.paint([](float x, float y) { return segment(x, y, 32, 10, 32, 38, 6.5f); }, 1.0f);
-    c.paint([](float x, float y) { return circle(x, y, 32, 52, 6.5f); }, 1.0f);
+    c.paint([](float x, float y) { return segment(x, y, 32, 10, 32, 34, 6.5f); }, 1.0f);
+    c.paint([](float x, float y) { return circle(x, y, 32, 52, 6.0f); }, 1.0f);
     return c.pic;
   }
   if (name == "arrow") {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 
 #include "engine/core/log.h"
 
@@ -51,7 +50,11 @@ bool FontLibrary::loadFace(Face face, const std::string& file) {
     return false;
   }
   auto data = std::make_unique<FaceData>();
-  data->bytes.assign(std::istreambuf_iterator<char>(in), {});
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  data->bytes.resize(size > 0 ? static_cast<size_t>(size) : 0);
+  in.read(reinterpret_cast<char*>(data->bytes.data()), static_cast<std::streamsize>(data->bytes.size()));
   int offset = stbtt_GetFontOffsetForIndex(data->bytes.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&data->info, data->bytes.data(), offset)) {
     logWarning("fonts: " + file + " is not a TrueType font");

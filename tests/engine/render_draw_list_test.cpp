@@ -1,0 +1,323 @@
+// The frame's draw list: what is drawn, with which pose, shadow and order.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/world.h"
+#include "engine/render/draw_list.h"
+#include "engine/render/pictures.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/ui_draw.h"
+
+using namespace engine;
+
+namespace {
+
+// A camera 10 m behind the origin looking along +z, and helpers to add drawn things.
+struct SceneFixture : ::testing::Test {
+  World world;
+  DrawListBuilder builder;
+  SceneFixture() {
+    GameObject& cam = world.createObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({0, 5, -10});
+    cam.addComponent<Camera>();
+    world.flushAwake();
+  }
+  MeshRenderer& mesh(const std::string& name, Vec3 pos, Vec3 size = Vec3(1.0f), Transform* parent = nullptr) {
+    GameObject& g = world.createObject(name, parent);
+    g.transform().setPosition(pos);
+    auto& m = g.addComponent<MeshRenderer>();
+    m.size = size;
+    world.flushAwake();
+    return m;
+  }
+  const DrawList& build(float now = 0.0f) {
+    builder.build(world, 1280, 720, now);
+    return builder.list();
+  }
+};
+
+}  // namespace
+
+TEST_F(SceneFixture, OnlyShownEnabledVisibleMeshesAreDrawn) {
+  mesh("shown", {0, 0.5f, 0});
+  mesh("hidden", {1, 0.5f, 0}).gameObject().setActive(false);
+  mesh("disabled", {2, 0.5f, 0}).setEnabled(false);
+  mesh("invisible", {3, 0.5f, 0}).visible = false;
+  GameObject& parent = world.createObject("parent");
+  mesh("child of hidden", {4, 0.5f, 0}, Vec3(1.0f), &parent.transform());
+  parent.setActive(false);
+  const DrawList& l = build();
+  ASSERT_TRUE(l.hasCamera);
+  ASSERT_EQ(l.opaque.size(), 1u);
+  EXPECT_FLOAT_EQ(l.opaque[0].model[3].x, 0.0f);
+}
+
+TEST_F(SceneFixture, NoCameraDrawsNothing) {
+  World bare;
+  GameObject& g = bare.createObject("box");
+  g.addComponent<MeshRenderer>();
+  bare.flushAwake();
+  builder.build(bare, 800, 600, 0.0f);
+  EXPECT_FALSE(builder.list().hasCamera);
+  EXPECT_TRUE(builder.list().opaque.empty());
+}
+
+TEST_F(SceneFixture, MeshMatrixIsPlacementTimesOffsetTimesSize) {
+  MeshRenderer& m = mesh("post", {2, 0, 3}, {0.2f, 2.0f, 0.2f});
+  m.offset = {0, 1, 0};
+  m.gameObject().transform().setLocalScale({2, 2, 2});
+  const DrawList& l = build();
+  ASSERT_EQ(l.opaque.size(), 1u);
+  Vec3 top = Vec3(l.opaque[0].model * Vec4(0, 0.5f, 0, 1));
+  EXPECT_NEAR(top.y, (1.0f + 1.0f) * 2.0f, 1e-4f);  // (offset + half of size) scaled by 2
+  EXPECT_NEAR(top.x, 2.0f, 1e-4f);
+  EXPECT_NEAR(glm::length(Vec3(l.opaque[0].model[0])), 0.4f, 1e-4f);
+}
+
+TEST_F(SceneFixture, TransparentThingsComeFarToNearAfterTheOpaqueOnes) {
+  mesh("near glass", {0, 1, 0}).material.transparent = true;
+  mesh("far glass", {0, 1, 20}).material.color = {1, 1, 1, 0.5f};  // alpha below one counts too
+  GameObject& s = world.createObject("sign");
+  s.transform().setPosition({0, 2, 10});
+  s.addComponent<SpriteRenderer>().picture = "exclamation";
+  world.flushAwake();
+  const DrawList& l = build();
+  EXPECT_TRUE(l.opaque.empty());
+  ASSERT_EQ(l.transparentOrder.size(), 3u);
+  EXPECT_TRUE(l.transparentOrder[0].mesh);
+  EXPECT_NEAR(l.transparent[l.transparentOrder[0].index].model[3].z, 20.0f, 1e-4f);
+  EXPECT_FALSE(l.transparentOrder[1].mesh);
+  EXPECT_EQ(l.batches[l.transparentOrder[1].index].texture, pictureId("exclamation"));
+  EXPECT_TRUE(l.transparentOrder[2].mesh);
+  EXPECT_TRUE(l.shadows.count == 0) << "see-through things cast no blob";
+}
+
+TEST_F(SceneFixture, BlobShadowsFollowTheRules) {
+  struct Case {
+    const char* name;
+    MeshShape shape;
+    Vec3 pos, size;
+    bool casts;
+  };
+  const Case cases[] = {
+      {"unit body", MeshShape::Capsule, {0, 1, 0}, {0.8f, 2, 0.8f}, true},
+      {"ball in the air", MeshShape::Sphere, {0, 2, 0}, {0.5f, 0.5f, 0.5f}, true},
+      {"pitch plane", MeshShape::Plane, {0, 0, 0}, {60, 1, 100}, false},
+      {"line marking", MeshShape::Box, {0, 0.01f, 0}, {0.2f, 0.02f, 50}, false},
+      {"stand", MeshShape::Box, {0, 2, 0}, {40, 4, 3}, false},
+      {"parked sign", MeshShape::Box, {0, -5, 0}, {1, 0.3f, 1}, false},
+  };
+  for (const Case& c : cases) {
+    Mat4 model = glm::translate(Mat4(1.0f), c.pos) * glm::scale(Mat4(1.0f), c.size);
+    Vec3 centre;
+    float r = 0, a = 0;
+    EXPECT_EQ(builder.shadowFor(model, c.shape, centre, r, a), c.casts) << c.name;
+    if (c.casts) {
+      EXPECT_FLOAT_EQ(centre.y, builder.groundY) << c.name;
+      EXPECT_GE(r, 0.5f * c.size.x) << c.name;
+      EXPECT_GT(a, 0.0f) << c.name;
+    }
+  }
+  // Higher things cast fainter shadows.
+  Vec3 c;
+  float r1, a1, r2, a2;
+  ASSERT_TRUE(builder.shadowFor(glm::translate(Mat4(1.0f), {0, 0.5f, 0}), MeshShape::Sphere, c, r1, a1));
+  ASSERT_TRUE(builder.shadowFor(glm::translate(Mat4(1.0f), {0, 2.5f, 0}), MeshShape::Sphere, c, r2, a2));
+  EXPECT_GT(a1, a2);
+  // In a scene: castShadow off means no blob.
+  mesh("a", {0, 0.5f, 0});
+  mesh("b", {3, 0.5f, 0}).castShadow = false;
+  EXPECT_EQ(build().shadows.count, 6u);
+}
+
+TEST_F(SceneFixture, AnimatorPosesTheMeshesUnderIt) {
+  GameObject& unit = world.createObject("unit");
+  auto& anim = unit.addComponent<Animator>();
+  world.flushAwake();
+  MeshRenderer& body = mesh("body", {0, 1, 0}, Vec3(1.0f), &unit.transform());
+  MeshRenderer& leg = mesh("LegL", {-0.2f, 0.5f, 0}, Vec3(1.0f), &unit.transform());
+  leg.offset = {0, -0.3f, 0};
+  mesh("hat", {0, 2, 0}, Vec3(0.5f), &unit.transform());
+  (void)body;
+  Mat4 rest = build(0.0f).opaque[0].model;
+
+  anim.play("Dance");  // unknown: the rest pose
+  EXPECT_EQ(build(1.0f).opaque[0].model, rest);
+
+  anim.play("UnitSliding");
+  build(2.0f);  // the state starts on its first draw
+  EXPECT_FLOAT_EQ(anim.stateStart_, 2.0f);
+  Mat4 slid = build(2.5f).opaque[0].model;
+  EXPECT_NE(slid, rest);
+  EXPECT_LT(slid[3].y, rest[3].y) << "the slide drops the body";
+
+  // Running swings the leg against the body; a part that is not a limb moves with the body.
+  anim.play("C_Run");
+  build(3.0f);
+  Mat4 legFirst(1.0f), hatFirst(1.0f);
+  float legChange = 0.0f, hatChange = 0.0f;
+  for (float t = 3.0f; t < 4.0f; t += 0.05f) {
+    const DrawList& l = build(t);
+    Mat4 inv = glm::inverse(l.opaque[0].model);
+    Mat4 legRel = inv * l.opaque[1].model, hatRel = inv * l.opaque[2].model;
+    if (t == 3.0f) {
+      legFirst = legRel;
+      hatFirst = hatRel;
+    }
+    legChange = std::max(legChange, glm::distance(Vec3(legRel[3]), Vec3(legFirst[3])));
+    hatChange = std::max(hatChange, glm::distance(Vec3(hatRel[3]), Vec3(hatFirst[3])));
+  }
+  EXPECT_GT(legChange, 0.1f);
+  EXPECT_LT(hatChange, 1e-4f);
+}
+
+TEST(RenderTrail, RingKeepsRecentPointsAndAgesThemOut) {
+  TrailRenderer t;
+  t.time = 0.5f;
+  t.maxPoints = 4;
+  t.minVertexDistance = 0.1f;
+  trailUpdate(t, {0, 0, 0}, 0.0f);
+  trailUpdate(t, {0, 0, 0.05f}, 0.1f);  // too close: no new point
+  EXPECT_EQ(t.count, 1u);
+  const TrailRenderer::Point* storage = t.points.data();
+  for (int i = 1; i <= 6; ++i) trailUpdate(t, {0, 0, static_cast<float>(i)}, 0.1f * static_cast<float>(i));
+  EXPECT_EQ(t.count, 4u);  // full ring: the oldest are overwritten
+  EXPECT_EQ(t.points.data(), storage) << "the ring never reallocates";
+  EXPECT_FLOAT_EQ(trailPoint(t, 0).position.z, 3.0f);
+  EXPECT_FLOAT_EQ(trailPoint(t, 3).position.z, 6.0f);
+  trailUpdate(t, {0, 0, 6}, 0.95f);  // 0.3 and older have aged out (born + 0.5 < 0.95)
+  EXPECT_EQ(t.count, 2u);
+  EXPECT_FLOAT_EQ(trailPoint(t, 0).position.z, 5.0f);
+  t.emitting = false;
+  trailUpdate(t, {0, 0, 9}, 2.0f);
+  EXPECT_EQ(t.count, 0u);
+  t.clear();
+  EXPECT_EQ(t.count, 0u);
+  EXPECT_EQ(t.points.data(), storage);
+}
+
+TEST_F(SceneFixture, LinesLieOnThePitchOrFaceTheCamera) {
+  GameObject& g = world.createObject("aim");
+  auto& line = g.addComponent<LineRenderer>();
+  world.flushAwake();
+  line.setPosition(0, {0, 0.002f, 0});
+  line.setPosition(1, {0, 0.002f, 10});
+  line.width = 0.4f;
+  const DrawList& l = build();
+  ASSERT_EQ(l.groundBatches.size(), 1u);
+  for (uint32_t i = 0; i < l.groundBatches[0].count; ++i) {
+    const DynVertex& v = l.vertices[l.groundBatches[0].first + i];
+    EXPECT_FLOAT_EQ(v.position.y, 0.002f);
+    EXPECT_NEAR(std::abs(v.position.x), 0.2f, 1e-5f);
+  }
+  line.flatOnGround = false;
+  const DrawList& l2 = build();
+  EXPECT_TRUE(l2.groundBatches.empty());
+  ASSERT_EQ(l2.batches.size(), 1u);
+  line.lineEnabled = false;
+  EXPECT_TRUE(build().batches.empty());
+}
+
+TEST_F(SceneFixture, TextMeshBecomesGlyphQuadsAroundItsObject) {
+  GameObject& g = world.createObject("gold");
+  g.transform().setPosition({1, 2, 3});
+  auto& t = g.addComponent<TextMesh>();
+  world.flushAwake();
+  t.text = "+12";
+  t.characterSize = 1.0f;
+  const DrawList& l = build();
+  ASSERT_EQ(l.batches.size(), 1u);
+  EXPECT_EQ(l.batches[0].texture, kFontAtlasTexture);
+  // Three glyphs, each drawn with a four-way rim and then itself: 5 quads of 6 vertices.
+  EXPECT_EQ(l.batches[0].count, 3u * 5u * 6u);
+  Vec3 lo(1e9f), hi(-1e9f);
+  for (uint32_t i = 0; i < l.batches[0].count; ++i) {
+    lo = glm::min(lo, l.vertices[i].position);
+    hi = glm::max(hi, l.vertices[i].position);
+  }
+  EXPECT_NEAR((lo.x + hi.x) * 0.5f, 1.0f, 0.1f);  // centred on the object
+  EXPECT_LT(hi.y - lo.y, 1.5f);
+  EXPECT_GT(hi.y - lo.y, 0.4f);
+}
+
+// ---------------------------------------------------------------- screen controls
+
+namespace {
+struct UiFixture : ::testing::Test {
+  World world;
+  UiDrawList ui;
+  GameObject& canvas(int order) {
+    GameObject& c = world.createObject("canvas");
+    c.addComponent<Canvas>().sortOrder = order;
+    world.flushAwake();
+    return c;
+  }
+  GameObject& image(GameObject& parent, const std::string& picture, Vec4 colour, Vec2 size = {100, 50}) {
+    GameObject& g = world.createObject("img", &parent.transform());
+    auto& rt = g.addComponent<RectTransform>();
+    rt.setAnchor({0, 0});
+    rt.pivot = {0, 0};
+    rt.sizeDelta = size;
+    auto& im = g.addComponent<UiImage>();
+    im.picture = picture;
+    im.color = colour;
+    world.flushAwake();
+    return g;
+  }
+};
+}  // namespace
+
+TEST_F(UiFixture, CanvasesDrawInSortOrderAndHiddenControlsAreSkipped) {
+  GameObject& top = canvas(5);
+  GameObject& bottom = canvas(-1);
+  image(top, "round", {1, 0, 0, 1});
+  image(bottom, "", {0, 1, 0, 1});
+  image(bottom, "hand", {0, 0, 1, 1}).setActive(false);
+  image(bottom, "", {0, 0, 0, 0});  // fully transparent: nothing to draw
+  ui.build(world, 1600, 900);
+  ASSERT_EQ(ui.batches().size(), 2u);
+  EXPECT_EQ(ui.batches()[0].texture, pictureId(""));
+  EXPECT_EQ(ui.batches()[1].texture, pictureId("round"));
+  ASSERT_EQ(ui.vertices().size(), 12u);
+  // 100 x 50 reference units at 1600 pixels wide is 200 x 100 pixels.
+  EXPECT_FLOAT_EQ(ui.vertices()[2].position.x, 200.0f);
+  EXPECT_FLOAT_EQ(ui.vertices()[2].position.y, 100.0f);
+  EXPECT_EQ(ui.vertices()[0].color, Vec4(0, 1, 0, 1));
+}
+
+TEST_F(UiFixture, PanelsAreNineSlicedSoCornersKeepTheirSize) {
+  GameObject& c = canvas(0);
+  image(c, "panel", {1, 1, 1, 1}, {400, 200});
+  image(c, "round", {1, 1, 1, 1}, {400, 200});
+  ui.build(world, 800, 600);
+  ASSERT_EQ(ui.batches().size(), 2u);
+  EXPECT_EQ(ui.batches()[0].count, 9u * 6u);
+  EXPECT_EQ(ui.batches()[1].count, 6u);
+  // The first slice is the bottom-left corner: border wide, with the picture's corner texels.
+  const Picture& p = pictureById(pictureId("panel"));
+  const DynVertex& corner = ui.vertices()[2];
+  EXPECT_FLOAT_EQ(corner.position.x, static_cast<float>(p.border));
+  EXPECT_FLOAT_EQ(corner.uv.x, static_cast<float>(p.border) / static_cast<float>(p.width));
+}
+
+TEST_F(UiFixture, TextHasAnOutlineUnlessSwitchedOff) {
+  GameObject& c = canvas(0);
+  GameObject& g = world.createObject("label", &c.transform());
+  auto& rt = g.addComponent<RectTransform>();
+  rt.sizeDelta = {300, 60};
+  auto& t = g.addComponent<UiText>();
+  world.flushAwake();
+  t.text = "GOLD";
+  ui.build(world, 800, 600);
+  ASSERT_EQ(ui.batches().size(), 1u);
+  EXPECT_EQ(ui.batches()[0].texture, kFontAtlasTexture);
+  EXPECT_EQ(ui.batches()[0].count, 4u * 9u * 6u);  // eight rim copies and the text
+  t.outline = false;
+  ui.build(world, 800, 600);
+  EXPECT_EQ(ui.batches()[0].count, 4u * 6u);
+  t.text.clear();
+  ui.build(world, 800, 600);
+  EXPECT_TRUE(ui.batches().empty());
+}

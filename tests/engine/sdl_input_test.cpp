@@ -1,0 +1,164 @@
+// SDL events into the input layer, fed as synthetic SDL_Event structs (no window needed).
+#include <gtest/gtest.h>
+
+#include "engine/input/input.h"
+#include "engine/input/sdl_input.h"
+
+using namespace engine;
+
+namespace {
+
+SDL_Event motion(int x, int y, Uint32 which = 0) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEMOTION;
+  e.motion.which = which;
+  e.motion.x = x;
+  e.motion.y = y;
+  return e;
+}
+
+SDL_Event button(bool down, int x, int y, Uint8 which = SDL_BUTTON_LEFT, Uint32 device = 0) {
+  SDL_Event e{};
+  e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  e.button.which = device;
+  e.button.button = which;
+  e.button.x = x;
+  e.button.y = y;
+  return e;
+}
+
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+  SDL_Event e{};
+  e.type = type;
+  e.tfinger.fingerId = id;
+  e.tfinger.x = x;
+  e.tfinger.y = y;
+  return e;
+}
+
+// A 1280 x 720 window whose drawable has the same size, unless a test says otherwise.
+struct InputFixture : ::testing::Test {
+  Input in;
+  int w = 1280, h = 720;
+  InputFixture() { in.setScreenSize(w, h); }
+  bool feed(const SDL_Event& e) { return SdlInput::translate(e, in, w, h, w, h); }
+};
+
+}  // namespace
+
+TEST_F(InputFixture, MouseMovesAndLeftButtonEdges) {
+  in.beginFrame();
+  EXPECT_TRUE(feed(motion(100, 20)));
+  EXPECT_EQ(in.mousePosition(), Vec2(100, 700));  // the input layer counts from the bottom
+  EXPECT_TRUE(feed(button(true, 110, 30)));
+  EXPECT_TRUE(in.mouseButtonDown());
+  EXPECT_EQ(in.mousePosition(), Vec2(110, 690)) << "a press lands where it happened";
+  in.beginFrame();
+  EXPECT_FALSE(in.mouseButtonDown());
+  EXPECT_TRUE(in.mouseButtonHeld());
+  EXPECT_TRUE(feed(button(false, 400, 300)));
+  EXPECT_TRUE(in.mouseButtonUp());
+  EXPECT_EQ(in.mousePosition(), Vec2(400, 420));
+  // Other buttons are not the game's.
+  in.beginFrame();
+  EXPECT_FALSE(feed(button(true, 5, 5, SDL_BUTTON_RIGHT)));
+  EXPECT_FALSE(in.mouseButtonDown());
+  EXPECT_EQ(in.mousePosition(), Vec2(400, 420));
+}
+
+TEST_F(InputFixture, MirroredTouchMouseEventsAreDropped) {
+  // One real touch: SDL may also send mouse events made from it; they must not count.
+  in.beginFrame();
+  EXPECT_TRUE(feed(finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f)));
+  EXPECT_FALSE(feed(motion(640, 360, SDL_TOUCH_MOUSEID)));
+  EXPECT_FALSE(feed(button(true, 640, 360, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)));
+  EXPECT_EQ(in.touchCount(), 1);
+  EXPECT_FALSE(in.mouseButtonDown());
+  EXPECT_FALSE(in.mouseButtonHeld());
+  EXPECT_EQ(in.mousePosition(), Vec2(0, 0));
+  in.beginFrame();
+  EXPECT_FALSE(feed(button(false, 640, 360, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)));
+  EXPECT_FALSE(in.mouseButtonUp());
+}
+
+TEST_F(InputFixture, FingersBecomeTouchesWithPhases) {
+  in.beginFrame();
+  feed(finger(SDL_FINGERDOWN, 42, 0.25f, 0.5f));
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.touch(0).fingerId, 42);
+  EXPECT_EQ(in.touch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(in.touch(0).position, Vec2(320, 360));
+  in.beginFrame();
+  EXPECT_EQ(in.touch(0).phase, TouchPhase::Stationary);
+  feed(finger(SDL_FINGERMOTION, 42, 0.5f, 0.25f));
+  EXPECT_EQ(in.touch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(in.touch(0).position, Vec2(640, 540));
+  // A second finger is its own touch; ids are keys, not indices.
+  feed(finger(SDL_FINGERDOWN, -9000000000LL, 0.9f, 0.9f));
+  ASSERT_EQ(in.touchCount(), 2);
+  EXPECT_EQ(in.touch(1).fingerId, -9000000000LL);
+  in.beginFrame();
+  feed(finger(SDL_FINGERUP, 42, 0.5f, 0.25f));
+  EXPECT_EQ(in.touch(0).phase, TouchPhase::Ended);
+  in.beginFrame();
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.touch(0).fingerId, -9000000000LL);
+}
+
+TEST(SdlInputMapping, FingerPositionsAreScaledAndKeptInTheWindow) {
+  struct Case {
+    float nx, ny;
+    Vec2 px;
+  };
+  const Case cases[] = {
+      {0.0f, 0.0f, {0, 0}},          {0.5f, 0.5f, {640, 360}},   {1.0f, 1.0f, {1279, 719}},
+      {-0.3f, 0.5f, {0, 360}},       {1.7f, -2.0f, {1279, 0}},   {0.25f, 0.75f, {320, 540}},
+      {NAN, 0.5f, {0, 360}},
+  };
+  for (const Case& c : cases) {
+    Vec2 p = SdlInput::fingerToPixels(c.nx, c.ny, 1280, 720);
+    EXPECT_EQ(p, c.px) << c.nx << ", " << c.ny;
+  }
+}
+
+TEST_F(InputFixture, DraggingOffTheWindowStaysOnItsEdge) {
+  in.beginFrame();
+  feed(finger(SDL_FINGERDOWN, 1, 0.9f, 0.1f));
+  feed(finger(SDL_FINGERMOTION, 1, 1.4f, -0.2f));
+  EXPECT_EQ(in.touch(0).position, Vec2(1279, 720));  // top-right corner, y from the bottom
+}
+
+TEST(SdlInputMapping, HighDpiWindowsScaleMouseToDrawablePixels) {
+  Input in;
+  in.setScreenSize(2560, 1440);
+  in.beginFrame();
+  SDL_Event e = motion(100, 100);
+  SdlInput::translate(e, in, 1280, 720, 2560, 1440);
+  EXPECT_EQ(in.mousePosition(), Vec2(200, 1240));
+  SDL_Event f = finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f);
+  SdlInput::translate(f, in, 1280, 720, 2560, 1440);
+  EXPECT_EQ(in.touch(0).position, Vec2(1280, 720));
+}
+
+TEST_F(InputFixture, LosingFocusCancelsHeldTouches) {
+  in.beginFrame();
+  feed(finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
+  feed(finger(SDL_FINGERDOWN, 6, 0.1f, 0.1f));
+  in.beginFrame();
+  feed(finger(SDL_FINGERUP, 6, 0.1f, 0.1f));
+  SdlInput::cancelTouches(in);
+  ASSERT_EQ(in.touchCount(), 2);
+  EXPECT_EQ(in.touch(0).phase, TouchPhase::Canceled);
+  EXPECT_EQ(in.touch(0).position, Vec2(640, 360)) << "cancelled where it was";
+  EXPECT_EQ(in.touch(1).phase, TouchPhase::Ended) << "an ended touch stays ended";
+  in.beginFrame();
+  EXPECT_EQ(in.touchCount(), 0);
+}
+
+TEST_F(InputFixture, OtherEventsAreNotInput) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  EXPECT_FALSE(feed(e));
+  e.type = SDL_WINDOWEVENT;
+  EXPECT_FALSE(feed(e));
+}
