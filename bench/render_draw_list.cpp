@@ -1,0 +1,130 @@
+// The CPU half of drawing one frame of a level-sized scene: ~60 meshes (a dozen of them
+// animated units with limbs), blob shadows, the aim line, the ball's trail, signs, a floating
+// 3D label and a play screen of pictures and outlined texts. Reports the time per frame and
+// `allocs_per_frame`, the global operator new calls of a steady-state frame (should be 0).
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "engine/core/world.h"
+#include "engine/render/draw_list.h"
+#include "engine/ui/ui.h"
+#include "engine/ui/ui_draw.h"
+
+namespace {
+long g_newCalls = 0;
+void* countedMalloc(std::size_t n) {
+  ++g_newCalls;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return countedMalloc(n); }
+void* operator new[](std::size_t n) { return countedMalloc(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace engine;
+
+GameObject& meshObject(World& w, const std::string& name, Vec3 pos, MeshShape shape, Vec3 size, Transform* parent = nullptr) {
+  GameObject& g = w.createObject(name, parent);
+  g.transform().setLocalPosition(pos);
+  auto& m = g.addComponent<MeshRenderer>();
+  m.shape = shape;
+  m.size = size;
+  m.material.color = {0.2f, 0.4f, 0.9f, 1.0f};
+  m.material.mainTexture = "stripes";
+  return g;
+}
+
+struct Scene {
+  World world;
+  GameObject* ball = nullptr;
+  Scene() {
+    GameObject& cam = world.createObject("Main Camera");
+    cam.setTag("MainCamera");
+    cam.transform().setPosition({0, 12, -14});
+    cam.transform().lookAt({0, 0, 10});
+    cam.addComponent<Camera>();
+    GameObject& pitch = meshObject(world, "pitch", {0, 0, 30}, MeshShape::Plane, {40, 1, 80});
+    pitch.getComponent<MeshRenderer>()->material.mainTexture = "grass";
+    const char* states[] = {"C_Run", "UnitMove", "UnitSliding", "OrcUnit"};
+    for (int i = 0; i < 12; ++i) {
+      GameObject& unit = world.createObject("unit");
+      unit.transform().setPosition({static_cast<float>(i % 4) * 4.0f - 6.0f, 0, static_cast<float>(i / 4) * 10.0f});
+      unit.addComponent<Animator>().play(states[i % 4]);
+      meshObject(world, "body", {0, 1.0f, 0}, MeshShape::Capsule, {0.7f, 1.2f, 0.5f}, &unit.transform());
+      meshObject(world, "head", {0, 1.9f, 0}, MeshShape::Sphere, Vec3(0.45f), &unit.transform());
+      meshObject(world, "LegL", {-0.18f, 0.5f, 0}, MeshShape::Box, {0.2f, 0.5f, 0.2f}, &unit.transform());
+      meshObject(world, "LegR", {0.18f, 0.5f, 0}, MeshShape::Box, {0.2f, 0.5f, 0.2f}, &unit.transform());
+      GameObject& sign = world.createObject("sign", &unit.transform());
+      sign.transform().setLocalPosition({0, 2.8f, 0});
+      sign.addComponent<SpriteRenderer>().picture = "round";
+    }
+    ball = &meshObject(world, "ball", {0, 0.25f, 0}, MeshShape::Sphere, Vec3(0.5f));
+    auto& trail = ball->addComponent<TrailRenderer>();
+    trail.time = 0.5f;
+    GameObject& aim = world.createObject("aim");
+    auto& line = aim.addComponent<LineRenderer>();
+    line.setPosition(0, {0, 0.002f, 0});
+    line.setPosition(1, {5, 0.002f, 20});
+    GameObject& label = world.createObject("gold label");
+    label.transform().setPosition({0, 3, 5});
+    label.addComponent<TextMesh>().text = "+3";
+
+    GameObject& canvas = world.createObject("canvas");
+    canvas.addComponent<Canvas>();
+    auto ui = [&](const char* picture, const char* text, Vec2 anchor) {
+      GameObject& g = world.createObject("control", &canvas.transform());
+      auto& rt = g.addComponent<RectTransform>();
+      rt.setAnchor(anchor);
+      rt.sizeDelta = {160, 60};
+      g.addComponent<UiImage>().picture = picture;
+      if (text) g.addComponent<UiText>().text = text;
+    };
+    ui("pause", nullptr, {0.05f, 0.95f});
+    ui("panel", "Gold 120", {0.85f, 0.95f});
+    ui("button", "Resume", {0.5f, 0.5f});
+    ui("hand", nullptr, {0.5f, 0.3f});
+    world.flushAwake();
+  }
+};
+
+void BM_DrawListFrame(benchmark::State& state) {
+  Scene s;
+  DrawListBuilder scene;
+  UiDrawList ui;
+  float t = 0.0f;
+  auto frame = [&] {
+    t += 1.0f / 60.0f;
+    // The ball runs a circle so its trail keeps taking and dropping points.
+    s.ball->transform().setPosition({4.0f * std::cos(t * 3.0f), 0.25f, 10.0f + 4.0f * std::sin(t * 3.0f)});
+    scene.build(s.world, 1280, 720, t);
+    ui.build(s.world, 1280, 720);
+  };
+  for (int i = 0; i < 120; ++i) frame();  // warm-up: storage grows to its steady size, glyphs are baked
+  long allocs = 0, frames = 0;
+  for (auto _ : state) {
+    long before = g_newCalls;
+    frame();
+    allocs += g_newCalls - before;
+    ++frames;
+    benchmark::DoNotOptimize(scene.list().vertices.data());
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames ? frames : 1);
+  state.counters["meshes"] = static_cast<double>(scene.list().opaque.size());
+  state.counters["dyn_vertices"] = static_cast<double>(scene.list().vertices.size() + ui.vertices().size());
+}
+BENCHMARK(BM_DrawListFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
