@@ -61,7 +61,8 @@ void BallCS::update() {
   _speed = engine::math::length(_cachedVelocity);
 
   // A kick stops dead once the ball has covered its distance, measured by its own speed.
-  if ((_currState == BallStateType::PlayerKicked || _currState == BallStateType::OppKicked) && _kickDist > 0.0f) {
+  if ((_currState == BallStateType::PlayerKicked || _currState == BallStateType::OppKicked) &&
+      _kickDist > 0.0f) {
     _cachedVelocity.y = 0.0f;
     _kickDist -= _speed * engine::Time::deltaTime();
     if (_kickDist <= 0.0f) {
@@ -154,7 +155,8 @@ void BallCS::DoOwnBall(UnitSideType side, int indexNo) {
     _isPlayEnded = true;
     _currState = BallStateType::OppOwned;
     _ownedUnitIndex = indexNo;
-    if (go_flash) gameObject().world().instantiate(go_flash, transform().position(), engine::math::identity());
+    if (go_flash)
+      gameObject().world().instantiate(go_flash, transform().position(), engine::math::identity());
     if (SoundManager* sound = SoundManager::instance()) sound->EventMiss();
     GameEvents::emit("ball_lost", {{"unit", indexNo}});
   }

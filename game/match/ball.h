@@ -24,7 +24,7 @@ class PlayerUnitCS;
 class PlayFlowCS;
 
 class BallCS : public engine::Behaviour {
-public:
+ public:
   // ---- set in the scene
   float fieldLength = 100.0f;
   float fieldWidth = 60.0f;
@@ -125,7 +125,7 @@ public:
   engine::GameObject* TakePlayerGo(int arrayNo) const;
   int32_t enemyCount() const { return _enemyGosLen; }
 
-private:
+ private:
   friend struct BallCSTestAccess;
   static constexpr float P_U_RECEIVE_DIST = 6.0f;
   static constexpr int32_t POSITIONING_NONE = -9;  // UnitACS::PositioningType::None

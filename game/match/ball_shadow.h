@@ -7,11 +7,11 @@
 #include "engine/math/math.h"
 
 class zzz_BallShadowCS : public engine::Behaviour {
-public:
+ public:
   void awake() override;
   void onDestroy() override;
   void UpdateShadow(engine::Vec3 ballBottomPos);
 
-private:
+ private:
   engine::Ref<engine::Transform> _itsT;
 };

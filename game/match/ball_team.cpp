@@ -164,12 +164,17 @@ void BallCS::UptoDatePlayerUnit(float receivePosX, int receiveNo) {
       case Positioning::Middle:
         lane = x <= L ? Positioning::Left : x >= R ? Positioning::Right : Positioning::Middle;
         break;
-      default: break;
+      default:
+        break;
     }
   } else if (n == 2) {
     switch (old) {
-      case Positioning::Left: lane = x > (C + R) * 0.5f ? Positioning::Right : Positioning::Left; break;
-      case Positioning::Right: lane = x < (C + L) * 0.5f ? Positioning::Left : Positioning::Right; break;
+      case Positioning::Left:
+        lane = x > (C + R) * 0.5f ? Positioning::Right : Positioning::Left;
+        break;
+      case Positioning::Right:
+        lane = x < (C + L) * 0.5f ? Positioning::Left : Positioning::Right;
+        break;
       case Positioning::Middle: {
         float ref = C;
         for (int j = 0; j < P_U_COUNT; ++j) {
@@ -180,7 +185,8 @@ void BallCS::UptoDatePlayerUnit(float receivePosX, int receiveNo) {
         lane = ref > x ? Positioning::Left : Positioning::Right;
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -286,7 +292,8 @@ void BallCS::UptodateNerestLineKeepOrc() {
     return u->unitType() == UnitCharType::LineKeeperOrc ? u : nullptr;
   };
 
-  const int count = std::min<int>(_enemyGosLen, static_cast<int>(std::min(_enemyGos.size(), _enemyCss.size())));
+  const int count =
+      std::min<int>(_enemyGosLen, static_cast<int>(std::min(_enemyGos.size(), _enemyCss.size())));
   float bestG = kInf, bestQ = kInf;
   for (int i = 0; i < count; ++i) {
     UnitACS* u = activeLineKeeper(i);

@@ -7,7 +7,8 @@ using engine::Vec3;
 
 void CameraFollowCS::awake() {
   _itsT = &transform();
-  if (engine::Transform* target = tr_target.get()) _offsetWithPlayerPos = transform().position() - target->position();
+  if (engine::Transform* target = tr_target.get())
+    _offsetWithPlayerPos = transform().position() - target->position();
 }
 
 void CameraFollowCS::lateUpdate() {

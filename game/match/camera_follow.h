@@ -8,14 +8,14 @@
 #include "engine/math/math.h"
 
 class CameraFollowCS : public engine::Behaviour {
-public:
+ public:
   engine::Ref<engine::Transform> tr_target;  // set in the scene; normally the ball
 
   void awake() override;
   void lateUpdate() override;
   void onDestroy() override;
 
-private:
+ private:
   friend struct CameraFollowCSTestAccess;
   static constexpr float FOLLOW_PERCENT_X = 0.25f;
   engine::Ref<engine::Transform> _itsT;

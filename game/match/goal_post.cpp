@@ -18,7 +18,8 @@ void GoalPostCS::VerifyGoalInAndLineOver() {
   if (!ball) return;
   const Vec3 p = ball->cachedPosition();
   const BallStateType s = ball->currState();
-  if (s != BallStateType::PlayerKicked && s != BallStateType::OppKicked && s != BallStateType::PlayersOwned) return;
+  if (s != BallStateType::PlayerKicked && s != BallStateType::OppKicked && s != BallStateType::PlayersOwned)
+    return;
 
   if (CheckGoalIn(p)) {
     ball->DoInformGoalin();
@@ -31,8 +32,8 @@ void GoalPostCS::VerifyGoalInAndLineOver() {
 
   // Out only once the whole ball is beyond a line.
   const float r = ball->ballRadius();
-  if (p.x + r < ball->fieldEndLeftPosX() || p.x - r > ball->fieldEndRightPosX() || p.z + r < ball->fieldStartPosZ() ||
-      p.z - r > ball->fieldEndPosZ()) {
+  if (p.x + r < ball->fieldEndLeftPosX() || p.x - r > ball->fieldEndRightPosX() ||
+      p.z + r < ball->fieldStartPosZ() || p.z - r > ball->fieldEndPosZ()) {
     ball->DoInformOutLined();
     if (SoundManager* sound = SoundManager::instance()) sound->SoundWhistle01();
   }
@@ -42,7 +43,8 @@ bool GoalPostCS::CheckGoalIn(Vec3 ballPos) const {
   const BallCS* ball = _ball.get();
   if (!ball) return false;
   // The goal's span is measured from x = 0, where every level puts it.
-  return ballPos.z >= ball->fieldEndPosZ() && ballPos.x > -GOALPOST_HALF_WIDTH && ballPos.x < GOALPOST_HALF_WIDTH;
+  return ballPos.z >= ball->fieldEndPosZ() && ballPos.x > -GOALPOST_HALF_WIDTH &&
+         ballPos.x < GOALPOST_HALF_WIDTH;
 }
 
 engine::Sequence GoalPostCS::ProcessEffectGoalIn() {

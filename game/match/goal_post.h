@@ -11,7 +11,7 @@
 class BallCS;
 
 class GoalPostCS : public engine::Behaviour {
-public:
+ public:
   // ---- set in the scene
   engine::Ref<engine::GameObject> go_ball;
   engine::Ref<engine::Transform> tr_goalpost;
@@ -39,7 +39,7 @@ public:
   void DoPffPlayResetField();
   void OffPlayResetField();
 
-private:
+ private:
   friend struct GoalPostCSTestAccess;
   engine::Vec3 _goalpostPos{0.0f};
   engine::Ref<BallCS> _ball;

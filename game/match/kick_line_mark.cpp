@@ -22,7 +22,7 @@ void KickLineMarkCS::onDestroy() {
   _itsLineRenderer.reset();
 }
 
-void KickLineMarkCS::update() {
+void KickLineMarkCS::lateUpdate() {
   if (_ball) DisplayKickMarks();
 }
 
@@ -39,14 +39,15 @@ void KickLineMarkCS::DisplayKickMarks() {
   if (!ball) return;
   _kickDestPos.y = kMarkY;
   const Vec3 from = ball->cachedPosition();
-  DrawKickLine(Vec3(from.x, kMarkY, from.z), Vec3(_kickDestPos.x, kMarkY, _kickDestPos.z), KICK_LINE_COLOR, _kickDir,
-               _onKickDirMark);
+  DrawKickLine(Vec3(from.x, kMarkY, from.z), Vec3(_kickDestPos.x, kMarkY, _kickDestPos.z), KICK_LINE_COLOR,
+               _kickDir, _onKickDirMark);
 
   engine::GameObject* mark = go_kickDestMark.get();
   if (!mark) return;
   if (ball->currState() == BallStateType::PlayerKicked) {
     // A slow rebound leaves no direction: the mark stays where the kick was headed.
-    if (!engine::math::isZero(ball->kickedBallDir())) mark->transform().setPosition(ball->kickedBallDestPos());
+    if (!engine::math::isZero(ball->kickedBallDir()))
+      mark->transform().setPosition(ball->kickedBallDestPos());
     if (!mark->activeSelf()) mark->setActive(true);
   } else if (mark->activeSelf()) {
     mark->setActive(false);

@@ -14,13 +14,15 @@ class LineRenderer;
 class BallCS;
 
 class KickLineMarkCS : public engine::Behaviour {
-public:
+ public:
   // ---- set in the scene
   engine::Ref<engine::Transform> destSign;
   engine::Ref<engine::GameObject> go_kickDestMark;
 
   void awake() override;
-  void update() override;
+  // Drawn after the frame's updates, so the marks show this frame's point and ball whatever
+  // order the objects ran in: the line is gone in the very frame the finger is lifted.
+  void lateUpdate() override;
   void onDestroy() override;
 
   void DoInit(BallCS* ball);
@@ -32,7 +34,7 @@ public:
   // The aim colour (r, g, b, a).
   static constexpr engine::Vec4 KICK_LINE_COLOR{1.0f, 0.8f, 0.016f, 0.4f};
 
-private:
+ private:
   friend struct KickLineMarkCSTestAccess;
 
   engine::Ref<engine::Transform> _itsT;

@@ -14,9 +14,12 @@ using engine::Vec3;
 namespace {
 const char* endName(ResultDialogCS::PlayEndType e) {
   switch (e) {
-    case ResultDialogCS::PlayEndType::Goalin: return "Goalin";
-    case ResultDialogCS::PlayEndType::OutLine: return "OutLine";
-    case ResultDialogCS::PlayEndType::BallLose: return "BallLose";
+    case ResultDialogCS::PlayEndType::Goalin:
+      return "Goalin";
+    case ResultDialogCS::PlayEndType::OutLine:
+      return "OutLine";
+    case ResultDialogCS::PlayEndType::BallLose:
+      return "BallLose";
   }
   return "Goalin";
 }
@@ -71,7 +74,7 @@ void PlayFlowCS::GainGoldByPass(Vec3 pos) {
   const int unit = ball ? ball->ownedUnitIndex() : -1;
   GameEvents::emit("pass_received", {{"unit", unit}, {"from", from}, {"score", _score}});
 
-  if (lvNum < 2) return;                      // level 1 pays no gold
+  if (lvNum < 2) return;                     // level 1 pays no gold
   if (_gainGoldCount >= lvNum + 10) return;  // a play pays for at most lvNum + 10 passes
   _gainGoldCount += 1;
   const int amount = (lvNum + 2) / 3;

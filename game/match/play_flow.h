@@ -16,7 +16,7 @@ class KickLineMarkCS;
 class ShowGainedGoldCS;
 
 class PlayFlowCS : public engine::Behaviour {
-public:
+ public:
   // ---- set in the scene
   int32_t lvNum = 1;
   engine::Ref<engine::Transform> leftUnitPos;   // fixed spot of player unit 1, may be absent
@@ -33,7 +33,8 @@ public:
 
   // ---- operations
   void SetPlayReady();
-  virtual void DoDictate(bool isValidPoint, engine::Vec3 destPos, bool isKick);  // virtual so play-screen tests can record it
+  virtual void DoDictate(bool isValidPoint, engine::Vec3 destPos,
+                         bool isKick);  // virtual so play-screen tests can record it
   void GainGoldByPass(engine::Vec3 pos);
   void FinishPlay();
   engine::Sequence ProcessEndGamePlay();
@@ -45,7 +46,7 @@ public:
   bool isStarted() const { return _isStarted; }
   bool isFinished() const { return _isFinished; }
 
-private:
+ private:
   friend struct PlayFlowCSTestAccess;
 
   int32_t _score = 0;

@@ -1,0 +1,186 @@
+// The aim marks and the following camera.
+#include <cmath>
+
+#include "engine/render/render_components.h"
+#include "game/match/camera_follow.h"
+#include "match_test_support.h"
+
+using engine::Vec3;
+
+namespace {
+
+class AimMarks : public MatchScene {
+ protected:
+  BallCS* ball = nullptr;
+  KickLineMarkCS* marks = nullptr;
+  engine::LineRenderer* line = nullptr;
+  engine::GameObject* sign = nullptr;
+  engine::GameObject* destMark = nullptr;
+  const engine::Quat signStart = engine::math::euler(90, 0, 0);  // a sign lying on the pitch
+
+  void SetUp() override {
+    ball = &makeBall();
+    attachIdlePlayFlow(*ball);
+    sign = &w.createObject("DestSign");
+    sign->transform().setLocalRotation(signStart);
+    destMark = &w.createObject("KickDestMark");
+    destMark->setActive(false);
+    engine::GameObject& g = w.createObject("KickDirLine");
+    g.transform().setPosition(Vec3(4, 0, 6));
+    line = &g.addComponent<engine::LineRenderer>();
+    marks = &g.addComponent<KickLineMarkCS>();
+    marks->destSign = &sign->transform();
+    marks->go_kickDestMark = destMark;
+    w.flushAwake();
+    marks->DoInit(ball);
+  }
+};
+
+TEST_F(AimMarks, LineAndSignShowWhileTheHolderWaits) {
+  ball->DoOwnBall(UnitSideType::Players, 0);
+  BallCSTestAccess::setCachedPosition(*ball, Vec3(1, 0.3f, 2));
+  const Vec3 dir = engine::math::normalized(Vec3(2, 0, 6));
+  marks->SetValues(Vec3(3, 0.7f, 8), dir, true);
+  marks->DisplayKickMarks();
+  EXPECT_TRUE(line->lineEnabled);
+  expectNear(line->points[0], Vec3(1, 0.002f, 2));
+  expectNear(line->points[1], Vec3(3, 0.002f, 8));
+  const engine::Vec4 c(1.0f, 0.8f, 0.016f, 0.4f);
+  EXPECT_EQ(line->startColor, c);
+  EXPECT_EQ(line->endColor, c);
+  expectNear(sign->transform().position(), Vec3(3, 0.002f, 8));
+  const engine::Quat expected = engine::math::lookRotation(dir) * signStart;
+  EXPECT_LT(engine::math::angleDegrees(sign->transform().localRotation(), expected), 0.01f);
+  EXPECT_FALSE(destMark->activeSelf());
+
+  // A zero direction keeps the sign's last turn.
+  marks->SetValues(Vec3(5, 0, 9), Vec3(0.0f), true);
+  marks->DisplayKickMarks();
+  EXPECT_LT(engine::math::angleDegrees(sign->transform().localRotation(), expected), 0.01f);
+  expectNear(sign->transform().position(), Vec3(5, 0.002f, 9));
+}
+
+TEST_F(AimMarks, ReleaseDropsTheSignAndTheFlightShowsTheDestination) {
+  ball->DoOwnBall(UnitSideType::Players, 0);
+  marks->SetValues(Vec3(3, 0, 8), Vec3(0, 0, 1), true);
+  marks->DisplayKickMarks();
+  ASSERT_TRUE(line->lineEnabled);
+
+  marks->SetValues(Vec3(3, 0, 8), Vec3(0, 0, 1), false);  // the finger is lifted
+  marks->DisplayKickMarks();
+  EXPECT_FALSE(line->lineEnabled);
+  expectNear(sign->transform().position(), Vec3(4, -5, 6));
+
+  ball->DoKick(UnitSideType::Players, 12.0f, Vec3(0, 0, 1));
+  marks->SetValues(Vec3(3, 0, 8), Vec3(0, 0, 1), true);  // shown only while the holder waits
+  marks->DisplayKickMarks();
+  EXPECT_FALSE(line->lineEnabled);
+  EXPECT_TRUE(destMark->activeSelf());
+  expectNear(destMark->transform().position(), Vec3(0, 0, 12));
+
+  // A slow rebound leaves no direction: the mark stays put and shown.
+  ball->gameObject().transform().setPosition(Vec3(-3, 0, 5));
+  ball->ResetBoundedBall(Vec3(0, 0, -5));
+  marks->DisplayKickMarks();
+  EXPECT_TRUE(destMark->activeSelf());
+  expectNear(destMark->transform().position(), Vec3(0, 0, 12));
+
+  ball->DoOwnBall(UnitSideType::Players, 1);
+  marks->DisplayKickMarks();
+  EXPECT_FALSE(destMark->activeSelf());
+}
+
+// Stands in for the play screen: hands the marks a release during its own update.
+struct Releaser : engine::Behaviour {
+  KickLineMarkCS* marks = nullptr;
+  bool release = false;
+  void update() override {
+    if (release) marks->SetValues(Vec3(3, 0, 8), Vec3(0, 0, 1), false);
+  }
+};
+
+TEST_F(AimMarks, ReleaseShowsInTheSameFrameWhicheverObjectRunsFirst) {
+  ball->DoOwnBall(UnitSideType::Players, 0);
+  Releaser& r = w.createObject("PlayUi").addComponent<Releaser>();  // runs after the marks
+  r.marks = marks;
+  w.flushAwake();
+  marks->SetValues(Vec3(3, 0, 8), Vec3(0, 0, 1), true);
+  frames(1);
+  ASSERT_TRUE(line->lineEnabled);
+  r.release = true;
+  frames(1);
+  EXPECT_FALSE(line->lineEnabled);
+  EXPECT_LT(sign->transform().position().y, -4.0f);
+}
+
+TEST_F(AimMarks, HiddenMarksStopUpdating) {
+  ball->DoOwnBall(UnitSideType::Players, 0);
+  marks->SetValues(Vec3(3, 0, 8), Vec3(0, 0, 1), true);
+  frames(1);
+  ASSERT_TRUE(line->lineEnabled);
+  marks->HideGO();
+  EXPECT_FALSE(marks->gameObject().activeSelf());
+  marks->SetValues(Vec3(3, 0, 8), Vec3(0, 0, 1), false);
+  frames(2);
+  EXPECT_TRUE(line->lineEnabled);  // nobody redrew it
+}
+
+TEST_F(AimMarks, WithoutABallTheMarksDoNothing) {
+  engine::GameObject& g = w.createObject("Spare");
+  auto& spareLine = g.addComponent<engine::LineRenderer>();
+  auto& spare = g.addComponent<KickLineMarkCS>();
+  w.flushAwake();
+  spareLine.points[1] = Vec3(7, 7, 7);
+  spare.SetValues(Vec3(1, 0, 1), Vec3(0, 0, 1), true);
+  frames(2);
+  EXPECT_EQ(spareLine.points[1], Vec3(7, 7, 7));
+  EXPECT_TRUE(spareLine.lineEnabled);
+}
+
+// ---------------------------------------------------------------- camera
+
+class Camera : public ::testing::Test {
+ protected:
+  engine::World w;
+  engine::GameObject* target = nullptr;
+  engine::GameObject* cam = nullptr;
+
+  void SetUp() override {
+    target = &w.createObject("Ball");
+    cam = &w.createObject("Camera");
+    cam->transform().setPosition(Vec3(0, 10, -12));
+    cam->addComponent<CameraFollowCS>().tr_target = &target->transform();
+    w.flushAwake();
+  }
+};
+
+TEST_F(Camera, FollowsAQuarterOfTheTargetsSidewaysPosition) {
+  target->transform().setPosition(Vec3(8, 3, 0));
+  w.frame(0.02f);
+  EXPECT_NEAR(cam->transform().position().x, 0.2f, 1e-5f);  // a tenth of the way to 2
+  w.frame(0.02f);
+  EXPECT_NEAR(cam->transform().position().x, 0.38f, 1e-5f);
+  for (int i = 0; i < 200; ++i) w.frame(0.02f);
+  EXPECT_NEAR(cam->transform().position().x, 2.0f, 1e-4f);
+  EXPECT_FLOAT_EQ(cam->transform().position().y, 10.0f);  // its own height, always
+  EXPECT_NEAR(cam->transform().position().z, -12.0f, 1e-4f);
+}
+
+TEST_F(Camera, EasesByTheSameFractionWhateverTheFrameTime) {
+  target->transform().setPosition(Vec3(0, 0, 30));
+  const float dts[] = {0.05f, 0.005f, 0.02f};
+  float remaining = 30.0f;  // from -12 to 30 - 12
+  for (float dt : dts) {
+    w.frame(dt);
+    remaining *= 0.9f;
+    EXPECT_NEAR(18.0f - cam->transform().position().z, remaining, 1e-3f) << dt;
+  }
+}
+
+TEST_F(Camera, StaysPutWithoutATarget) {
+  w.remove(target);
+  w.frame(0.02f);
+  EXPECT_EQ(cam->transform().position(), Vec3(0, 10, -12));
+}
+
+}  // namespace
