@@ -34,6 +34,13 @@ private:
   std::string missing_;
 };
 
+// The silent backend, remembering the last volume a voice was set to while it played.
+class VolumeWatchingAudio : public engine::SilentAudio {
+public:
+  void setVolume(engine::AudioSource&, float volume) override { lastVolume = volume; }
+  float lastVolume = -1.0f;
+};
+
 class SoundManagerTest : public ::testing::Test {
 protected:
   SoundManager& sound() { return *SoundManager::instance(); }
@@ -206,27 +213,34 @@ TEST_F(SoundManagerTest, MenuMusicOnceThenTheLevelLoopSwitchesTracks) {
   EXPECT_EQ(history().size(), 3u);
 }
 
-TEST_F(SoundManagerTest, MusicOffStillStartsTheTrackMutedAndOnUnmutesIt) {
-  sound().Init();
-  sound().SetMusicOn(false);
-  EXPECT_EQ(setting("KeyMusic"), -1);
-  sound().PlayLvLoop();
-  ASSERT_EQ(history().size(), 1u);
-  EXPECT_FLOAT_EQ(history()[0].volume, 0.0f);
-  EXPECT_EQ(sound().currentPlaying(), SoundManager::LoopingAudio::LvMusic1);
+TEST(SoundManagerMusic, MusicOffStillStartsTheTrackMutedAndOnUnmutesIt) {
+  engine::World world;
+  auto watching = std::make_unique<VolumeWatchingAudio>();
+  VolumeWatchingAudio* audio = watching.get();
+  world.setAudio(std::move(watching));
+  SoundManager& sound = *SoundManager::instance();
+  sound.Init();
+  sound.SetMusicOn(false);
+  EXPECT_EQ(world.storage().settingInt("KeyMusic", kUnset), -1);
+  sound.PlayLvLoop();
+  ASSERT_EQ(audio->history().size(), 1u);
+  EXPECT_FLOAT_EQ(audio->history()[0].volume, 0.0f);
+  EXPECT_EQ(sound.currentPlaying(), SoundManager::LoopingAudio::LvMusic1);
 
   auto* loop = SoundManagerTestAccess::loopVoice();
   ASSERT_NE(loop, nullptr);
   EXPECT_TRUE(loop->isPlaying());
   EXPECT_TRUE(loop->mute());
-  sound().SetMusicOn(true);
+  sound.SetMusicOn(true);
   EXPECT_FALSE(loop->mute());
   EXPECT_TRUE(loop->isPlaying());
+  EXPECT_FLOAT_EQ(audio->lastVolume, 0.8f);  // audible at once, at the track's volume
 
   // Music off leaves the effects audible.
-  sound().SetMusicOn(false);
-  sound().SoundCatchBall();
-  EXPECT_FLOAT_EQ(history().back().volume, 1.4f);
+  sound.SetMusicOn(false);
+  EXPECT_FLOAT_EQ(audio->lastVolume, 0.0f);
+  sound.SoundCatchBall();
+  EXPECT_FLOAT_EQ(audio->history().back().volume, 1.4f);
 }
 
 TEST(SoundManagerClips, AMissingClipIsLoggedOnceAndPlaysNothing) {
