@@ -31,6 +31,7 @@ void EventFile::write(const std::string& line) {
   if (file_) {
     std::fwrite(line.data(), 1, line.size(), file_);
     std::fputc('\n', file_);
+    std::fflush(file_);  // whole lines, so a watching test can read them while the game runs
   }
   if (onLine) onLine(line);
 }

@@ -1,0 +1,74 @@
+# Shared set-up of the windowed end-to-end tests (sourced; not a test itself).
+# Usage in a test: source "$2/tests/e2e/window_common.bash" "$@"
+# Re-runs the calling test inside a fresh Xvfb (1280x720, Mesa llvmpipe) unless it already is.
+set -euo pipefail
+
+ORCPASS=${1:?orcpass binary}
+SRC=${2:?source dir}
+
+if [[ -z "${ORC_E2E_IN_XVFB:-}" ]]; then
+  for tool in xvfb-run xdotool python3; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/setup)"; exit 0; }
+  done
+  ORC_E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x720x24" bash "$0" "$@"
+fi
+
+export SDL_AUDIODRIVER=dummy
+WORK=$(mktemp -d)
+GAME_PID=
+cleanup() {
+  if [[ -n "$GAME_PID" ]] && kill -0 "$GAME_PID" 2>/dev/null; then kill -KILL "$GAME_PID" 2>/dev/null || true; fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  if [[ -f "$WORK/events.jsonl" ]]; then echo "--- events"; cat "$WORK/events.jsonl"; fi
+  if [[ -f "$WORK/game.log" ]]; then echo "--- game output"; tail -n 30 "$WORK/game.log"; fi
+  exit 1
+}
+
+# Starts the game in the background (extra flags as arguments) and waits for its window.
+start_game() {
+  "$ORCPASS" --data-dir "$WORK/data" --events "$WORK/events.jsonl" --frames 1000000 "$@" >"$WORK/game.log" 2>&1 &
+  GAME_PID=$!
+  WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^orcpass$' | head -n 1) || fail "no game window"
+  [[ -n "$WID" ]] || fail "no game window"
+  # Let the scene draw its first frames before touching it.
+  wait_for_event scene_loaded 10 || true
+  sleep 0.5
+}
+
+# wait_for_event NAME SECONDS: true once the events file holds that event.
+wait_for_event() {
+  local name=$1 seconds=$2 i
+  for ((i = 0; i < seconds * 10; i++)); do
+    if [[ -f "$WORK/events.jsonl" ]] && grep -q "\"event\":\"$name\"" "$WORK/events.jsonl"; then return 0; fi
+    kill -0 "$GAME_PID" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# Ends the game the way a closed window would (SDL turns SIGTERM into a quit) and checks it
+# left cleanly.
+stop_game() {
+  kill -TERM "$GAME_PID" 2>/dev/null || true
+  local rc=0
+  wait "$GAME_PID" || rc=$?
+  GAME_PID=
+  [[ $rc -eq 0 ]] || fail "the game exited with $rc"
+}
+
+# Window-relative pointer actions through the real X server.
+mouse_to() { xdotool mousemove --window "$WID" "$1" "$2"; }
+mouse_down() { xdotool mousedown 1; }
+mouse_up() { xdotool mouseup 1; }
+click_at() {
+  mouse_to "$1" "$2"
+  sleep 0.1
+  mouse_down
+  sleep 0.15
+  mouse_up
+}

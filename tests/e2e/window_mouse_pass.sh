@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# A real mouse drag-and-release (X events through xdotool) on level 1 makes a pass that a
+# team-mate receives.
+source "$2/tests/e2e/window_common.bash" "$@"
+
+start_game --level 1
+# Press near the holder, drag ahead-left over the pitch, release: the first press starts the
+# play, holding aims, releasing kicks to the release point.
+mouse_to 640 520
+mouse_down
+for p in "620 480" "590 440" "560 400" "530 360" "500 330"; do
+  sleep 0.05
+  mouse_to $p
+done
+sleep 0.2
+mouse_up
+wait_for_event kick 5 || fail "no kick after the drag and release"
+wait_for_event pass_received 15 || fail "the pass was not received"
+stop_game
+grep -q '"event":"play_started"' "$WORK/events.jsonl" || fail "no play_started"
+echo "PASS"

@@ -1,0 +1,99 @@
+#!/usr/bin/env python3
+"""Reads a PNG with zlib alone and checks that a screenshot of a level shows a level.
+
+usage: window_png.py level SHOT.png
+Prints one line per failed check and exits 1 if any failed.
+"""
+import struct
+import sys
+import zlib
+
+
+def read_png(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(f"{path}: not a PNG")
+    pos, idat, width, height, ctype = 8, b"", 0, 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            if depth != 8 or ctype not in (2, 6) or interlace:
+                raise ValueError(f"{path}: only 8-bit RGB/RGBA, not interlaced (got depth {depth}, type {ctype})")
+        elif kind == b"IDAT":
+            idat += body
+        elif kind == b"IEND":
+            break
+    bpp = 3 if ctype == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * bpp
+    rows, prev = [], bytearray(stride)
+    for y in range(height):
+        ftype = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if ftype == 1:
+                line[i] = (line[i] + a) & 255
+            elif ftype == 2:
+                line[i] = (line[i] + b) & 255
+            elif ftype == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif ftype == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        rows.append([tuple(line[x * bpp:x * bpp + 3]) for x in range(width)])
+        prev = line
+    return width, height, rows
+
+
+def is_pitch(p):
+    r, g, b = p
+    return g > r + 25 and g > b + 25
+
+
+def check_level(path):
+    w, h, rows = read_png(path)
+    failures = []
+    if (w, h) != (1280, 720):
+        failures.append(f"size {w}x{h}, expected 1280x720")
+    lower = [p for row in rows[h // 2:] for p in row[::2]]
+    green = sum(map(is_pitch, lower)) / len(lower)
+    if green < 0.6:
+        failures.append(f"pitch colour covers {green:.0%} of the lower half (expected at least 60%)")
+    colours = {(r >> 3, g >> 3, b >> 3) for row in rows[::3] for (r, g, b) in row[::3]}
+    if len(colours) < 60:
+        failures.append(f"only {len(colours)} distinct colours: a flat or empty picture")
+    # The units: pixels that are neither pitch, sky, nor grey between the goal and the holder.
+    band = [p for row in rows[int(h * 0.15):int(h * 0.5)] for p in row]
+    figures = sum(1 for (r, g, b) in band
+                  if not is_pitch((r, g, b)) and not (b > r + 40 and b > g) and max(r, g, b) - min(r, g, b) > 60)
+    if figures < 350:
+        failures.append(f"only {figures} coloured pixels on the pitch ahead: no opponents drawn?")
+    # The tip near the bottom is white text with a dark outline.
+    tip = [p for row in rows[int(h * 0.65):int(h * 0.85)] for p in row[int(w * 0.2):int(w * 0.8)]]
+    white = sum(1 for p in tip if min(p) > 230)
+    dark = sum(1 for p in tip if max(p) < 40)
+    if white < 800 or dark < 400:
+        failures.append(f"no outlined text where the tip is ({white} white, {dark} dark pixels)")
+    return failures
+
+
+def main(argv):
+    if len(argv) != 3 or argv[1] != "level":
+        print(__doc__)
+        return 2
+    failures = check_level(argv[2])
+    for f in failures:
+        print(f)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
