@@ -8,6 +8,11 @@
 
 namespace {
 std::string g_lastError;
+bool g_logErrors = true;
+
+void report() {
+  if (g_logErrors) engine::logError(g_lastError);
+}
 
 void buildStub(engine::World& w, int scene, int target) {
   engine::GameObject& g = w.createObject(scene == kHomeSceneNum ? "Home" : "Loading");
@@ -29,17 +34,18 @@ void buildLevel(engine::World& w, int level, const std::shared_ptr<const LevelFi
   }
   if (!lv) {
     // Nothing to play: an empty pitch-less scene with a camera, and the message in the log.
-    engine::logError(g_lastError);
+    report();
     engine::GameObject& g = w.createObject("MissingLevel");
     g.addComponent<engine::Camera>();
     GameEvents::emit("scene_loaded", {{"scene", sceneOfLevel(level)}, {"level", level}});
     return;
   }
-  if (!buildLevelScene(w, *lv, &g_lastError)) engine::logError(g_lastError);
+  if (!buildLevelScene(w, *lv, &g_lastError)) report();
 }
 }  // namespace
 
 const std::string& lastSceneBuildError() { return g_lastError; }
+void setLogSceneBuildErrors(bool log) { g_logErrors = log; }
 
 std::vector<engine::SceneBuilder> makeBuildList(std::shared_ptr<const LevelFile> override) {
   std::vector<engine::SceneBuilder> list;

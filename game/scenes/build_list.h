@@ -21,3 +21,6 @@ std::vector<engine::SceneBuilder> makeBuildList(std::shared_ptr<const LevelFile>
 // What went wrong in the latest level scene build ("" when it went well): a missing or bad
 // level file, or opponent overrides that do not fit. The scene is then built as far as it could.
 const std::string& lastSceneBuildError();
+// Level scene builds log their errors unless this is off; the binary turns it off for the start
+// level, whose error it prints itself as the one line of a failed start.
+void setLogSceneBuildErrors(bool log);

@@ -43,12 +43,13 @@ std::shared_ptr<const LevelFile> loadStartLevel(const GameOptions& o, std::strin
   return std::make_shared<const LevelFile>(std::move(*lv));
 }
 
-void setUpGameWorld(engine::World& world, const GameOptions& o, std::shared_ptr<const LevelFile> level) {
+void setUpGameWorld(engine::World& world, const GameOptions& o,
+                    std::shared_ptr<const LevelFile> overrideLevel) {
   world.random().seed(o.seed);
   world.input().setScreenSize(o.width, o.height);
   world.input().setTouchPlatform(o.touch);
   world.platform().launchBrowser = !o.headless;
-  world.setBuildList(makeBuildList(level && !o.levelFile.empty() ? level : nullptr));
+  world.setBuildList(makeBuildList(std::move(overrideLevel)));
   registerLevelTemplates(world);
 }
 
@@ -104,10 +105,12 @@ int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
   }
 
   engine::World world;
-  setUpGameWorld(world, o, level);
+  setUpGameWorld(world, o, o.levelFile.empty() ? nullptr : level);
   world.setStorage(std::make_unique<engine::Storage>(dataDir));
 
+  setLogSceneBuildErrors(false);
   world.loadScene(sceneOfLevel(level->lvNum));
+  setLogSceneBuildErrors(true);
   if (!lastSceneBuildError().empty()) {
     print(err, lastSceneBuildError());
     return 2;
@@ -137,7 +140,6 @@ int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
       print(out, line);
     }
   } else {
-#if __has_include("engine/app/window_app.cpp")
     engine::WindowOptions wo;
     wo.width = o.width;
     wo.height = o.height;
@@ -154,10 +156,6 @@ int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
         if (ui->currentState() == PlayingState::InputStarted) ui->ActBtnPause();
     };
     rc = app.run(world);
-#else
-    print(err, "orcpass: this build has no window yet; run with --headless");
-    rc = 1;
-#endif
   }
   world.quit();
   events.close();

@@ -16,10 +16,11 @@ class World;
 // Loads the level the options name (--level-file, else the bundled --level). Null with `error`.
 std::shared_ptr<const LevelFile> loadStartLevel(const GameOptions& options, std::string* error);
 
-// Everything a run sets on a fresh World before its first scene: build list (with `level`
-// replacing the bundled file of its own level), seed, screen size, touch path. The save folder
-// is left to the caller (tests keep the in-memory store).
-void setUpGameWorld(engine::World& world, const GameOptions& options, std::shared_ptr<const LevelFile> level);
+// Everything a run sets on a fresh World before its first scene: build list (with
+// `overrideLevel`, when given, replacing the bundled file of its own level), seed, screen size,
+// touch path, templates. The save folder is left to the caller (tests keep the in-memory store).
+void setUpGameWorld(engine::World& world, const GameOptions& options,
+                    std::shared_ptr<const LevelFile> overrideLevel = nullptr);
 
 // Runs the game as the options say. Messages go to `err`, --help and --stats to `out`.
 // Returns the process exit code: 0, 1 (no window), 2 (bad flags or files).

@@ -55,9 +55,9 @@ const Vec4 gold{1.0f, 0.84f, 0.2f, 1.0f};
 }  // namespace colour
 
 // Where the pitch surface lies and how the camera hangs behind the ball.
-constexpr float kCameraHeight = 14.0f;
-constexpr float kCameraBack = 12.0f;
-constexpr float kCameraLookAhead = 12.0f;
+constexpr float kCameraHeight = 12.0f;
+constexpr float kCameraBack = 11.0f;
+constexpr float kCameraLookAhead = 13.0f;
 // The ground the ball rolls on reaches this far beyond the lines, so a ball crossing a line is
 // still on flat ground when the out test sees it.
 constexpr float kApronMargin = 30.0f;
@@ -181,6 +181,7 @@ Built buildBall(World& w, const LevelFile& level) {
   rb.useGravity = true;
   rb.setDrag(0.0f);  // a kick keeps its speed until the ball's own distance count stops it
   rb.angularDrag = 0.0f;
+  rb.continuousCollision = true;  // a hard shot must not skip through a post
   auto& sphere = g.addComponent<engine::SphereCollider>();
   sphere.radius = level_scene::kBallRadius;
   sphere.friction = 0.0f;    // no rolling loss: the kick's distance alone decides where it stops
@@ -239,11 +240,13 @@ GameObject& buildGoal(World& w) {
     const char* name;
     Vec3 centre, size;
   };
+  // Thick enough that a ball slowed by the goal cannot slip through between two steps.
+  constexpr float t = 0.3f;
   const NetPart parts[] = {
-      {"NetBack", Vec3(0.0f, height * 0.5f, depth), Vec3(2.0f * (half + postR), height, 0.1f)},
-      {"NetLeft", Vec3(-(half + postR), height * 0.5f, depth * 0.5f), Vec3(0.1f, height, depth)},
-      {"NetRight", Vec3(half + postR, height * 0.5f, depth * 0.5f), Vec3(0.1f, height, depth)},
-      {"NetTop", Vec3(0.0f, height, depth * 0.5f), Vec3(2.0f * (half + postR), 0.05f, depth)},
+      {"NetBack", Vec3(0.0f, height * 0.5f, depth + t * 0.5f), Vec3(2.0f * (half + postR + t), height, t)},
+      {"NetLeft", Vec3(-(half + postR + t * 0.5f), height * 0.5f, depth * 0.5f), Vec3(t, height, depth)},
+      {"NetRight", Vec3(half + postR + t * 0.5f, height * 0.5f, depth * 0.5f), Vec3(t, height, depth)},
+      {"NetTop", Vec3(0.0f, height + postR, depth * 0.5f), Vec3(2.0f * (half + postR), 0.05f, depth)},
   };
   for (const NetPart& part : parts) {
     GameObject& n = child(w, part.name, &goal.transform(), part.centre);
@@ -420,11 +423,11 @@ PlayUiCs& buildPlayScreen(World& w, const Built& built, int lvNum) {
       uiNode(w, "GoldAmount", &goldLbl.transform(), Vec2(0.5f, 0.5f), Vec2(20.0f, 0.0f), Vec2(110.0f, 50.0f));
   auto& goldText = uiText(amount, "0", 32, colour::gold);
 
-  GameObject& tip = uiNode(w, "TipMsg", root, Vec2(0.5f, 0.25f), Vec2(0.0f, 0.0f), Vec2(640.0f, 90.0f));
+  GameObject& tip = uiNode(w, "TipMsg", root, Vec2(0.5f, 0.42f), Vec2(0.0f, 0.0f), Vec2(640.0f, 90.0f));
   uiText(tip, "Tap where you want to move\nor kick the ball!", 28);
   // The hand lives under the tip, so it goes with the tip when the play starts.
   GameObject& hand =
-      uiNode(w, "HelpHand", &tip.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f, 130.0f), Vec2(90.0f, 90.0f));
+      uiNode(w, "HelpHand", &tip.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f, 105.0f), Vec2(90.0f, 90.0f));
   uiImage(hand, "hand");
 
   engine::Ref<PlayUiCs> uiRef(&ui);
@@ -541,7 +544,6 @@ bool buildLevelScene(World& w, const LevelFile& level, std::string* error) {
   registerLevelTemplates(w);
   Built built = buildBall(w, level);
   buildPitch(w, built, level);
-  GameObject& marks = buildAimMarks(w);
   buildCamera(w, built);
   PlayUiCs& ui = buildPlayScreen(w, built, level.lvNum);
 
@@ -550,7 +552,6 @@ bool buildLevelScene(World& w, const LevelFile& level, std::string* error) {
   flow.lvNum = level.lvNum;
   flow.cs_ball = built.ballCs;
   flow.cs_playUiCs = &ui;
-  flow.go_kickDirLine = &marks;
   auto spot = [&](const char* name, const std::optional<Vec2>& xz) -> Transform* {
     if (!xz) return nullptr;
     GameObject& g = w.createObject(name);
@@ -559,6 +560,9 @@ bool buildLevelScene(World& w, const LevelFile& level, std::string* error) {
   };
   flow.leftUnitPos = spot("LeftUnitPos", level.leftUnitPos);
   flow.rightUnitPos = spot("RightUnitPos", level.rightUnitPos);
+  // The marks update after the play screen has handed this frame's point to the play flow, so
+  // the aim line goes away in the very frame the finger is lifted.
+  flow.go_kickDirLine = &buildAimMarks(w);
 
   bool ok = buildOpponents(w, level, error);
   GameEvents::emit("scene_loaded", {{"scene", level.lvNum + 1}, {"level", level.lvNum}});
