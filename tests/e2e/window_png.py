@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reads a PNG with zlib alone and checks that a screenshot of a level shows a level.
 
-usage: window_png.py level SHOT.png
+usage: window_png.py level SHOT.png [WIDTHxHEIGHT] [--no-opponents]
 Prints one line per failed check and exits 1 if any failed.
 """
 import struct
@@ -58,11 +58,11 @@ def is_pitch(p):
     return g > r + 25 and g > b + 25
 
 
-def check_level(path):
+def check_level(path, size=(1280, 720), opponents=True):
     w, h, rows = read_png(path)
     failures = []
-    if (w, h) != (1280, 720):
-        failures.append(f"size {w}x{h}, expected 1280x720")
+    if (w, h) != size:
+        failures.append(f"size {w}x{h}, expected {size[0]}x{size[1]}")
     lower = [p for row in rows[h // 2:] for p in row[::2]]
     green = sum(map(is_pitch, lower)) / len(lower)
     if green < 0.6:
@@ -74,22 +74,25 @@ def check_level(path):
     band = [p for row in rows[int(h * 0.15):int(h * 0.5)] for p in row]
     figures = sum(1 for (r, g, b) in band
                   if not is_pitch((r, g, b)) and not (b > r + 40 and b > g) and max(r, g, b) - min(r, g, b) > 60)
-    if figures < 350:
+    if opponents and figures < 350 * (w * h) / (1280 * 720):
         failures.append(f"only {figures} coloured pixels on the pitch ahead: no opponents drawn?")
     # The tip near the bottom is white text with a dark outline.
     tip = [p for row in rows[int(h * 0.65):int(h * 0.85)] for p in row[int(w * 0.2):int(w * 0.8)]]
     white = sum(1 for p in tip if min(p) > 230)
     dark = sum(1 for p in tip if max(p) < 40)
-    if white < 800 or dark < 400:
+    scale = (w * h) / (1280 * 720)
+    if white < 800 * scale or dark < 400 * scale:
         failures.append(f"no outlined text where the tip is ({white} white, {dark} dark pixels)")
     return failures
 
 
 def main(argv):
-    if len(argv) != 3 or argv[1] != "level":
+    args = [a for a in argv[1:] if a != "--no-opponents"]
+    if len(args) not in (2, 3) or args[0] != "level":
         print(__doc__)
         return 2
-    failures = check_level(argv[2])
+    size = tuple(int(v) for v in args[2].split("x")) if len(args) == 3 else (1280, 720)
+    failures = check_level(args[1], size, opponents="--no-opponents" not in argv)
     for f in failures:
         print(f)
     return 1 if failures else 0
