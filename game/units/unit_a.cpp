@@ -1,5 +1,7 @@
 #include "game/units/unit_a.h"
 
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "game/match/ball.h"
