@@ -182,10 +182,17 @@ Picture make(std::string_view name) {
     return c.pic;
   }
   if (name == "coin") {
+    // Gold of its own: a coin is never any other colour, so a white tint keeps it gold.
     Canvas c(64, 64, 255, 0);
-    c.paint([](float x, float y) { return circle(x, y, 32, 32, 30); }, 0.7f);
-    c.paint([](float x, float y) { return circle(x, y, 32, 32, 24); }, 1.0f);
-    c.paint([](float x, float y) { return roundedBox(x, y, 32, 32, 4, 14, 2); }, 0.75f);
+    c.paint([](float x, float y) { return circle(x, y, 32, 32, 30); }, 0.62f);
+    c.paint([](float x, float y) { return circle(x, y, 32, 32, 24); }, 0.95f);
+    c.paint([](float x, float y) { return roundedBox(x, y, 32, 32, 4, 14, 2); }, 0.7f);
+    for (size_t i = 0; i < c.pic.rgba.size(); i += 4) {
+      float g = c.pic.rgba[i] / 255.0f;
+      c.pic.rgba[i + 0] = static_cast<uint8_t>(std::lround(255.0f * g));
+      c.pic.rgba[i + 1] = static_cast<uint8_t>(std::lround(200.0f * g));
+      c.pic.rgba[i + 2] = static_cast<uint8_t>(std::lround(40.0f * g));
+    }
     return c.pic;
   }
   return {};
