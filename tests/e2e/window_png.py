@@ -76,13 +76,22 @@ def check_level(path, size=(1280, 720), opponents=True):
                   if not is_pitch((r, g, b)) and not (b > r + 40 and b > g) and max(r, g, b) - min(r, g, b) > 60)
     if opponents and figures < 350 * (w * h) / (1280 * 720):
         failures.append(f"only {figures} coloured pixels on the pitch ahead: no opponents drawn?")
-    # The tip near the bottom is white text with a dark outline.
-    tip = [p for row in rows[int(h * 0.65):int(h * 0.85)] for p in row[int(w * 0.2):int(w * 0.8)]]
-    white = sum(1 for p in tip if min(p) > 230)
-    dark = sum(1 for p in tip if max(p) < 40)
-    scale = (w * h) / (1280 * 720)
-    if white < 800 * scale or dark < 400 * scale:
-        failures.append(f"no outlined text where the tip is ({white} white, {dark} dark pixels)")
+    # Screen text is white (or gold) with a dark outline: rows crossing a line of text change
+    # from outline to letter many times, unlike the single-stroke outline of a picture.
+    text_rows = 0
+    for row in rows:
+        strokes, dark_seen = 0, -10
+        for x, p in enumerate(row):
+            if max(p) < 45:
+                dark_seen = x
+            elif min(p) > 200 or (p[0] > 200 and p[1] > 150 and p[2] < 90):
+                if x - dark_seen <= 3:
+                    strokes += 1
+                    dark_seen = -10
+        if strokes >= 6:
+            text_rows += 1
+    if text_rows < 8:  # a 28-unit line of text crosses about 30 rows at 1280 wide
+        failures.append(f"no outlined text on screen ({text_rows} rows cross letters)")
     return failures
 
 
