@@ -75,10 +75,12 @@ class PathSax : public nlohmann::json_sax<json> {
     std::string p;
     for (const Frame& f : frames_) {
       if (f.array) {
-        p += "[" + std::to_string(f.index) + "]";
+        p.push_back('[');
+        p.append(std::to_string(f.index));
+        p.push_back(']');
       } else if (!f.key.empty()) {
-        if (!p.empty()) p += ".";
-        p += f.key;
+        if (!p.empty()) p.push_back('.');
+        p.append(f.key);
       }
     }
     return p;

@@ -8,10 +8,12 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/render_components.h"
+#include "engine/storage/storage.h"
 #include "game/match/ball.h"
 #include "game/match/goal_post.h"
 #include "game/match/play_flow.h"
 #include "game/playscreen/play_ui.h"
+#include "game/scenes/build_list.h"
 #include "game/units/opp_unit1.h"
 #include "game/units/player_unit.h"
 #include "game/units/unit_a.h"
@@ -119,4 +121,42 @@ TEST(LevelScene, AnOverrideThatDoesNotFitItsKindNamesTheField) {
   ASSERT_TRUE(ctx);
   EXPECT_FALSE(ctx->built());
   EXPECT_EQ(ctx->buildError(), "test-level.json: field \"opponents[0].fields.wingspan\": unknown field");
+}
+
+// Until the home screen exists, scene 0 opens the highest level the save allows, and the result
+// dialog's buttons load scenes directly.
+TEST(BuildList, HomeOpensTheHighestOpenedLevel) {
+  PlayTestContext ctx(1);
+  ASSERT_TRUE(ctx.built());
+  ctx.world().storage().saveInt("maxClearedLv", 2);
+  ctx.world().loadScene(kHomeSceneNum);
+  ctx.step();  // the stand-in asks for the level; the switch happens at the end of the frame
+  EXPECT_EQ(ctx.world().currentScene(), sceneOfLevel(3));
+  EXPECT_EQ(ctx.last("scene_loaded")->at("level"), 3);
+  EXPECT_EQ(ctx.flow().lvNum, 3);
+
+  ctx.world().storage().saveInt("maxClearedLv", 30);
+  ctx.world().loadScene(kLoadingSceneNum);  // loading goes home, home to the last level
+  ctx.runFrames(2);
+  EXPECT_EQ(ctx.world().currentScene(), sceneOfLevel(30));
+  EXPECT_EQ(lastSceneBuildError(), "levels/level30.json: no such level file in the content folders")
+      << "there is no level 30 file yet";
+  EXPECT_NE(ctx.world().findByName("MissingLevel"), nullptr);
+}
+
+TEST(BuildList, TheResultButtonsLoadTheNextLevel) {
+  PlayTestContext ctx(1);
+  ASSERT_TRUE(ctx.built());
+  ctx.runFrames(5);
+  ctx.tapPitch(0.0f, 84.0f);
+  ASSERT_TRUE(ctx.runUntil([&] { return ctx.count("result") > 0; }, 6.0f));
+  ctx.step();
+  engine::Vec2 next = ctx.pixelOfControl("NextBtn");
+  ctx.mouseDown(next);
+  ctx.step();
+  ctx.mouseUp(next);
+  ctx.step();
+  EXPECT_EQ(ctx.world().currentScene(), sceneOfLevel(2));
+  EXPECT_EQ(ctx.last("scene_loaded")->at("level"), 2);
+  EXPECT_EQ(ctx.flow().lvNum, 2);
 }
