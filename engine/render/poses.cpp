@@ -30,8 +30,8 @@ Pose animationPose(std::string_view state, float t) {
     // Leans back and drops toward the ground within a fifth of a second, feet first.
     float k = std::min(t / 0.2f, 1.0f);
     Pose p;
-    p.body = glm::translate(Mat4(1.0f), Vec3(0.0f, -0.35f * k, 0.15f * k)) *
-             glm::rotate(Mat4(1.0f), glm::radians(-62.0f * k), Vec3(1, 0, 0));
+    p.body = glm::translate(Mat4(1.0f), Vec3(0.0f, -0.05f * k, 0.25f * k)) *
+             glm::rotate(Mat4(1.0f), glm::radians(-55.0f * k), Vec3(1, 0, 0));
     p.limbSwing = 0.5f * k;
     return p;
   }

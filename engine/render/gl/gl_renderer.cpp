@@ -151,6 +151,7 @@ bool GlRenderer::init(std::string* error) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
   destAlpha_ = alphaBits > 0;
+  logDebug(destAlpha_ ? "render: shadows merge through destination alpha" : "render: no destination alpha; shadows blend");
   ready_ = true;
   return true;
 }
