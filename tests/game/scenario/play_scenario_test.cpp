@@ -420,3 +420,19 @@ TEST(PlayScenario, TouchPlatformPassesWithAFinger) {
   ASSERT_TRUE(ctx.runUntil([&] { return ownedBy(ctx, 2); }, 5.0f));
   EXPECT_EQ(ctx.first("pass_received")->at("unit"), 2);
 }
+
+// Every shipped level can be cleared: a shot from the start at the middle of its goal goes in.
+class ShippedLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShippedLevel, CanBeCleared) {
+  PlayTestContext ctx(GetParam());
+  ASSERT_TRUE(ctx.built()) << ctx.buildError();
+  ctx.runFrames(5);
+  ctx.tapPitch(0.0f, ctx.ball().fieldEndPosZ() + 2.0f);
+  ASSERT_TRUE(ctx.runUntil([&] { return ctx.count("result") > 0; }, 8.0f));
+  EXPECT_EQ(ctx.first("result")->at("end"), "Goalin");
+  EXPECT_EQ(ctx.first("result")->at("level"), GetParam());
+  EXPECT_EQ(ctx.first("result")->at("score"), GetParam() * 1000 - 1000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Values(1, 2, 3));
