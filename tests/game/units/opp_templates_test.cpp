@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/render_components.h"
+#include "game/match/ball.h"
 #include "game/scenes/level_file.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/opponent_registry.h"
@@ -16,6 +17,7 @@
 #include "game/units/line_keep_opp.h"
 #include "game/units/opp_unit1.h"
 #include "game/units/round_keep_opp.h"
+#include "tests/game/scenario/play_test_context.h"
 
 namespace {
 
@@ -168,6 +170,31 @@ TEST(OpponentTemplates, ThePoolPathsNameTheFieldOrcAndTheLineKeeper) {
     EXPECT_TRUE(c.is(*g)) << c.path;
     EXPECT_EQ(g->tag(), "Enemy") << c.path;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OpponentLevels, SampleLevelsBuildEveryOpponentTheyPlace) {
+  std::set<UnitCharType> kindsOfLevel8;
+  for (int level = 4; level <= 8; ++level) {
+    std::string error;
+    std::optional<LevelFile> file = loadBundledLevel(level, &error);
+    ASSERT_TRUE(file) << error;
+    PlayTestContext ctx(level);
+    ASSERT_TRUE(ctx.built()) << ctx.buildError();
+    ctx.runFrames(2);
+    // The ball collected every opponent the level places, each with its kind set.
+    ASSERT_EQ(ctx.ball().enemyCount(), static_cast<int>(file->opponents.size())) << "level " << level;
+    for (int i = 0; i < ctx.ball().enemyCount(); ++i) {
+      UnitACS* u = ctx.ball().TakeEnemyUnitCs(i);
+      ASSERT_NE(u, nullptr);
+      EXPECT_NE(u->unitType(), UnitCharType::None);
+      if (level == 8) kindsOfLevel8.insert(u->unitType());
+    }
+  }
+  EXPECT_EQ(kindsOfLevel8.size(), 4u) << "level 8 has every kind";
 }
 
 }  // namespace
