@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
+#include "engine/core/resources.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
@@ -468,9 +469,11 @@ PlayUiCs& buildPlayScreen(World& w, const Built& built, int lvNum) {
   int scene = lvNum + 1;
   uiButton(w, "ReplayBtn", &box.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 170.0f), "Replay",
            [scene] { loadSceneFromResult(scene); });
-  uiButton(w, "NextBtn", &box.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 100.0f), "Next", [scene] {
-    if (scene + 1 <= kLevelCount + 1) loadSceneFromResult(scene + 1);
-  });
+  auto& next = uiButton(w, "NextBtn", &box.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 100.0f), "Next",
+                        [scene] { loadSceneFromResult(scene + 1); });
+  // No next level to go to (after level 30, or while its file is not written yet).
+  if (lvNum >= kLevelCount || engine::Resources::find(levelResourcePath(lvNum + 1)).empty())
+    next.gameObject().setActive(false);
   uiButton(w, "ResultHomeBtn", &box.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 30.0f), "Home",
            [] { loadSceneFromResult(0); });
   result.setActive(false);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/resources.h"
 #include "engine/core/world.h"
 #include "engine/storage/storage.h"
 #include "game/scenes/level_file.h"
@@ -9,6 +10,8 @@
 int SceneJumpCS::openedLevelScene() {
   int cleared = engine::World::current().storage().loadInt("maxClearedLv", 0);
   int opened = std::clamp(cleared + 1, 1, kLevelCount);
+  // Not every level has its file yet: the last one that does.
+  while (opened > 1 && engine::Resources::find(levelResourcePath(opened)).empty()) --opened;
   return opened + 1;
 }
 

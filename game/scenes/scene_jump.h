@@ -10,6 +10,6 @@ class SceneJumpCS : public engine::Behaviour {
   void start() override;
 
   // Level L + 1 for the highest level the save lets the player play ("maxClearedLv" + 1, at
-  // most 30).
+  // most 30, and at most the last level that has a file).
   static int openedLevelScene();
 };

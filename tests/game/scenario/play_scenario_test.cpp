@@ -421,7 +421,7 @@ TEST(PlayScenario, TouchPlatformPassesWithAFinger) {
   EXPECT_EQ(ctx.first("pass_received")->at("unit"), 2);
 }
 
-// Every shipped level can be cleared: a shot from the start at the middle of its goal goes in.
+// The levels without opponents can be cleared with a shot from the start at the middle of the goal.
 class ShippedLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(ShippedLevel, CanBeCleared) {

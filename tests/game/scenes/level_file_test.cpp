@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/resources.h"
+
 namespace {
 
 std::string withBody(const std::string& extra, const std::string& lvNum = "4") {
@@ -164,13 +166,17 @@ TEST(LevelFile, AFileOnDiskIsNamedByItsPath) {
 }
 
 TEST(LevelFile, TheBundledLevelsLoadAndKnowTheirNumber) {
-  for (int level = 1; level <= 3; ++level) {
+  int shipped = 0;
+  for (int level = 1; level <= kLevelCount; ++level) {
+    if (engine::Resources::find(levelResourcePath(level)).empty()) continue;
+    ++shipped;
     std::string error;
     auto lv = loadBundledLevel(level, &error);
     ASSERT_TRUE(lv) << error;
     EXPECT_EQ(lv->lvNum, level);
     EXPECT_EQ(lv->source, levelResourcePath(level));
   }
+  EXPECT_GE(shipped, 3);
   std::string error;
   EXPECT_FALSE(loadBundledLevel(0, &error));
   EXPECT_FALSE(loadBundledLevel(31, &error));

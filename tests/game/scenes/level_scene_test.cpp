@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/resources.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/render_components.h"
@@ -22,6 +23,13 @@
 using engine::Vec3;
 
 namespace {
+
+int lastShippedLevel() {
+  int last = 0;
+  for (int n = 1; n <= kLevelCount; ++n)
+    if (!engine::Resources::find(levelResourcePath(n)).empty()) last = n;
+  return last;
+}
 
 float leftEdge(engine::GameObject* g) {
   return g->transform().position().x - g->transform().localScale().x * 0.5f;
@@ -136,12 +144,10 @@ TEST(BuildList, HomeOpensTheHighestOpenedLevel) {
   EXPECT_EQ(ctx.flow().lvNum, 3);
 
   ctx.world().storage().saveInt("maxClearedLv", 30);
-  ctx.world().loadScene(kLoadingSceneNum);  // loading goes home, home to the last level
+  ctx.world().loadScene(kLoadingSceneNum);  // loading goes home, home to the last level there is
   ctx.runFrames(2);
-  EXPECT_EQ(ctx.world().currentScene(), sceneOfLevel(30));
-  EXPECT_EQ(lastSceneBuildError(), "levels/level30.json: no such level file in the content folders")
-      << "there is no level 30 file yet";
-  EXPECT_NE(ctx.world().findByName("MissingLevel"), nullptr);
+  EXPECT_EQ(ctx.world().currentScene(), sceneOfLevel(lastShippedLevel()));
+  EXPECT_TRUE(lastSceneBuildError().empty()) << lastSceneBuildError();
 }
 
 TEST(BuildList, TheResultButtonsLoadTheNextLevel) {
@@ -159,4 +165,20 @@ TEST(BuildList, TheResultButtonsLoadTheNextLevel) {
   EXPECT_EQ(ctx.world().currentScene(), sceneOfLevel(2));
   EXPECT_EQ(ctx.last("scene_loaded")->at("level"), 2);
   EXPECT_EQ(ctx.flow().lvNum, 2);
+}
+
+// The next-level button is there only when the next level has a file.
+TEST(BuildList, TheLastShippedLevelOffersNoNextLevel) {
+  for (int level : {1, lastShippedLevel()}) {
+    PlayTestContext ctx(level);
+    ASSERT_TRUE(ctx.built()) << ctx.buildError();
+    engine::GameObject* group = ctx.ui().go_resultGroup.get();
+    ASSERT_NE(group, nullptr);
+    engine::Transform* box = group->transform().find("ResultBox");
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->find("ReplayBtn"), nullptr);
+    engine::Transform* next = box->find("NextBtn");
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->gameObject().activeSelf(), level < lastShippedLevel()) << "level " << level;
+  }
 }
