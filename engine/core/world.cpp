@@ -470,7 +470,10 @@ void World::quit() {
 // ---------------------------------------------------------------- services
 
 void World::setAudio(std::unique_ptr<AudioSystem> a) {
-  if (a) audio_ = std::move(a);
+  if (!a) return;
+  // A new backend keeps the old one's choice of recording plays (off in the game itself).
+  a->recordHistory = audio_->recordHistory;
+  audio_ = std::move(a);
 }
 void World::setPlatform(std::unique_ptr<Platform> p) {
   if (p) platform_ = std::move(p);

@@ -10,12 +10,19 @@ void Camera::onDestroy() {}
 
 Camera* Camera::main() {
   if (!World::hasCurrent()) return nullptr;
+  // Walks the objects in place: input scripts and the play screen ask every frame.
   Camera* first = nullptr;
-  for (Camera* c : World::current().findObjectsOfType<Camera>()) {
-    if (c->gameObject().compareTag("MainCamera")) return c;
-    if (!first) first = c;
-  }
-  return first;
+  Camera* tagged = nullptr;
+  World::current().forEachObject([&](GameObject& g) {
+    if (tagged || !g.activeInHierarchy()) return;
+    Camera* c = g.getComponent<Camera>();
+    if (!c || !c->isActiveAndEnabled()) return;
+    if (g.compareTag("MainCamera"))
+      tagged = c;
+    else if (!first)
+      first = c;
+  });
+  return tagged ? tagged : first;
 }
 
 // The game's camera looks along its +z; OpenGL's eye looks down -z. Mirroring z turns one

@@ -45,10 +45,19 @@ Ref<Behaviour> g_pressed;
 Behaviour* UiSystem::hitTest(Vec2 pixel) {
   World& w = World::current();
   Input& in = w.input();
-  std::vector<Canvas*> canvases = w.findObjectsOfType<Canvas>();
-  std::stable_sort(canvases.begin(), canvases.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+  // Kept between presses so a tap does not allocate once they have grown.
+  static std::vector<Canvas*> canvases;
+  static std::vector<Behaviour*> controls;
+  canvases.clear();
+  w.forEachObject([](GameObject& g) {
+    if (!g.activeInHierarchy()) return;
+    if (auto* c = g.getComponent<Canvas>(); c && c->isActiveAndEnabled()) canvases.push_back(c);
+  });
+  // Insertion sort: stable, and needs no buffer (there are only a few canvases).
+  for (size_t i = 1; i < canvases.size(); ++i)
+    for (size_t k = i; k > 0 && canvases[k - 1]->sortOrder > canvases[k]->sortOrder; --k)
+      std::swap(canvases[k - 1], canvases[k]);
   Behaviour* hit = nullptr;
-  std::vector<Behaviour*> controls;
   for (Canvas* c : canvases) {
     controls.clear();
     collect(c->gameObject(), controls);

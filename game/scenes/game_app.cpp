@@ -49,6 +49,8 @@ void setUpGameWorld(engine::World& world, const GameOptions& o,
   world.input().setScreenSize(o.width, o.height);
   world.input().setTouchPlatform(o.touch);
   world.platform().launchBrowser = !o.headless;
+  // Tests read the list of plays; a real run has no use for it and it would grow every kick.
+  world.audio().recordHistory = false;
   world.setBuildList(makeBuildList(std::move(overrideLevel)));
   registerLevelTemplates(world);
 }
