@@ -34,7 +34,8 @@ namespace {
 
 using namespace engine;
 
-GameObject& meshObject(World& w, const std::string& name, Vec3 pos, MeshShape shape, Vec3 size, Transform* parent = nullptr) {
+GameObject& meshObject(World& w, const std::string& name, Vec3 pos, MeshShape shape, Vec3 size,
+                       Transform* parent = nullptr) {
   GameObject& g = w.createObject(name, parent);
   g.transform().setLocalPosition(pos);
   auto& m = g.addComponent<MeshRenderer>();
@@ -59,7 +60,8 @@ struct Scene {
     const char* states[] = {"C_Run", "UnitMove", "UnitSliding", "OrcUnit"};
     for (int i = 0; i < 12; ++i) {
       GameObject& unit = world.createObject("unit");
-      unit.transform().setPosition({static_cast<float>(i % 4) * 4.0f - 6.0f, 0, static_cast<float>(i / 4) * 10.0f});
+      unit.transform().setPosition(
+          {static_cast<float>(i % 4) * 4.0f - 6.0f, 0, static_cast<float>(i / 4) * 10.0f});
       unit.addComponent<Animator>().play(states[i % 4]);
       meshObject(world, "body", {0, 1.0f, 0}, MeshShape::Capsule, {0.7f, 1.2f, 0.5f}, &unit.transform());
       meshObject(world, "head", {0, 1.9f, 0}, MeshShape::Sphere, Vec3(0.45f), &unit.transform());

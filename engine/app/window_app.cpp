@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "engine/audio/sdl_audio.h"
@@ -46,8 +47,8 @@ SDL_Window* openWindow(const WindowOptions& o, SDL_GLContext& ctx, bool alpha) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(o.width, 1),
-                                   std::max(o.height, 1), flags);
+  SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   std::max(o.width, 1), std::max(o.height, 1), flags);
   if (!w) return nullptr;
   ctx = SDL_GL_CreateContext(w);
   if (!ctx) {
@@ -128,7 +129,8 @@ int WindowApp::run(World& world) {
           if (e.type == SDL_QUIT) {
             closed = true;
           } else if (e.type == SDL_WINDOWEVENT) {
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) querySize();
+            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+              querySize();
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost = true;
           } else {
             SdlInput::translate(e, world.input(), winW, winH, pixW, pixH);
@@ -149,7 +151,9 @@ int WindowApp::run(World& world) {
       scene.build(world, pixW, pixH, world.time().time);
       ui.build(world, pixW, pixH);
       renderer.draw(scene.list(), ui.vertices(), ui.batches(), pixW, pixH);
-      if (lastFrame && !options_.screenshot.empty() && !renderer.writeScreenshot(options_.screenshot, pixW, pixH)) exitCode = 1;
+      if (lastFrame && !options_.screenshot.empty() &&
+          !renderer.writeScreenshot(options_.screenshot, pixW, pixH))
+        exitCode = 1;
       SDL_GL_SwapWindow(window);
 
       Clock::time_point end = Clock::now();
@@ -165,15 +169,19 @@ int WindowApp::run(World& world) {
     stats_.p99Ms = percentile(frameMs, 0.99);
     if (!world.quitRequested()) world.quit();
     renderer.shutdown();
+    // The mixer goes with the window; anything the world still plays after this is silent.
+    if (options_.audio) world.setAudio(std::make_unique<SilentAudio>());
   }
   SDL_GL_DeleteContext(ctx);
   SDL_DestroyWindow(window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  SDL_Quit();  // also ends SDL's D-Bus connection
   if (options_.stats) {
-    std::printf("frames %d, frame time median %.2f ms, p99 %.2f ms, start to first frame %.1f ms\n", stats_.frames,
-                stats_.medianMs, stats_.p99Ms, stats_.firstFrameMs);
-    std::printf("start-up: window and GL context %.1f ms, renderer %.1f ms, audio %.1f ms, first frame %.1f ms\n",
-                windowMs, rendererMs, audioMs, stats_.firstFrameMs - windowMs - rendererMs - audioMs);
+    std::printf("frames %d, frame time median %.2f ms, p99 %.2f ms, start to first frame %.1f ms\n",
+                stats_.frames, stats_.medianMs, stats_.p99Ms, stats_.firstFrameMs);
+    std::printf(
+        "start-up: window and GL context %.1f ms, renderer %.1f ms, audio %.1f ms, first frame %.1f ms\n",
+        windowMs, rendererMs, audioMs, stats_.firstFrameMs - windowMs - rendererMs - audioMs);
   }
   return exitCode;
 }

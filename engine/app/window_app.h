@@ -18,7 +18,7 @@ struct WindowOptions {
   bool fullscreen = false;
   bool resizable = true;
   bool vsync = true;
-  int frames = 0;                // > 0: stop after this many frames
+  int frames = 0;                 // > 0: stop after this many frames
   InputScript* script = nullptr;  // fed into the same input layer every frame (unscaled time since start)
   std::string screenshot;         // non-empty: the last frame is written here as PNG
   bool stats = false;             // print median / p99 frame time and time to first frame at exit
@@ -35,7 +35,7 @@ struct FrameStats {
 };
 
 class WindowApp {
-public:
+ public:
   explicit WindowApp(WindowOptions options = {});
   ~WindowApp();
   WindowApp(const WindowApp&) = delete;
@@ -54,7 +54,7 @@ public:
   const FrameStats& stats() const { return stats_; }
   const WindowOptions& options() const { return options_; }
 
-private:
+ private:
   WindowOptions options_;
   FrameStats stats_;
 };

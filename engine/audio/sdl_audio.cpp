@@ -63,7 +63,9 @@ bool SdlAudio::decode(AudioClip& clip) {
   Uint16 format = 0;
   Mix_QuerySpec(&freq, &format, &channels);
   int bytesPerFrame = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-  clip.seconds = bytesPerFrame > 0 && freq > 0 ? static_cast<float>(c->alen) / static_cast<float>(bytesPerFrame * freq) : 0.0f;
+  clip.seconds = bytesPerFrame > 0 && freq > 0
+                     ? static_cast<float>(c->alen) / static_cast<float>(bytesPerFrame * freq)
+                     : 0.0f;
   return true;
 }
 
@@ -80,7 +82,8 @@ Mix_Chunk* SdlAudio::chunkFor(const AudioClip& clip) {
 }
 
 int SdlAudio::channelOf(const AudioSource& src) const {
-  if (src.channel >= 0 && static_cast<size_t>(src.channel) < owners_.size() && owners_[static_cast<size_t>(src.channel)] == &src)
+  if (src.channel >= 0 && static_cast<size_t>(src.channel) < owners_.size() &&
+      owners_[static_cast<size_t>(src.channel)] == &src)
     return src.channel;
   return -1;
 }

@@ -17,7 +17,7 @@ namespace engine {
 int mixerVolume(float sourceVolume, float globalVolume);
 
 class SdlAudio : public AudioSystem {
-public:
+ public:
   static constexpr int kLoopChannels = 4;
   static constexpr int kInitialChannels = 32;
 
@@ -38,11 +38,11 @@ public:
   int channelVolume(int channel) const;
   int channelCount() const { return static_cast<int>(owners_.size()); }
 
-protected:
+ protected:
   bool decode(AudioClip& clip) override;
   void globalVolumeChanged() override;
 
-private:
+ private:
   SdlAudio() = default;
   bool open();
   int acquire(AudioSource& src, bool loop);

@@ -40,10 +40,12 @@ bool SdlInput::translate(const SDL_Event& e, Input& input, int windowW, int wind
       TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                          : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                   : TouchPhase::Moved;
-      input.touchEvent(static_cast<int64_t>(e.tfinger.fingerId), phase, fingerToPixels(e.tfinger.x, e.tfinger.y, pixelW, pixelH));
+      input.touchEvent(static_cast<int64_t>(e.tfinger.fingerId), phase,
+                       fingerToPixels(e.tfinger.x, e.tfinger.y, pixelW, pixelH));
       return true;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 

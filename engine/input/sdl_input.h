@@ -11,7 +11,7 @@ namespace engine {
 class Input;
 
 class SdlInput {
-public:
+ public:
   // Sets the SDL hints; call before SDL_Init.
   static void configureHints();
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/game_object.h"
@@ -100,9 +99,11 @@ void DrawListBuilder::endBatch(std::vector<DynBatch>& into) {
   if (open_.count > 0) into.push_back(open_);
 }
 
-void DrawListBuilder::addQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec4 ca, Vec4 cb, Vec4 cc, Vec4 cd, Vec2 uv0, Vec2 uv1) {
+void DrawListBuilder::addQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec4 ca, Vec4 cb, Vec4 cc, Vec4 cd, Vec2 uv0,
+                              Vec2 uv1) {
   auto& v = list_.vertices;
-  DynVertex va{a, {uv0.x, uv0.y}, ca}, vb{b, {uv1.x, uv0.y}, cb}, vc{c, {uv1.x, uv1.y}, cc}, vd{d, {uv0.x, uv1.y}, cd};
+  DynVertex va{a, {uv0.x, uv0.y}, ca}, vb{b, {uv1.x, uv0.y}, cb}, vc{c, {uv1.x, uv1.y}, cc},
+      vd{d, {uv0.x, uv1.y}, cd};
   v.push_back(va);
   v.push_back(vb);
   v.push_back(vc);
@@ -139,7 +140,8 @@ Mat4 DrawListBuilder::posedModel(GameObject& object, const Mat4& model, float no
   return a * pose.body * ainv * m;
 }
 
-bool DrawListBuilder::shadowFor(const Mat4& model, MeshShape shape, Vec3& center, float& radius, float& alpha) const {
+bool DrawListBuilder::shadowFor(const Mat4& model, MeshShape shape, Vec3& center, float& radius,
+                                float& alpha) const {
   if (shape == MeshShape::Plane) return false;
   Vec3 c0 = column(model, 0), c1 = column(model, 1), c2 = column(model, 2);
   float halfHeight = 0.5f * (std::abs(c0.y) + std::abs(c1.y) + std::abs(c2.y));
@@ -147,9 +149,9 @@ bool DrawListBuilder::shadowFor(const Mat4& model, MeshShape shape, Vec3& center
   radius = 0.5f * std::max({flat(c0), flat(c1), flat(c2)});
   Vec3 pos = Vec3(model[3]);
   float bottom = pos.y - halfHeight;
-  if (halfHeight < 0.05f) return false;          // markings lying on the pitch
-  if (radius > 4.0f) return false;               // scenery: stands, walls, the pitch itself
-  if (bottom < groundY - 0.25f) return false;    // parked under the pitch
+  if (halfHeight < 0.05f) return false;        // markings lying on the pitch
+  if (radius > 4.0f) return false;             // scenery: stands, walls, the pitch itself
+  if (bottom < groundY - 0.25f) return false;  // parked under the pitch
   float lift = std::max(bottom - groundY, 0.0f);
   alpha = 0.5f * std::clamp(1.0f - lift / 4.0f, 0.0f, 1.0f);
   if (alpha <= 0.01f) return false;
@@ -159,11 +161,13 @@ bool DrawListBuilder::shadowFor(const Mat4& model, MeshShape shape, Vec3& center
 }
 
 void DrawListBuilder::addMesh(GameObject& g, const MeshRenderer& m, float now) {
-  Mat4 model = g.transform().localToWorld() * glm::translate(Mat4(1.0f), m.offset) * glm::scale(Mat4(1.0f), m.size);
+  Mat4 model =
+      g.transform().localToWorld() * glm::translate(Mat4(1.0f), m.offset) * glm::scale(Mat4(1.0f), m.size);
   MeshDraw d;
   d.shape = m.shape;
   if (m.shape == MeshShape::Capsule)
-    d.capHeight = capsuleCapHeight({glm::length(column(model, 0)), glm::length(column(model, 1)), glm::length(column(model, 2))});
+    d.capHeight = capsuleCapHeight(
+        {glm::length(column(model, 0)), glm::length(column(model, 1)), glm::length(column(model, 2))});
   d.model = posedModel(g, model, now);
   d.color = m.material.color;
   d.texture = pictureId(m.material.mainTexture);
@@ -202,7 +206,8 @@ void DrawListBuilder::addLine(GameObject& g, const LineRenderer& l) {
   beginBatch(0, depthOf((p0 + p1) * 0.5f));
   addQuad(p0 - side, p0 + side, p1 + side, p1 - side, l.startColor, l.startColor, l.endColor, l.endColor);
   endBatch(l.flatOnGround ? list_.groundBatches : list_.batches);
-  if (!l.flatOnGround) list_.transparentOrder.push_back({false, static_cast<uint32_t>(list_.batches.size() - 1), open_.depth});
+  if (!l.flatOnGround)
+    list_.transparentOrder.push_back({false, static_cast<uint32_t>(list_.batches.size() - 1), open_.depth});
 }
 
 void DrawListBuilder::addTrail(GameObject& g, TrailRenderer& t, float now) {
@@ -235,7 +240,8 @@ void DrawListBuilder::addTrail(GameObject& g, TrailRenderer& t, float now) {
     addQuad(a - side * wa, a + side * wa, b + side * wb, b - side * wb, ca, ca, cb, cb);
   }
   endBatch(list_.batches);
-  if (open_.count > 0) list_.transparentOrder.push_back({false, static_cast<uint32_t>(list_.batches.size() - 1), open_.depth});
+  if (open_.count > 0)
+    list_.transparentOrder.push_back({false, static_cast<uint32_t>(list_.batches.size() - 1), open_.depth});
 }
 
 void DrawListBuilder::addSprite(GameObject& g, const SpriteRenderer& s) {
@@ -246,7 +252,8 @@ void DrawListBuilder::addSprite(GameObject& g, const SpriteRenderer& s) {
   Vec3 hx = right * (0.5f * s.size.x * scale.x), hy = up * (0.5f * s.size.y * scale.y);
   beginBatch(pictureId(s.picture), depthOf(pos));
   // Pictures are stored top row first: v = 0 at the top edge.
-  addQuad(pos - hx - hy, pos + hx - hy, pos + hx + hy, pos - hx + hy, s.color, s.color, s.color, s.color, {0, 1}, {1, 0});
+  addQuad(pos - hx - hy, pos + hx - hy, pos + hx + hy, pos - hx + hy, s.color, s.color, s.color, s.color,
+          {0, 1}, {1, 0});
   endBatch(list_.batches);
   list_.transparentOrder.push_back({false, static_cast<uint32_t>(list_.batches.size() - 1), open_.depth});
 }
@@ -274,7 +281,8 @@ void DrawListBuilder::addText(GameObject& g, const TextMesh& t) {
     }
   }
   endBatch(list_.batches);
-  if (open_.count > 0) list_.transparentOrder.push_back({false, static_cast<uint32_t>(list_.batches.size() - 1), open_.depth});
+  if (open_.count > 0)
+    list_.transparentOrder.push_back({false, static_cast<uint32_t>(list_.batches.size() - 1), open_.depth});
 }
 
 void DrawListBuilder::build(World& world, int screenW, int screenH, float now) {

@@ -51,9 +51,9 @@ struct DrawList {
   std::vector<MeshDraw> transparent;
   std::vector<DynVertex> vertices;
   // Geometry lying on the pitch (shadows, flat lines): drawn right after the opaque meshes.
-  DynBatch shadows;                  // blob discs, one texture
+  DynBatch shadows;  // blob discs, one texture
   std::vector<DynBatch> groundBatches;
-  std::vector<DynBatch> batches;     // the rest (drawn in transparentOrder)
+  std::vector<DynBatch> batches;  // the rest (drawn in transparentOrder)
   // Transparent meshes and dynamic batches interleave by depth: (isMesh, index) far to near.
   struct Item {
     bool mesh;
@@ -65,7 +65,7 @@ struct DrawList {
 };
 
 class DrawListBuilder {
-public:
+ public:
   float groundY = 0.0f;  // height of the pitch that shadows lie on
   // Builds the list for the world's main camera. `now` is game time (trails age and poses move
   // with it, so both freeze while the game is paused).
@@ -79,13 +79,14 @@ public:
   // The pose matrix an animated mesh is drawn with (identity without an Animator above it).
   Mat4 posedModel(GameObject& object, const Mat4& model, float now) const;
 
-private:
+ private:
   void addMesh(GameObject& g, const MeshRenderer& m, float now);
   void addLine(GameObject& g, const LineRenderer& l);
   void addTrail(GameObject& g, TrailRenderer& t, float now);
   void addSprite(GameObject& g, const SpriteRenderer& s);
   void addText(GameObject& g, const TextMesh& t);
-  void addQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec4 ca, Vec4 cb, Vec4 cc, Vec4 cd, Vec2 uv0 = {0, 0}, Vec2 uv1 = {1, 1});
+  void addQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec4 ca, Vec4 cb, Vec4 cc, Vec4 cd, Vec2 uv0 = {0, 0},
+               Vec2 uv1 = {1, 1});
   void beginBatch(int texture, float depth);
   void endBatch(std::vector<DynBatch>& into);
   float depthOf(Vec3 p) const;

@@ -27,7 +27,8 @@ void addTri(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec2 ta, Vec2 tb, Vec2 tc, Vec3
   m.vertices.push_back({c, n, tc});
 }
 
-void addQuad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec2 ta, Vec2 tb, Vec2 tc, Vec2 td, Vec3 inside = Vec3(0.0f)) {
+void addQuad(MeshData& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec2 ta, Vec2 tb, Vec2 tc, Vec2 td,
+             Vec3 inside = Vec3(0.0f)) {
   addTri(m, a, b, c, ta, tb, tc, inside);
   addTri(m, a, c, d, ta, tc, td, inside);
 }
@@ -37,8 +38,9 @@ MeshData box() {
   m.vertices.reserve(36);
   // Each face: normal axis and two tangent axes.
   const Vec3 axes[6][3] = {
-      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}},  {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
-      {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
+      {{1, 0, 0}, {0, 0, 1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}, {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}},
+      {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}, {{0, 0, -1}, {1, 0, 0}, {0, 1, 0}},
   };
   for (const auto& f : axes) {
     Vec3 c = f[0] * 0.5f, u = f[1] * 0.5f, v = f[2] * 0.5f;
@@ -51,12 +53,14 @@ MeshData plane() {
   MeshData m;
   m.vertices.reserve(6);
   // Lies in x-z facing +y; the "inside" point sits below it.
-  addQuad(m, {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 0}, {1, 0}, {1, 1}, {0, 1},
-          {0, -1, 0});
+  addQuad(m, {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 0}, {1, 0}, {1, 1},
+          {0, 1}, {0, -1, 0});
   return m;
 }
 
-Vec3 ring(float angle, float radius, float y) { return {radius * std::cos(angle), y, radius * std::sin(angle)}; }
+Vec3 ring(float angle, float radius, float y) {
+  return {radius * std::cos(angle), y, radius * std::sin(angle)};
+}
 
 // A round body of revolution from a profile of (radius, y) pairs, top to bottom.
 MeshData revolve(const std::vector<Vec2>& profile) {
@@ -69,7 +73,8 @@ MeshData revolve(const std::vector<Vec2>& profile) {
     for (int j = 0; j < s; ++j) {
       float a0 = 2.0f * kPi * static_cast<float>(j) / s, a1 = 2.0f * kPi * static_cast<float>(j + 1) / s;
       float u0 = static_cast<float>(j) / s, u1 = static_cast<float>(j + 1) / s;
-      Vec3 a = ring(a0, p0.x, p0.y), b = ring(a1, p0.x, p0.y), c = ring(a1, p1.x, p1.y), d = ring(a0, p1.x, p1.y);
+      Vec3 a = ring(a0, p0.x, p0.y), b = ring(a1, p0.x, p0.y), c = ring(a1, p1.x, p1.y),
+           d = ring(a0, p1.x, p1.y);
       if (p0.x <= 0.0f)
         addTri(m, a, c, d, {u0, v0}, {u1, v1}, {u0, v1});
       else if (p1.x <= 0.0f)
@@ -113,12 +118,18 @@ MeshData cone() { return revolve({{0.0f, 0.5f}, {0.5f, -0.5f}, {0.0f, -0.5f}}); 
 
 MeshData makeMesh(MeshShape shape, float capHeight) {
   switch (shape) {
-    case MeshShape::Box: return box();
-    case MeshShape::Sphere: return sphere();
-    case MeshShape::Capsule: return capsule(capHeight);
-    case MeshShape::Cylinder: return cylinder();
-    case MeshShape::Plane: return plane();
-    case MeshShape::Cone: return cone();
+    case MeshShape::Box:
+      return box();
+    case MeshShape::Sphere:
+      return sphere();
+    case MeshShape::Capsule:
+      return capsule(capHeight);
+    case MeshShape::Cylinder:
+      return cylinder();
+    case MeshShape::Plane:
+      return plane();
+    case MeshShape::Cone:
+      return cone();
   }
   return box();
 }

@@ -168,17 +168,21 @@ Picture make(std::string_view name) {
   if (name == "arrow") {
     // A chevron pointing up the picture (+v).
     Canvas c(64, 64, 255, 0);
-    c.paint([](float x, float y) {
-      return std::min(segment(x, y, 32, 12, 12, 36, 6), segment(x, y, 32, 12, 52, 36, 6));
-    }, 1.0f);
+    c.paint(
+        [](float x, float y) {
+          return std::min(segment(x, y, 32, 12, 12, 36, 6), segment(x, y, 32, 12, 52, 36, 6));
+        },
+        1.0f);
     c.paint([](float x, float y) { return segment(x, y, 32, 16, 32, 54, 6); }, 1.0f);
     return c.pic;
   }
   if (name == "cross") {
     Canvas c(64, 64, 255, 0);
-    c.paint([](float x, float y) {
-      return std::min(segment(x, y, 14, 14, 50, 50, 6), segment(x, y, 50, 14, 14, 50, 6));
-    }, 1.0f);
+    c.paint(
+        [](float x, float y) {
+          return std::min(segment(x, y, 14, 14, 50, 50, 6), segment(x, y, 50, 14, 14, 50, 6));
+        },
+        1.0f);
     return c.pic;
   }
   if (name == "coin") {

@@ -92,7 +92,8 @@ float FontLibrary::ascent(float px) const {
 float FontLibrary::lineHeight(float px) const {
   const FaceData* f = faces_[Regular] ? faces_[Regular].get() : faces_[Korean].get();
   if (!f) return px;
-  return static_cast<float>(f->ascent - f->descent + f->lineGap) * stbtt_ScaleForMappingEmToPixels(&f->info, px);
+  return static_cast<float>(f->ascent - f->descent + f->lineGap) *
+         stbtt_ScaleForMappingEmToPixels(&f->info, px);
 }
 
 float FontLibrary::lineWidth(std::string_view line, float px, bool bold) const {
@@ -106,7 +107,8 @@ float FontLibrary::lineWidth(std::string_view line, float px, bool bold) const {
     if (!f) continue;
     float scale = stbtt_ScaleForMappingEmToPixels(&f->info, px);
     int g = stbtt_FindGlyphIndex(&f->info, static_cast<int>(cp));
-    if (face == prevFace && prevGlyph) width += static_cast<float>(stbtt_GetGlyphKernAdvance(&f->info, prevGlyph, g)) * scale;
+    if (face == prevFace && prevGlyph)
+      width += static_cast<float>(stbtt_GetGlyphKernAdvance(&f->info, prevGlyph, g)) * scale;
     int advance = 0, bearing = 0;
     stbtt_GetGlyphHMetrics(&f->info, g, &advance, &bearing);
     width += static_cast<float>(advance) * scale;
@@ -162,8 +164,8 @@ const FontLibrary::Glyph& FontLibrary::glyph(Face face, int glyphIndex, int rast
       shelfH_ = 0;
       if (!pack(w, h, ax, ay)) return glyphs_[key];
     }
-    stbtt_MakeGlyphBitmap(&f->info, &atlas_[static_cast<size_t>(ay) * kAtlasSize + static_cast<size_t>(ax)], w, h,
-                          kAtlasSize, scale, scale, glyphIndex);
+    stbtt_MakeGlyphBitmap(&f->info, &atlas_[static_cast<size_t>(ay) * kAtlasSize + static_cast<size_t>(ax)],
+                          w, h, kAtlasSize, scale, scale, glyphIndex);
     const float inv = 1.0f / kAtlasSize;
     g.u0 = static_cast<float>(ax) * inv;
     g.v0 = static_cast<float>(ay) * inv;
@@ -191,7 +193,7 @@ void FontLibrary::layout(std::string_view text, float px, bool bold, const Rect&
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
     float w = lineWidth(line, px, bold);
-    float pen = align == TextAlign::Left ? box.x
+    float pen = align == TextAlign::Left    ? box.x
                 : align == TextAlign::Right ? box.x + box.width - w
                                             : box.x + (box.width - w) * 0.5f;
     int prevGlyph = 0;
@@ -203,7 +205,8 @@ void FontLibrary::layout(std::string_view text, float px, bool bold, const Rect&
       if (!f) continue;
       float scale = stbtt_ScaleForMappingEmToPixels(&f->info, px);
       int gi = stbtt_FindGlyphIndex(&f->info, static_cast<int>(cp));
-      if (face == prevFace && prevGlyph) pen += static_cast<float>(stbtt_GetGlyphKernAdvance(&f->info, prevGlyph, gi)) * scale;
+      if (face == prevFace && prevGlyph)
+        pen += static_cast<float>(stbtt_GetGlyphKernAdvance(&f->info, prevGlyph, gi)) * scale;
       const Glyph& g = glyph(face, gi, rasterPx);
       if (g.x1 > g.x0) {
         float x0 = std::round(pen) + static_cast<float>(g.x0) * k;

@@ -25,7 +25,7 @@ struct GlyphQuad {
 char32_t nextCodepoint(std::string_view s, size_t& i);
 
 class FontLibrary {
-public:
+ public:
   enum Face { Regular = 0, Bold = 1, Korean = 2, FaceCount = 3 };
   static constexpr int kAtlasSize = 1024;
 
@@ -62,7 +62,7 @@ public:
   const std::vector<uint8_t>& atlasPixels() const { return atlas_; }
   uint64_t atlasVersion() const { return version_; }
 
-private:
+ private:
   struct FaceData;
   struct Glyph {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bitmap box from the pen, y down (stb's)

@@ -19,9 +19,11 @@ void UiDrawList::use(int texture) {
   batches_.push_back({static_cast<uint32_t>(vertices_.size()), 0, texture, 0.0f});
 }
 
-void UiDrawList::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Vec4 c) {
+void UiDrawList::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
+                      Vec4 c) {
   if (x1 <= x0 || y1 <= y0) return;
-  DynVertex a{{x0, y0, 0}, {u0, v0}, c}, b{{x1, y0, 0}, {u1, v0}, c}, d{{x1, y1, 0}, {u1, v1}, c}, e{{x0, y1, 0}, {u0, v1}, c};
+  DynVertex a{{x0, y0, 0}, {u0, v0}, c}, b{{x1, y0, 0}, {u1, v0}, c}, d{{x1, y1, 0}, {u1, v1}, c},
+      e{{x0, y1, 0}, {u0, v1}, c};
   vertices_.push_back(a);
   vertices_.push_back(b);
   vertices_.push_back(d);
@@ -47,7 +49,8 @@ void UiDrawList::addImage(const Rect& r, int picture, Vec4 color, float pixelsPe
   const float us[4] = {0, tb, 1 - tb, 1};
   const float vs[4] = {1, 1 - tb, tb, 0};
   for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], color);
+    for (int i = 0; i < 3; ++i)
+      quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], color);
 }
 
 void UiDrawList::addText(const Rect& r, const UiText& text, float pixelsPerUnit, float scale) {
@@ -61,7 +64,8 @@ void UiDrawList::addText(const Rect& r, const UiText& text, float pixelsPerUnit,
   if (text.outline) {
     float o = std::max(1.0f, px / 18.0f);
     Vec4 dark(0.0f, 0.0f, 0.0f, text.color.a * 0.85f);
-    const Vec2 dirs[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+    const Vec2 dirs[8] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
+                          {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
     for (Vec2 d : dirs)
       for (const GlyphQuad& q : glyphs_)
         quad(q.x0 + d.x * o, q.y0 + d.y * o, q.x1 + d.x * o, q.y1 + d.y * o, q.u0, q.v0, q.u1, q.v1, dark);
@@ -73,8 +77,10 @@ void UiDrawList::drawTree(GameObject& g, int w, int h, float k) {
   if (!g.activeInHierarchy()) return;
   if (auto* rt = g.getComponent<RectTransform>()) {
     Rect r = rt->screenRect(w, h);
-    if (auto* img = g.getComponent<UiImage>(); img && img->enabled()) addImage(r, pictureId(img->picture), img->color, k);
-    if (auto* txt = g.getComponent<UiText>(); txt && txt->enabled()) addText(r, *txt, k, g.transform().localScale().y);
+    if (auto* img = g.getComponent<UiImage>(); img && img->enabled())
+      addImage(r, pictureId(img->picture), img->color, k);
+    if (auto* txt = g.getComponent<UiText>(); txt && txt->enabled())
+      addText(r, *txt, k, g.transform().localScale().y);
   }
   for (Transform* c : g.transform().children()) drawTree(c->gameObject(), w, h, k);
 }

@@ -13,7 +13,7 @@ class World;
 class GameObject;
 
 class UiDrawList {
-public:
+ public:
   void build(World& world, int screenW, int screenH);
   const std::vector<DynVertex>& vertices() const { return vertices_; }
   const std::vector<DynBatch>& batches() const { return batches_; }
@@ -22,7 +22,7 @@ public:
   void addImage(const Rect& r, int picture, Vec4 color, float pixelsPerUnit);
   void addText(const Rect& r, const UiText& text, float pixelsPerUnit, float scale);
 
-private:
+ private:
   void drawTree(GameObject& g, int w, int h, float k);
   void quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, Vec4 c);
   void use(int texture);

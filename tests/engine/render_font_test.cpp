@@ -31,12 +31,10 @@ TEST(RenderFont, Utf8DecodesAndRejectsBrokenBytes) {
     std::vector<char32_t> cps;
   };
   const Case cases[] = {
-      {"Ab", {U'A', U'b'}},
-      {"\xea\xb3\xa8\xeb\x93\x9c", {0xACE8, 0xB4DC}},  // a Korean word
-      {"\xc3\xa9!", {0xE9, U'!'}},
-      {"\xf0\x9f\x8e\x89", {0x1F389}},
-      {"\x80x", {0xFFFD, U'x'}},      // a stray continuation byte
-      {"\xe0\x41", {0xFFFD, U'A'}},   // a cut-off sequence keeps the next character
+      {"Ab", {U'A', U'b'}},         {"\xea\xb3\xa8\xeb\x93\x9c", {0xACE8, 0xB4DC}},  // a Korean word
+      {"\xc3\xa9!", {0xE9, U'!'}},  {"\xf0\x9f\x8e\x89", {0x1F389}},
+      {"\x80x", {0xFFFD, U'x'}},     // a stray continuation byte
+      {"\xe0\x41", {0xFFFD, U'A'}},  // a cut-off sequence keeps the next character
   };
   for (const Case& c : cases) {
     std::vector<char32_t> got;

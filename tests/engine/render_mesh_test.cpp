@@ -23,10 +23,10 @@ struct ShapeCase {
 const ShapeCase kShapes[] = {
     {"box", MeshShape::Box, 36},
     {"plane", MeshShape::Plane, 6},
-    {"sphere", MeshShape::Sphere, 3 * 2 * kMeshSegments * (kSphereRings - 1)},
+    {"sphere", MeshShape::Sphere, 3 * 2 * kMeshSegments*(kSphereRings - 1)},
     {"cylinder", MeshShape::Cylinder, 3 * 4 * kMeshSegments},
     {"cone", MeshShape::Cone, 3 * 2 * kMeshSegments},
-    {"capsule", MeshShape::Capsule, 3 * 4 * kCapsuleCapRings * kMeshSegments},
+    {"capsule", MeshShape::Capsule, 3 * 4 * kCapsuleCapRings* kMeshSegments},
 };
 
 }  // namespace
@@ -66,7 +66,8 @@ TEST(RenderMesh, EveryShapeIsClosedOutwardAndFitsTheUnitCube) {
 
 TEST(RenderMesh, ClosedShapesHaveNoHoles) {
   // Every edge of a closed surface is shared by exactly two triangles, walked both ways.
-  for (MeshShape s : {MeshShape::Box, MeshShape::Sphere, MeshShape::Cylinder, MeshShape::Cone, MeshShape::Capsule}) {
+  for (MeshShape s :
+       {MeshShape::Box, MeshShape::Sphere, MeshShape::Cylinder, MeshShape::Cone, MeshShape::Capsule}) {
     MeshData m = makeMesh(s, 0.3f);
     auto key = [](Vec3 p) {
       return std::to_string(std::lround(p.x * 1e4f)) + "," + std::to_string(std::lround(p.y * 1e4f)) + "," +
@@ -86,14 +87,15 @@ TEST(RenderMesh, ClosedShapesHaveNoHoles) {
 TEST(RenderMesh, CapsuleEndsStayRoundForItsSize) {
   // 0.8 wide, 2 tall: ends of radius 0.4, i.e. 0.2 of the unit mesh's height.
   EXPECT_NEAR(capsuleCapHeight({0.8f, 2.0f, 0.8f}), 0.2f, 1.0f / 64.0f);  // within one cached step
-  EXPECT_FLOAT_EQ(capsuleCapHeight({1.0f, 1.0f, 1.0f}), 0.5f);   // as wide as tall: a sphere
-  EXPECT_FLOAT_EQ(capsuleCapHeight({2.0f, 1.0f, 2.0f}), 0.5f);   // wider than tall: clamped
-  EXPECT_FLOAT_EQ(capsuleCapHeight({0.5f, 0.0f, 0.5f}), 0.5f);   // flat: no division by zero
+  EXPECT_FLOAT_EQ(capsuleCapHeight({1.0f, 1.0f, 1.0f}), 0.5f);            // as wide as tall: a sphere
+  EXPECT_FLOAT_EQ(capsuleCapHeight({2.0f, 1.0f, 2.0f}), 0.5f);            // wider than tall: clamped
+  EXPECT_FLOAT_EQ(capsuleCapHeight({0.5f, 0.0f, 0.5f}), 0.5f);            // flat: no division by zero
   MeshData m = makeMesh(MeshShape::Capsule, 0.25f);
   // The widest ring runs from y = -0.25 to 0.25 (the straight part).
   int straight = 0;
   for (const MeshVertex& v : m.vertices)
-    if (std::abs(std::abs(v.position.y) - 0.25f) < 1e-4f && std::hypot(v.position.x, v.position.z) > 0.499f) ++straight;
+    if (std::abs(std::abs(v.position.y) - 0.25f) < 1e-4f && std::hypot(v.position.x, v.position.z) > 0.499f)
+      ++straight;
   EXPECT_GT(straight, 0);
 }
 
@@ -104,10 +106,11 @@ TEST(RenderPictures, ShapesHaveTheirOpaqueAndClearParts) {
     bool opaque;
   };
   const Case cases[] = {
-      {"round", 32, 32, true},  {"round", 1, 1, false},      {"pause", 22, 32, true}, {"pause", 32, 32, false},
-      {"pause", 42, 32, true},  {"hand", 30, 12, true},      {"hand", 60, 4, false},  {"ring", 32, 32, false},
-      {"ring", 32, 6, true},    {"exclamation", 32, 52, true}, {"exclamation", 32, 43, false},
-      {"panel", 32, 32, true},  {"panel", 0, 0, false},      {"button", 32, 30, true}, {"blob", 32, 32, true},
+      {"round", 32, 32, true},       {"round", 1, 1, false},         {"pause", 22, 32, true},
+      {"pause", 32, 32, false},      {"pause", 42, 32, true},        {"hand", 30, 12, true},
+      {"hand", 60, 4, false},        {"ring", 32, 32, false},        {"ring", 32, 6, true},
+      {"exclamation", 32, 52, true}, {"exclamation", 32, 43, false}, {"panel", 32, 32, true},
+      {"panel", 0, 0, false},        {"button", 32, 30, true},       {"blob", 32, 32, true},
       {"blob", 0, 0, false},
   };
   for (const Case& c : cases) {

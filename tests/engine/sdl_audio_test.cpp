@@ -1,14 +1,14 @@
 // The SDL_mixer backend on SDL's dummy audio driver, and the volume mapping it uses.
-#include <gtest/gtest.h>
+#include "engine/audio/sdl_audio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <set>
 
-#include "engine/audio/sdl_audio.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -20,11 +20,12 @@ TEST(SdlAudioVolume, SourceTimesGlobalClampsIntoTheMixerRange) {
     int mixer;
   };
   const Case cases[] = {
-      {1.0f, 1.0f, 128}, {0.5f, 1.0f, 64},  {0.25f, 0.5f, 16}, {3.2f, 1.0f, 128},  // scales above 1 clamp
-      {3.2f, 0.25f, 102}, {100.0f, 1.0f, 128},                                     // never wraps
-      {1.0f, 0.0f, 0},   {0.0f, 1.0f, 0},   {-2.0f, 1.0f, 0},  {NAN, 1.0f, 0},     {0.8f, 1.0f, 102},
+      {1.0f, 1.0f, 128},  {0.5f, 1.0f, 64},    {0.25f, 0.5f, 16}, {3.2f, 1.0f, 128},  // scales above 1 clamp
+      {3.2f, 0.25f, 102}, {100.0f, 1.0f, 128},                                        // never wraps
+      {1.0f, 0.0f, 0},    {0.0f, 1.0f, 0},     {-2.0f, 1.0f, 0},  {NAN, 1.0f, 0},    {0.8f, 1.0f, 102},
   };
-  for (const Case& c : cases) EXPECT_EQ(mixerVolume(c.source, c.global), c.mixer) << c.source << " x " << c.global;
+  for (const Case& c : cases)
+    EXPECT_EQ(mixerVolume(c.source, c.global), c.mixer) << c.source << " x " << c.global;
 }
 
 namespace {

@@ -1,8 +1,9 @@
 // SDL events into the input layer, fed as synthetic SDL_Event structs (no window needed).
+#include "engine/input/sdl_input.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
-#include "engine/input/sdl_input.h"
 
 using namespace engine;
 
@@ -111,8 +112,8 @@ TEST(SdlInputMapping, FingerPositionsAreScaledAndKeptInTheWindow) {
     Vec2 px;
   };
   const Case cases[] = {
-      {0.0f, 0.0f, {0, 0}},          {0.5f, 0.5f, {640, 360}},   {1.0f, 1.0f, {1279, 719}},
-      {-0.3f, 0.5f, {0, 360}},       {1.7f, -2.0f, {1279, 0}},   {0.25f, 0.75f, {320, 540}},
+      {0.0f, 0.0f, {0, 0}},    {0.5f, 0.5f, {640, 360}}, {1.0f, 1.0f, {1279, 719}},
+      {-0.3f, 0.5f, {0, 360}}, {1.7f, -2.0f, {1279, 0}}, {0.25f, 0.75f, {320, 540}},
       {NAN, 0.5f, {0, 360}},
   };
   for (const Case& c : cases) {

@@ -36,12 +36,12 @@ void figure(World& w, Vec3 at, const char* state, Vec4 shirt) {
   mesh(w, "body", MeshShape::Capsule, {0, 1.05f, 0}, {0.7f, 1.0f, 0.5f}, shirt, t, "stripes");
   mesh(w, "head", MeshShape::Sphere, {0, 1.8f, 0}, Vec3(0.45f), {0.95f, 0.8f, 0.65f, 1}, t);
   for (float side : {-1.0f, 1.0f}) {
-    auto& leg = mesh(w, side < 0 ? "LegL" : "LegR", MeshShape::Box, {0.17f * side, 0.6f, 0}, {0.2f, 0.6f, 0.22f},
-                     {0.9f, 0.9f, 0.9f, 1}, t);
+    auto& leg = mesh(w, side < 0 ? "LegL" : "LegR", MeshShape::Box, {0.17f * side, 0.6f, 0},
+                     {0.2f, 0.6f, 0.22f}, {0.9f, 0.9f, 0.9f, 1}, t);
     leg.offset = {0, -0.3f, 0};
     leg.castShadow = false;
-    auto& arm = mesh(w, side < 0 ? "ArmL" : "ArmR", MeshShape::Box, {0.45f * side, 1.35f, 0}, {0.16f, 0.55f, 0.16f},
-                     shirt, t);
+    auto& arm = mesh(w, side < 0 ? "ArmL" : "ArmR", MeshShape::Box, {0.45f * side, 1.35f, 0},
+                     {0.16f, 0.55f, 0.16f}, shirt, t);
     arm.offset = {0, -0.25f, 0};
     arm.castShadow = false;
   }
@@ -78,12 +78,17 @@ void build(World& w) {
   cam.transform().lookAt({0, 0.5f, 6});
   cam.addComponent<Camera>();
 
-  auto& pitch = mesh(w, "pitch", MeshShape::Plane, {0, 0, 10}, {30, 1, 40}, {0.25f, 0.62f, 0.25f, 1}, nullptr, "grass");
+  auto& pitch =
+      mesh(w, "pitch", MeshShape::Plane, {0, 0, 10}, {30, 1, 40}, {0.25f, 0.62f, 0.25f, 1}, nullptr, "grass");
   pitch.material.textureScale = {1, 4};
 
   // Every shape in a row.
-  const MeshShape shapes[] = {MeshShape::Box, MeshShape::Sphere, MeshShape::Capsule, MeshShape::Cylinder, MeshShape::Cone};
-  const Vec4 colours[] = {{0.9f, 0.3f, 0.2f, 1}, {0.95f, 0.95f, 0.95f, 1}, {0.2f, 0.4f, 0.9f, 1}, {0.9f, 0.75f, 0.2f, 1},
+  const MeshShape shapes[] = {MeshShape::Box, MeshShape::Sphere, MeshShape::Capsule, MeshShape::Cylinder,
+                              MeshShape::Cone};
+  const Vec4 colours[] = {{0.9f, 0.3f, 0.2f, 1},
+                          {0.95f, 0.95f, 0.95f, 1},
+                          {0.2f, 0.4f, 0.9f, 1},
+                          {0.9f, 0.75f, 0.2f, 1},
                           {0.6f, 0.3f, 0.8f, 1}};
   for (int i = 0; i < 5; ++i)
     mesh(w, "shape", shapes[i], {-6.0f + 3.0f * i, 0.75f, 9}, {1.2f, 1.5f, 1.2f}, colours[i], nullptr,
@@ -144,7 +149,10 @@ void build(World& w) {
   title.text = "Gold 1200";
   title.color = {1.0f, 0.85f, 0.2f, 1};
   auto& tip = control(w, root, {0.5f, 0.12f}, {0, 0}, {700, 80}).addComponent<UiText>();
-  tip.text = "Tap where you want to move\n\xea\xb3\xb5\xec\x9d\x84 \xec\xb0\xa8\xea\xb3\xa0 \xec\x8b\xb6\xec\x9d\x80 \xea\xb3\xb3\xec\x9d\x84 \xed\x84\xb0\xec\xb9\x98\xed\x95\x98\xec\x84\xb8\xec\x9a\x94!";
+  tip.text =
+      "Tap where you want to move\n\xea\xb3\xb5\xec\x9d\x84 \xec\xb0\xa8\xea\xb3\xa0 "
+      "\xec\x8b\xb6\xec\x9d\x80 \xea\xb3\xb3\xec\x9d\x84 "
+      "\xed\x84\xb0\xec\xb9\x98\xed\x95\x98\xec\x84\xb8\xec\x9a\x94!";
   tip.fontSize = 30;
   auto& left = control(w, root, {0, 0.3f}, {170, 0}, {300, 40}).addComponent<UiText>();
   left.text = "left aligned";

@@ -12,7 +12,7 @@
 namespace engine {
 
 class GlRenderer {
-public:
+ public:
   GlRenderer() = default;
   ~GlRenderer();
   GlRenderer(const GlRenderer&) = delete;
@@ -21,14 +21,14 @@ public:
   // Compiles the shaders and makes the buffers; false (with `error` set) when GL refuses.
   bool init(std::string* error);
   void shutdown();
-  void draw(const DrawList& scene, const std::vector<DynVertex>& uiVertices, const std::vector<DynBatch>& uiBatches,
-            int width, int height);
+  void draw(const DrawList& scene, const std::vector<DynVertex>& uiVertices,
+            const std::vector<DynBatch>& uiBatches, int width, int height);
   // Reads the back buffer (call before the swap) and writes it as a PNG; false on failure.
   bool writeScreenshot(const std::string& file, int width, int height) const;
 
   Vec3 lightDirection = Vec3(0.35f, 0.85f, -0.4f);  // towards the light, world space
 
-private:
+ private:
   struct GpuMesh {
     MeshShape shape;
     float capHeight;
@@ -44,7 +44,8 @@ private:
   bool ready_ = false;
   bool destAlpha_ = false;
   unsigned meshProgram_ = 0, dynProgram_ = 0;
-  int uMvp_ = -1, uModel_ = -1, uNormal_ = -1, uColor_ = -1, uLit_ = -1, uLight_ = -1, uUvScale_ = -1, uMeshTex_ = -1;
+  int uMvp_ = -1, uModel_ = -1, uNormal_ = -1, uColor_ = -1, uLit_ = -1, uLight_ = -1, uUvScale_ = -1,
+      uMeshTex_ = -1;
   int uDynMvp_ = -1, uDynFont_ = -1, uDynTex_ = -1;
   unsigned dynVao_ = 0, dynVbo_ = 0;
   size_t dynCapacity_ = 0;
