@@ -1,10 +1,9 @@
 // One engine frame of a busy headless scene: 40 behaviours steering rigid bodies (spheres and
 // rotation-locked capsules on a static ground box, bumping into each other) and 3 timed sequences.
 // Reports the time per frame and the heap allocations per steady-state frame: `allocs_per_frame`
-// counts global operator new, `bullet_allocs_per_frame` counts Bullet's own allocator (one per
-// step: Bullet's deterministic pair ordering sorts through a temporary array).
+// counts global operator new, `bullet_allocs_per_frame` the blocks Bullet's allocator had to take
+// from the heap (Bullet's per-step temporary arrays are recycled by the engine's allocator).
 #include <benchmark/benchmark.h>
-#include <btBulletDynamicsCommon.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -12,12 +11,12 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 
 namespace {
 long g_newCalls = 0;
-long g_bulletAllocs = 0;
 long g_exits = 0;
 
 void* countedMalloc(std::size_t n) {
@@ -32,11 +31,6 @@ void* countedAligned(std::size_t n, std::align_val_t a) {
   throw std::bad_alloc();
 }
 
-void* bulletAlloc(std::size_t n) {
-  ++g_bulletAllocs;
-  return std::malloc(n);
-}
-void bulletFree(void* p) { std::free(p); }
 }  // namespace
 
 void* operator new(std::size_t n) { return countedMalloc(n); }
@@ -115,7 +109,7 @@ void BM_EngineFrame(benchmark::State& state) {
   // Warm up until contacts have formed and every reused buffer has grown to its working size.
   for (int i = 0; i < 300; ++i) w.frame(dt);
   const long news = g_newCalls;
-  const long bullet = g_bulletAllocs;
+  const long bullet = bullet_memory::heapAllocations();
   const long exits = g_exits;
   long frames = 0;
   for (auto _ : state) {
@@ -124,7 +118,7 @@ void BM_EngineFrame(benchmark::State& state) {
   }
   state.counters["allocs_per_frame"] = static_cast<double>(g_newCalls - news) / static_cast<double>(frames);
   state.counters["bullet_allocs_per_frame"] =
-      static_cast<double>(g_bulletAllocs - bullet) / static_cast<double>(frames);
+      static_cast<double>(bullet_memory::heapAllocations() - bullet) / static_cast<double>(frames);
   // Shows the exit dispatch is part of what was measured.
   state.counters["exits_per_frame"] = static_cast<double>(g_exits - exits) / static_cast<double>(frames);
   state.counters["sequences"] = static_cast<double>(w.runningSequences());
@@ -136,8 +130,6 @@ BENCHMARK(BM_EngineFrame)->Arg(60)->Arg(30)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Before any Bullet object exists, so every Bullet allocation goes through the counter.
-  btAlignedAllocSetCustom(&bulletAlloc, &bulletFree);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
