@@ -19,6 +19,9 @@ namespace {
 void show(const engine::Ref<engine::GameObject>& go, bool on) {
   if (go) go->setActive(on);
 }
+// The followed finger is kept in 32 bits while the platform's ids are 64-bit: narrow every id the
+// same way, so the one that is stored is also the one that matches.
+int32_t fingerOf(const engine::Touch& t) { return static_cast<int32_t>(t.fingerId); }
 }  // namespace
 
 PlayUiCs::PlayUiCs() {
@@ -119,7 +122,7 @@ void PlayUiCs::ReadyTouchUI() {
   for (int i = 0; i < in.touchCount(); ++i) {
     const engine::Touch& t = in.touch(i);
     if (t.phase != engine::TouchPhase::Began) continue;
-    _inputFinger = static_cast<int32_t>(t.fingerId);
+    _inputFinger = fingerOf(t);
     StartPlay();
   }
 }
@@ -149,9 +152,9 @@ void PlayUiCs::ScanTouch() {
         valid = false;
         break;
       }
-      if (_inputFinger == -1) _inputFinger = static_cast<int32_t>(t.fingerId);
+      if (_inputFinger == -1) _inputFinger = fingerOf(t);
     }
-    if (t.fingerId == _inputFinger) {
+    if (fingerOf(t) == _inputFinger) {
       destPos = GetScreenRayHitPos(Vec3(p.x, p.y, 0.0f));
       if (t.phase == engine::TouchPhase::Ended) {
         _inputFinger = -1;

@@ -254,6 +254,38 @@ TEST(PlayUiTouch, FollowsOneFingerAndIgnoresASecondUntilANewTouchBegins) {
   EXPECT_FALSE(s.flow->calls.back().isKick);
 }
 
+// Platform finger ids are 64-bit (some backends hand out pointer-sized ids); the play screen keeps
+// a 32-bit one. Whatever the id, the starting finger is followed and its release kicks.
+TEST(PlayUiTouch, AnyPlatformFingerIdIsFollowedToItsRelease) {
+  const int64_t ids[] = {7, (int64_t(1) << 32) + 5, int64_t(0x80000001), int64_t(0x7f12345600001234)};
+  for (int64_t id : ids) {
+    SCOPED_TRACE(id);
+    PlayScreen s(true);
+    s.ui->DoReady(s.flow);
+    s.frame([&] { s.touch(id, TouchPhase::Began, kCentre); });
+    ASSERT_EQ(s.ui->currentState(), PlayingState::InputStarted);
+    const Vec2 moved(1000.0f, 500.0f);
+    s.frame([&] { s.touch(id, TouchPhase::Moved, moved); });
+    s.frame([&] { s.touch(id, TouchPhase::Ended, moved); });
+    ASSERT_EQ(s.flow->calls.size(), 2u);
+    const Vec3 movedHit = s.ui->GetScreenRayHitPos(Vec3(moved.x, kH - moved.y, 0.0f));
+    for (const auto& c : s.flow->calls) {
+      EXPECT_TRUE(c.valid);
+      EXPECT_NEAR(c.dest.x, movedHit.x, 1e-4f);
+      EXPECT_NEAR(c.dest.z, movedHit.z, 1e-4f);
+    }
+    EXPECT_FALSE(s.flow->calls[0].isKick);
+    EXPECT_TRUE(s.flow->calls[1].isKick);
+    EXPECT_EQ(PlayUiCsTestAccess::inputFinger(*s.ui), -1);
+
+    // Begun while the play runs, such a finger is followed as well.
+    s.frame([&] { s.touch(id + 1, TouchPhase::Began, kCentre); });
+    s.frame([&] { s.touch(id + 1, TouchPhase::Ended, moved); });
+    EXPECT_TRUE(s.flow->calls.back().valid);
+    EXPECT_TRUE(s.flow->calls.back().isKick);
+  }
+}
+
 TEST(PlayUiTouch, ACancelledFingerIsNotValidAndNoKick) {
   PlayScreen s(true);
   s.startWithTouch(kCentre);
