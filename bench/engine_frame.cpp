@@ -10,41 +10,16 @@
 #include <new>
 #include <string>
 
+#include "alloc_counter.h"
 #include "engine/core/world.h"
 #include "engine/physics/bullet_memory.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 
 namespace {
-long g_newCalls = 0;
 long g_exits = 0;
 
-void* countedMalloc(std::size_t n) {
-  ++g_newCalls;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* countedAligned(std::size_t n, std::align_val_t a) {
-  ++g_newCalls;
-  std::size_t al = static_cast<std::size_t>(a);
-  if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-  throw std::bad_alloc();
-}
-
 }  // namespace
-
-void* operator new(std::size_t n) { return countedMalloc(n); }
-void* operator new[](std::size_t n) { return countedMalloc(n); }
-void* operator new(std::size_t n, std::align_val_t a) { return countedAligned(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a) { return countedAligned(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -108,7 +83,7 @@ void BM_EngineFrame(benchmark::State& state) {
   build(w);
   // Warm up until contacts have formed and every reused buffer has grown to its working size.
   for (int i = 0; i < 300; ++i) w.frame(dt);
-  const long news = g_newCalls;
+  const long news = bench_alloc::count();
   const long bullet = bullet_memory::heapAllocations();
   const long exits = g_exits;
   long frames = 0;
@@ -116,7 +91,8 @@ void BM_EngineFrame(benchmark::State& state) {
     w.frame(dt);
     ++frames;
   }
-  state.counters["allocs_per_frame"] = static_cast<double>(g_newCalls - news) / static_cast<double>(frames);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench_alloc::count() - news) / static_cast<double>(frames);
   state.counters["bullet_allocs_per_frame"] =
       static_cast<double>(bullet_memory::heapAllocations() - bullet) / static_cast<double>(frames);
   // Shows the exit dispatch is part of what was measured.

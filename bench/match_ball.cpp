@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "alloc_counter.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -15,21 +16,6 @@
 #include "game/match/ball.h"
 #include "game/units/unit_a.h"
 
-namespace {
-long g_newCalls = 0;
-void* countedMalloc(std::size_t n) {
-  ++g_newCalls;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return countedMalloc(n); }
-void* operator new[](std::size_t n) { return countedMalloc(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -72,13 +58,13 @@ struct Pitch {
 void BM_LineKeeperScanHeld(benchmark::State& state) {
   Pitch p(static_cast<int>(state.range(0)));
   p.ball->UptodateNerestLineKeepOrc();
-  const long before = g_newCalls;
+  const long before = bench_alloc::count();
   for (auto _ : state) {
     p.ball->UptodateNerestLineKeepOrc();
     benchmark::DoNotOptimize(p.ball->nearestLineKeeperUnit());
   }
   state.counters["allocs_per_call"] =
-      static_cast<double>(g_newCalls - before) / static_cast<double>(state.iterations());
+      static_cast<double>(bench_alloc::count() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_LineKeeperScanHeld)->Arg(0)->Arg(30)->Arg(300);
 
@@ -86,13 +72,13 @@ void BM_LineKeeperScanKickInFlight(benchmark::State& state) {
   Pitch p(static_cast<int>(state.range(0)));
   p.ball->DoKick(UnitSideType::Players, 20.0f, engine::Vec3(0, 0, 1));
   p.ball->UptodateNerestLineKeepOrc();
-  const long before = g_newCalls;
+  const long before = bench_alloc::count();
   for (auto _ : state) {
     p.ball->UptodateNerestLineKeepOrc();
     benchmark::DoNotOptimize(p.ball->nearestKickPosUnit());
   }
   state.counters["allocs_per_call"] =
-      static_cast<double>(g_newCalls - before) / static_cast<double>(state.iterations());
+      static_cast<double>(bench_alloc::count() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_LineKeeperScanKickInFlight)->Arg(30)->Arg(300);
 
@@ -100,14 +86,14 @@ void BM_CheckHitBox(benchmark::State& state) {
   Pitch p(0);
   p.ball->DoKick(UnitSideType::Players, 20.0f, engine::Vec3(0.6f, 0, 0.8f));
   p.world.frame(1.0f / 60.0f);  // caches the ball's velocity and a frame time
-  const long before = g_newCalls;
+  const long before = bench_alloc::count();
   float x = 0.0f;
   for (auto _ : state) {
     x = x > 3.0f ? -3.0f : x + 0.01f;
     benchmark::DoNotOptimize(p.ball->CheckHitBox(engine::Vec3(x, 0.0f, 2.0f), engine::Vec3(0.0f), 0.5f));
   }
   state.counters["allocs_per_call"] =
-      static_cast<double>(g_newCalls - before) / static_cast<double>(state.iterations());
+      static_cast<double>(bench_alloc::count() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CheckHitBox);
 

@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 
+#include "alloc_counter.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -18,34 +19,6 @@
 #include "game/scenes/level_file.h"
 #include "game/scenes/level_scene.h"
 
-namespace {
-long g_newCalls = 0;
-
-void* countedMalloc(std::size_t n) {
-  ++g_newCalls;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* countedAligned(std::size_t n, std::align_val_t a) {
-  ++g_newCalls;
-  std::size_t al = static_cast<std::size_t>(a);
-  if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return countedMalloc(n); }
-void* operator new[](std::size_t n) { return countedMalloc(n); }
-void* operator new(std::size_t n, std::align_val_t a) { return countedAligned(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a) { return countedAligned(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -104,12 +77,12 @@ void BM_OpponentsFrame(benchmark::State& state) {
       ++restarts;
       state.ResumeTiming();
     }
-    const long before = g_newCalls;
+    const long before = bench_alloc::count();
     play.world->frame(kDt);
     if (play.ball->isPlayEnded()) {
-      endAllocs += g_newCalls - before;
+      endAllocs += bench_alloc::count() - before;
     } else {
-      allocs += g_newCalls - before;
+      allocs += bench_alloc::count() - before;
       ++frames;
     }
   }

@@ -5,7 +5,6 @@
 //   build/release/bench/bench_play_frame
 //   ORC_BENCH_ALLOC_TRACE=1 build/release/bench/bench_play_frame   (prints where frames allocate)
 #include <benchmark/benchmark.h>
-#include <execinfo.h>
 
 #include <cmath>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <functional>
 #include <new>
 
+#include "alloc_counter.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/render_components.h"
@@ -21,61 +21,6 @@
 #include "game/scenes/build_list.h"
 #include "game/scenes/game_app.h"
 #include "game/units/player_unit.h"
-
-// ---------------------------------------------------------------- counting allocations
-// Every operator new below takes its memory from malloc, so free is the matching release.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-long g_allocs = 0;
-bool g_trace = false;
-int g_traced = 0;
-
-void noteAllocation() {
-  ++g_allocs;
-  if (g_trace && g_traced < 12) {
-    g_trace = false;  // backtrace() itself may allocate
-    ++g_traced;
-    void* frames[24];
-    int n = backtrace(frames, 24);
-    std::fprintf(stderr, "---- allocation %d in a steady frame\n", g_traced);
-    backtrace_symbols_fd(frames, n, 2);
-    g_trace = true;
-  }
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-  noteAllocation();
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  noteAllocation();
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  noteAllocation();
-  return std::malloc(n ? n : 1);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  noteAllocation();
-  return std::malloc(n ? n : 1);
-}
-void* operator new(std::size_t n, std::align_val_t a) {
-  noteAllocation();
-  if (void* p = std::aligned_alloc(static_cast<std::size_t>(a), (n + static_cast<std::size_t>(a) - 1) &
-                                                                    ~(static_cast<std::size_t>(a) - 1)))
-    return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 
 // ---------------------------------------------------------------- the passing play
 
@@ -162,13 +107,13 @@ void BM_PlayFrame(benchmark::State& state) {
   // Ten seconds of play first: pools, caches and the engine's lists reach their sizes.
   for (int i = 0; i < 600; ++i) scene.play.frame();
 
-  g_trace = std::getenv("ORC_BENCH_ALLOC_TRACE") != nullptr;
+  bench_alloc::setTrace(std::getenv("ORC_BENCH_ALLOC_TRACE") != nullptr);
   long frames = 0, allocFrames = 0, tapFrames = 0, tapAllocs = 0, quietAllocs = 0, maxAllocs = 0;
   int tapsBefore = scene.play.taps();
   for (auto _ : state) {
-    long before = g_allocs;
+    long before = bench_alloc::count();
     scene.play.frame();
-    long n = g_allocs - before;
+    long n = bench_alloc::count() - before;
     ++frames;
     if (n > 0) ++allocFrames;
     if (n > maxAllocs) maxAllocs = n;
@@ -180,7 +125,7 @@ void BM_PlayFrame(benchmark::State& state) {
       quietAllocs += n;
     }
   }
-  g_trace = false;
+  bench_alloc::setTrace(false);
   const double quiet = static_cast<double>(frames - tapFrames);
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(quietAllocs + tapAllocs) / frames);

@@ -9,26 +9,12 @@
 #include <new>
 #include <string>
 
+#include "alloc_counter.h"
 #include "engine/core/world.h"
 #include "engine/render/draw_list.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_draw.h"
 
-namespace {
-long g_newCalls = 0;
-void* countedMalloc(std::size_t n) {
-  ++g_newCalls;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return countedMalloc(n); }
-void* operator new[](std::size_t n) { return countedMalloc(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -115,9 +101,9 @@ void BM_DrawListFrame(benchmark::State& state) {
   for (int i = 0; i < 120; ++i) frame();  // warm-up: storage grows to its steady size, glyphs are baked
   long allocs = 0, frames = 0;
   for (auto _ : state) {
-    long before = g_newCalls;
+    long before = bench_alloc::count();
     frame();
-    allocs += g_newCalls - before;
+    allocs += bench_alloc::count() - before;
     ++frames;
     benchmark::DoNotOptimize(scene.list().vertices.data());
   }
