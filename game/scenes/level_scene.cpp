@@ -104,22 +104,25 @@ void buildPlayerUnit(GameObject& root) {
        Vec3(0.0f, 1.15f, 0.0f));
   mesh(child(w, "Shorts", &body.transform()), MeshShape::Box, Vec3(0.7f, 0.35f, 0.5f), colour::shorts,
        Vec3(0.0f, 0.6f, 0.0f));
-  mesh(child(w, "Legs", &body.transform()), MeshShape::Box, Vec3(0.5f, 0.45f, 0.3f), colour::skin,
-       Vec3(0.0f, 0.22f, 0.0f));
+  // Two legs, so the run pose can swing them in turn.
+  mesh(child(w, "LegL", &body.transform()), MeshShape::Box, Vec3(0.22f, 0.45f, 0.28f), colour::skin,
+       Vec3(-0.13f, 0.22f, 0.0f));
+  mesh(child(w, "LegR", &body.transform()), MeshShape::Box, Vec3(0.22f, 0.45f, 0.28f), colour::skin,
+       Vec3(0.13f, 0.22f, 0.0f));
   mesh(child(w, "Head", &body.transform()), MeshShape::Sphere, Vec3(0.48f), colour::skin,
        Vec3(0.0f, 1.95f, 0.0f));
   // A chest badge shows which way the unit faces.
   mesh(child(w, "Badge", &body.transform()), MeshShape::Box, Vec3(0.22f, 0.22f, 0.06f), colour::shorts,
        Vec3(0.0f, 1.3f, 0.3f));
 
-  GameObject& sign = child(w, "Sign", &root.transform(), Vec3(0.0f, 2.75f, 0.0f));
+  GameObject& sign = child(w, "Sign", &root.transform(), Vec3(0.0f, 3.05f, 0.0f));  // clear of the head
   auto& sprite = sign.addComponent<engine::SpriteRenderer>();
   sprite.picture = "round";
   sprite.size = Vec2(0.7f, 0.7f);
   sprite.color = Vec4(0.0f, 0.2f, 1.0f, 0.6f);
   sprite.setEnabled(false);
 
-  GameObject& exmark = child(w, "ExMark", &root.transform(), Vec3(0.0f, 3.35f, 0.0f));
+  GameObject& exmark = child(w, "ExMark", &root.transform(), Vec3(0.0f, 3.75f, 0.0f));
   auto& ex = exmark.addComponent<engine::SpriteRenderer>();
   ex.picture = "exclamation";
   ex.size = Vec2(0.45f, 0.8f);
