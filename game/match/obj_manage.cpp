@@ -54,7 +54,7 @@ void ObjManageCS::DellUnit(UnitType typeId, int indexNum) {
 
 UnitACS* ObjManageCS::TakeUnitCs(int arrayNo) const {
   if (arrayNo < 0 || arrayNo >= unitMaxCount) return nullptr;
-  return _unitCss[static_cast<size_t>(arrayNo)];
+  return _unitCss[static_cast<size_t>(arrayNo)].get();
 }
 
 int32_t ObjManageCS::GetGenedUnitNum(UnitType typeId) const {

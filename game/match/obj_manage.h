@@ -8,8 +8,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
-
-class UnitACS;
+#include "game/units/unit_a.h"
 
 enum class UnitType : int32_t { None = -1, Players = 0, Opp1 = 1, Opp2 = 2, TypeCount = 3 };
 
@@ -39,7 +38,8 @@ class ObjManageCS : public engine::Behaviour {
 
   bool _prepared = false;
   std::array<const engine::Prefab*, kUnitTypes> _unitPFs{};
-  std::array<UnitACS*, unitMaxCount> _unitCss{};
+  // Refs, like every reference between scene objects: a unit removed elsewhere reads as missing.
+  std::array<engine::Ref<UnitACS>, unitMaxCount> _unitCss{};
   std::array<engine::Ref<engine::GameObject>, unitMaxCount> _unitGos{};
   std::array<int32_t, kUnitTypes> _genedUnitNum{};
   std::array<const engine::Prefab*, kCubeTypes> _cubePFs{};

@@ -9,12 +9,16 @@
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/units/opp_unit1.h"
 
 struct ObjManageCSTestAccess {
   static bool prepared(const ObjManageCS& m) { return m._prepared; }
   static void pool(ObjManageCS& m, int slot, engine::GameObject* go, UnitType type) {
     m._unitGos[static_cast<size_t>(slot)] = go;
     m._genedUnitNum[static_cast<size_t>(type)] += 1;
+  }
+  static void poolUnit(ObjManageCS& m, int slot, UnitACS* unit) {
+    m._unitCss[static_cast<size_t>(slot)] = unit;
   }
 };
 
@@ -115,6 +119,22 @@ TEST_F(ObjManageTest, BookkeepingIgnoresSlotsOutsideThePool) {
   m.DelCube();
   m.DelCube();
   EXPECT_EQ(m.remainedCubePostNum(), -2);
+}
+
+TEST_F(ObjManageTest, APooledUnitRemovedElsewhereReadsAsMissing) {
+  registerAllBut("");
+  ObjManageCS& m = make();
+  engine::GameObject& go = w.createObject("PooledOrc");
+  OppUnit1CS& orc = go.addComponent<OppUnit1CS>();
+  w.flushAwake();
+  ObjManageCSTestAccess::pool(m, 2, &go, UnitType::Opp1);
+  ObjManageCSTestAccess::poolUnit(m, 2, &orc);
+  ASSERT_EQ(m.TakeUnitCs(2), &orc);
+  // The scene removes the unit without the pool knowing: the pool must not hand out a dead unit.
+  w.remove(&go);
+  EXPECT_EQ(m.TakeUnitCs(2), nullptr);
+  m.DellUnit(UnitType::Opp1, 2);
+  EXPECT_EQ(m.GetGenedUnitNum(UnitType::Opp1), 0);
 }
 
 }  // namespace
