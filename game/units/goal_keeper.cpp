@@ -50,10 +50,7 @@ void GoalKeeperCS::InitGO() {
   opp::setShown(go_leapLine.get(), false);
 }
 
-Vec3 GoalKeeperCS::GetLetPos() {
-  const Vec3 p = _cachedPos + _cachedForward * 0.6f;
-  return Vec3(p.x, _ball ? _ball->cachedPosition().y : p.y, p.z);
-}
+Vec3 GoalKeeperCS::GetLetPos() { return opp::letPosAhead(_ball.get(), _cachedPos, _cachedForward, 0.6f); }
 
 void GoalKeeperCS::Catch() {
   _ball->DoOwnBall(UnitSideType::Oppenent, _arrayNo);
@@ -95,10 +92,9 @@ void GoalKeeperCS::Behave() {
   }
 
   _distWithBall = std::sqrt(_sqrDistWithBall);
-  if (_distWithBall > 1.0f) d /= _distWithBall;
-  _dirForBall = d;
-  _cachedForward = engine::math::rotateTowards(_cachedForward, _dirForBall, ROTATE_SPEED * opp::frameTime());
-  opp::faceAlong(tr_unitObj.get(), _cachedForward);
+  _dirForBall = opp::towardBall(d, _distWithBall);
+  _cachedForward =
+      opp::turnToward(tr_unitObj.get(), _cachedForward, _dirForBall, ROTATE_SPEED * opp::frameTime());
 
   CheckUpLeapLine(ballPos);
 
@@ -155,8 +151,8 @@ void GoalKeeperCS::LeapStep(Vec3 ballPos) {
 }
 
 bool GoalKeeperCS::WhetherToCatch(Vec3 ballPos) const {
-  if (_sqrDistWithBall > SQR_4) return false;
-  return _ball->CheckHitBox(CatchPointAt(catchForwadDist, ballPos.y), _moveVelocity, unitRadius);
+  return opp::whetherToCatch(*_ball, _sqrDistWithBall, CatchPointAt(catchForwadDist, ballPos.y),
+                             _moveVelocity, unitRadius);
 }
 
 void GoalKeeperCS::CheckUpLeapLine(Vec3 /*ballPos*/) {
@@ -213,33 +209,10 @@ void GoalKeeperCS::BlockGoalPost(Vec3 ballPos) {
 }
 
 bool GoalKeeperCS::MoveToOriginPos() {
-  const Vec3 d = engine::math::horizontal(_originPos - _cachedPos);
-  if (engine::math::sqrLength(d) > 1.0f) {
-    if (tr_unitObj) {
-      opp::faceAlong(tr_unitObj.get(), d);
-      _cachedForward = tr_unitObj->forward();
-    } else {
-      _cachedForward = engine::math::normalized(d);
-    }
-    _moveVelocity = _cachedForward * itsMoveSpeed;
-    return false;
-  }
-  _moveVelocity = Vec3(0.0f);
-  if (_cachedForward.z > -1.0f) {
-    _cachedForward = Vec3(0.0f, 0.0f, -1.0f);
-    opp::faceAlong(tr_unitObj.get(), _cachedForward);
-  }
-  return true;
+  return opp::walkHome(tr_unitObj.get(), _originPos, _cachedPos, _cachedForward, _moveVelocity, itsMoveSpeed);
 }
 
+// Whatever the behaviour: a leap shows the running state.
 void GoalKeeperCS::ResetAnimation() {
-  if (opp::isStill(_moveVelocity)) {
-    if (_currentAnim != Anim::Stoped) {
-      if (an_anim) an_anim->play(AN_STAND);
-      _currentAnim = Anim::Stoped;
-    }
-  } else if (_currentAnim != Anim::Moving) {
-    if (an_anim) an_anim->play(AN_MOVE);
-    _currentAnim = Anim::Moving;
-  }
+  opp::resetAnimation(an_anim.get(), _currentAnim, _moveVelocity, AN_STAND, AN_MOVE);
 }

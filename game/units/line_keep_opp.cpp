@@ -38,14 +38,13 @@ void LineKeepOppCS::InitGO() {
   if (tr_unitObj) _cachedForward = tr_unitObj->forward();
   StopMove();
   _positioning = PositioningType::None;
-  if (engine::LineRenderer* line = _itsLineRenderer.get()) line->lineEnabled = false;
+  opp::hideSlidingLine(_itsLineRenderer.get());
 }
 
 void LineKeepOppCS::CloseGO() { opp::setShown(go_leapPivot.get(), false); }
 
 Vec3 LineKeepOppCS::GetLetPos() {
-  const Vec3 p = _itsT->position() + _cachedForward * 0.6f;
-  return Vec3(p.x, _ball ? _ball->cachedPosition().y : p.y, p.z);
+  return opp::letPosAhead(_ball.get(), _itsT->position(), _cachedForward, 0.6f);
 }
 
 bool LineKeepOppCS::LeapLineShown() const {
@@ -94,11 +93,10 @@ void LineKeepOppCS::Behave() {
   }
 
   _distWithBall = std::sqrt(_sqrDistWithBall);
-  if (_distWithBall > 1.0f) d /= _distWithBall;
-  _dirForBall = d;
+  _dirForBall = opp::towardBall(d, _distWithBall);
 
-  _cachedForward = engine::math::rotateTowards(_cachedForward, _dirForBall, ROTATE_SPEED * opp::frameTime());
-  opp::faceAlong(tr_unitObj.get(), _cachedForward);
+  _cachedForward =
+      opp::turnToward(tr_unitObj.get(), _cachedForward, _dirForBall, ROTATE_SPEED * opp::frameTime());
 
   if (mainBehaviour() == BT::RunForBall) {
     AcellFor(_dirForBall);
@@ -181,7 +179,7 @@ void LineKeepOppCS::SlideStep(Vec3 ballPos) {
     subBehaviour(BT::_delay);
     _behaviourDelayTime = 0.2f;
   }
-  if (engine::LineRenderer* line = _itsLineRenderer.get()) line->lineEnabled = false;
+  opp::hideSlidingLine(_itsLineRenderer.get());
   opp::hideSkid(go_skidSpike.get());
 }
 
@@ -230,8 +228,8 @@ bool LineKeepOppCS::CheckInActiveRange(float ballPosZ) {
 }
 
 bool LineKeepOppCS::WhetherToCatch(Vec3 ballPos) const {
-  if (_sqrDistWithBall > SQR_4) return false;
-  return _ball->CheckHitBox(CatchPointAt(catchForwadDist, ballPos.y), _moveVelocity, itsRadius);
+  return opp::whetherToCatch(*_ball, _sqrDistWithBall, CatchPointAt(catchForwadDist, ballPos.y),
+                             _moveVelocity, itsRadius);
 }
 
 void LineKeepOppCS::PlaceLeapLine(Vec3 scale) {
@@ -328,13 +326,9 @@ bool LineKeepOppCS::DecideToSliding() {
   return true;
 }
 
+// Drawn once; the line keeper's line stays as drawn for the whole slide.
 void LineKeepOppCS::ResetSlidingLine(Vec3 fromPos, Vec3 dir, float dist) {
-  engine::LineRenderer* line = _itsLineRenderer.get();
-  if (!line) return;
-  const Vec3 to = fromPos + dir * dist;
-  line->points[0] = Vec3(fromPos.x, 0.1f, fromPos.z);
-  line->points[1] = Vec3(to.x, 0.1f, to.z);
-  line->lineEnabled = true;
+  opp::resetSlidingLine(_itsLineRenderer.get(), fromPos, dir, dist);
 }
 
 bool LineKeepOppCS::BlockMove() {
@@ -393,14 +387,6 @@ void LineKeepOppCS::BehaveBlockElse(Vec3 ballPos) {
 }
 
 void LineKeepOppCS::ResetAnimation() {
-  if (mainBehaviour() == BT::Leaping) return;
-  if (opp::isStill(_moveVelocity)) {
-    if (_currentAnim != Anim::Stoped) {
-      if (an_anim) an_anim->play(AN_STAND);
-      _currentAnim = Anim::Stoped;
-    }
-  } else if (_currentAnim != Anim::Moving) {
-    if (an_anim) an_anim->play(AN_MOVE);
-    _currentAnim = Anim::Moving;
-  }
+  if (mainBehaviour() == BT::Leaping) return;  // a slide runs with the move state from its second frame
+  opp::resetAnimation(an_anim.get(), _currentAnim, _moveVelocity, AN_STAND, AN_MOVE);
 }

@@ -44,11 +44,9 @@ void OppUnit1CS::InitGO() {
 }
 
 Vec3 OppUnit1CS::GetLetPos() {
-  Vec3 p = (mainBehaviour() == BT::Sliding && tr_slidingLeg)
-               ? tr_slidingLeg->position() + _cachedForward * 1.2f
-               : _cachedPos + _cachedForward * 0.9f;
-  p.y = _ball ? _ball->cachedPosition().y : p.y;
-  return p;
+  if (mainBehaviour() == BT::Sliding && tr_slidingLeg)
+    return opp::letPosAhead(_ball.get(), tr_slidingLeg->position(), _cachedForward, 1.2f);
+  return opp::letPosAhead(_ball.get(), _cachedPos, _cachedForward, 0.9f);
 }
 
 void OppUnit1CS::Behave() {
@@ -110,11 +108,9 @@ void OppUnit1CS::Behave() {
   }
 
   _distWithBall = std::sqrt(_sqrDistWithBall);
-  if (_distWithBall > 1.0f) d /= _distWithBall;
-  _dirForBall = d;
+  _dirForBall = opp::towardBall(d, _distWithBall);
 
-  _cachedForward = engine::math::rotateTowards(_cachedForward, _dirForBall, ROTATE_SPEED * dt);
-  opp::faceAlong(tr_unitObj.get(), _cachedForward);
+  _cachedForward = opp::turnToward(tr_unitObj.get(), _cachedForward, _dirForBall, ROTATE_SPEED * dt);
 
   if (mainBehaviour() == BT::RunForBall) {
     AcellFor(_dirForBall);
@@ -180,14 +176,7 @@ bool OppUnit1CS::OwnerHasBackToUs(int ownerIndex) const {
 }
 
 void OppUnit1CS::AimAt(Vec3 ballPos) {
-  const Vec3 v = ballPos - _cachedPos;
-  const Vec3 flat(v.x, 0.0f, v.z);
-  if (tr_unitObj) {
-    opp::faceAlong(tr_unitObj.get(), flat);
-    _cachedForward = tr_unitObj->forward();
-  } else {
-    _cachedForward = engine::math::normalized(flat);
-  }
+  _cachedForward = opp::lookAlong(tr_unitObj.get(), ballPos - _cachedPos);
   _leapDir = _cachedForward;
   _leapDestDist = _distWithBall + SLIDING_ODD_DIST;
 }
@@ -214,17 +203,12 @@ bool OppUnit1CS::DecideToDashForStopedBall(Vec3 ballPos) {
 }
 
 bool OppUnit1CS::CheckSlidingCatchBall(Vec3 ballPos) const {
-  if (_sqrDistWithBall > 16.0f || !tr_slidingLeg) return false;
-  const Vec3 leg = tr_slidingLeg->position();
-  const Vec3 far = engine::math::horizontal(leg + _cachedForward * 0.8f - ballPos);
-  if (engine::math::sqrLength(far) <= SQR_0_7) return true;
-  const Vec3 near = engine::math::horizontal(leg + _cachedForward * 0.2f - ballPos);
-  return engine::math::sqrLength(near) <= SQR_0_7;
+  return opp::slidingLegTouches(tr_slidingLeg.get(), _cachedForward, ballPos, _sqrDistWithBall);
 }
 
 bool OppUnit1CS::WhetherToCatch(Vec3 ballPos) const {
-  if (_sqrDistWithBall > SQR_4) return false;
-  return _ball->CheckHitBox(CatchPointAt(catchForwadDist, ballPos.y), _moveVelocity, unitRadius);
+  return opp::whetherToCatch(*_ball, _sqrDistWithBall, CatchPointAt(catchForwadDist, ballPos.y),
+                             _moveVelocity, unitRadius);
 }
 
 bool OppUnit1CS::CheckInActiveRange(float ballPosZ) {
@@ -236,31 +220,14 @@ bool OppUnit1CS::CheckInActiveRange(float ballPosZ) {
 }
 
 void OppUnit1CS::ResetSlidingLine(Vec3 fromPos, Vec3 dir, float dist) {
-  engine::LineRenderer* line = _itsLineRenderer.get();
-  if (!line) return;
-  const Vec3 to = fromPos + dir * dist;
-  line->points[0] = Vec3(fromPos.x, 0.1f, fromPos.z);
-  line->points[1] = Vec3(to.x, 0.1f, to.z);
-  line->lineEnabled = true;
+  opp::resetSlidingLine(_itsLineRenderer.get(), fromPos, dir, dist);
 }
 
-void OppUnit1CS::UpdateSlidingLine(Vec3 fromPos) {
-  if (engine::LineRenderer* line = _itsLineRenderer.get()) line->points[0] = Vec3(fromPos.x, 0.1f, fromPos.z);
-}
+void OppUnit1CS::UpdateSlidingLine(Vec3 fromPos) { opp::updateSlidingLine(_itsLineRenderer.get(), fromPos); }
 
-void OppUnit1CS::HideSlidingLine() {
-  if (engine::LineRenderer* line = _itsLineRenderer.get()) line->lineEnabled = false;
-}
+void OppUnit1CS::HideSlidingLine() { opp::hideSlidingLine(_itsLineRenderer.get()); }
 
 void OppUnit1CS::ResetAnimation() {
-  if (mainBehaviour() == BT::Sliding) return;
-  if (opp::isStill(_moveVelocity)) {
-    if (_currentAnim != Anim::Stoped) {
-      if (an_anim) an_anim->play(AN_STAND);
-      _currentAnim = Anim::Stoped;
-    }
-  } else if (_currentAnim != Anim::Moving) {
-    if (an_anim) an_anim->play(AN_MOVE);
-    _currentAnim = Anim::Moving;
-  }
+  if (mainBehaviour() == BT::Sliding) return;  // the slide keeps its own state to the end
+  opp::resetAnimation(an_anim.get(), _currentAnim, _moveVelocity, AN_STAND, AN_MOVE);
 }

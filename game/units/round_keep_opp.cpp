@@ -35,7 +35,7 @@ void RoundKeepOppCS::fixedUpdate() { HandOffVelocitySleeping(_sleepItsR); }
 void RoundKeepOppCS::InitGO() {
   mainBehaviour(BT::Reseting);
   _cachedPos = _originPos = _itsT->position();
-  if (engine::LineRenderer* line = _itsLineRenderer.get()) line->lineEnabled = false;
+  opp::hideSlidingLine(_itsLineRenderer.get());
   // The move state stays on until the keeper first moves and stops again.
   if (an_anim) an_anim->play(AN_MOVE);
   _currentAnim = Anim::Stoped;
@@ -47,10 +47,9 @@ void RoundKeepOppCS::InitGO() {
 }
 
 Vec3 RoundKeepOppCS::GetLetPos() {
-  Vec3 p = (mainBehaviour() == BT::Sliding && tr_slidingLeg)
-               ? tr_slidingLeg->position() + _cachedForward * 1.2f
-               : _cachedPos + _cachedForward * 0.9f;
-  return Vec3(p.x, _ball ? _ball->cachedPosition().y : p.y, p.z);
+  if (mainBehaviour() == BT::Sliding && tr_slidingLeg)
+    return opp::letPosAhead(_ball.get(), tr_slidingLeg->position(), _cachedForward, 1.2f);
+  return opp::letPosAhead(_ball.get(), _cachedPos, _cachedForward, 0.9f);
 }
 
 void RoundKeepOppCS::DrawCoveredSide() {
@@ -99,10 +98,9 @@ void RoundKeepOppCS::Behave() {
   }
 
   _distWithBall = std::sqrt(_sqrDistWithBall);
-  if (_distWithBall > 1.0f) d /= _distWithBall;
-  _dirForBall = d;
-  _cachedForward = engine::math::rotateTowards(_cachedForward, _dirForBall, ROTATE_SPEED * opp::frameTime());
-  opp::faceAlong(tr_unitObj.get(), _cachedForward);
+  _dirForBall = opp::towardBall(d, _distWithBall);
+  _cachedForward =
+      opp::turnToward(tr_unitObj.get(), _cachedForward, _dirForBall, ROTATE_SPEED * opp::frameTime());
 
   if (mainBehaviour() == BT::RunForBall) {
     _moveVelocity = _dirForBall * 10.0f;
@@ -166,7 +164,7 @@ void RoundKeepOppCS::SlideStep(Vec3 ballPos) {
       subBehaviour(BT::_delay);
       _behaviourDelayTime = 0.7f;
     }
-    if (engine::LineRenderer* line = _itsLineRenderer.get()) line->lineEnabled = false;
+    opp::hideSlidingLine(_itsLineRenderer.get());
     opp::hideSkid(go_skidSpike.get());
   }
   UpdateSlidingLine(_cachedPos);
@@ -238,17 +236,12 @@ bool RoundKeepOppCS::DecideToLeap(Vec3 ballPos) {
 }
 
 bool RoundKeepOppCS::CheckSlidingCatchBall(Vec3 ballPos) const {
-  if (_sqrDistWithBall > SQR_4 || !tr_slidingLeg) return false;
-  const Vec3 leg = tr_slidingLeg->position();
-  if (engine::math::sqrLength(engine::math::horizontal(ballPos - (leg + _cachedForward * 0.8f))) <= SQR_0_7)
-    return true;
-  return engine::math::sqrLength(engine::math::horizontal(ballPos - (leg + _cachedForward * 0.2f))) <=
-         SQR_0_7;
+  return opp::slidingLegTouches(tr_slidingLeg.get(), _cachedForward, ballPos, _sqrDistWithBall);
 }
 
 bool RoundKeepOppCS::WhetherToCatch(Vec3 ballPos) const {
-  if (_sqrDistWithBall > SQR_4) return false;
-  return _ball->CheckHitBox(CatchPointAt(catchForwadDist, ballPos.y), _moveVelocity, unitRadius);
+  return opp::whetherToCatch(*_ball, _sqrDistWithBall, CatchPointAt(catchForwadDist, ballPos.y),
+                             _moveVelocity, unitRadius);
 }
 
 void RoundKeepOppCS::BlockRange(Vec3 ballPos) {
@@ -276,64 +269,29 @@ bool RoundKeepOppCS::RunForStopedBall(Vec3 ballPos) {
 }
 
 bool RoundKeepOppCS::MoveToOriginPos() {
-  const Vec3 d = engine::math::horizontal(_originPos - _cachedPos);
-  if (engine::math::sqrLength(d) > 1.0f) {
-    if (tr_unitObj) {
-      opp::faceAlong(tr_unitObj.get(), d);
-      _cachedForward = tr_unitObj->forward();
-    } else {
-      _cachedForward = engine::math::normalized(d);
-    }
-    _moveVelocity = _cachedForward * NOMAL_SPEED;
-  } else {
-    _moveVelocity = Vec3(0.0f);
-    if (_cachedForward.z > -1.0f) {
-      _cachedForward = Vec3(0.0f, 0.0f, -1.0f);
-      opp::faceAlong(tr_unitObj.get(), _cachedForward);
-    }
-  }
-  return false;
+  opp::walkHome(tr_unitObj.get(), _originPos, _cachedPos, _cachedForward, _moveVelocity, NOMAL_SPEED);
+  return false;  // nobody reads it: the keeper walks home for as long as the ball stays away
 }
 
 bool RoundKeepOppCS::DecideToSliding(Vec3 ballPos) {
   if (opp::now() < _ball->ballOwnedTime() + 0.9f) return false;
   if (_distWithBall > SLIDING_MAX_RANGE || _distWithBall < SLIDING_MIN_RANGE) return false;
-  const Vec3 v = ballPos - _cachedPos;
-  const Vec3 flat(v.x, 0.0f, v.z);
-  if (tr_unitObj) {
-    opp::faceAlong(tr_unitObj.get(), flat);
-    _cachedForward = tr_unitObj->forward();
-  } else {
-    _cachedForward = engine::math::normalized(flat);
-  }
+  _cachedForward = opp::lookAlong(tr_unitObj.get(), ballPos - _cachedPos);
   _leapDir = _cachedForward;
   _leapDestDist = _distWithBall + SLIDING_ODD_DIST;
   return true;
 }
 
 void RoundKeepOppCS::ResetSlidingLine(Vec3 fromPos, Vec3 dir, float dist) {
-  engine::LineRenderer* line = _itsLineRenderer.get();
-  if (!line) return;
-  const Vec3 to = fromPos + dir * dist;
-  line->points[0] = Vec3(fromPos.x, 0.1f, fromPos.z);
-  line->points[1] = Vec3(to.x, 0.1f, to.z);
-  line->lineEnabled = true;
+  opp::resetSlidingLine(_itsLineRenderer.get(), fromPos, dir, dist);
 }
 
 void RoundKeepOppCS::UpdateSlidingLine(Vec3 fromPos) {
-  if (engine::LineRenderer* line = _itsLineRenderer.get()) line->points[0] = Vec3(fromPos.x, 0.1f, fromPos.z);
+  opp::updateSlidingLine(_itsLineRenderer.get(), fromPos);
 }
 
 void RoundKeepOppCS::ResetAnimation() {
   const BT m = mainBehaviour();
   if (m == BT::Leaping || m == BT::Sliding) return;
-  if (opp::isStill(_moveVelocity)) {
-    if (_currentAnim != Anim::Stoped) {
-      if (an_anim) an_anim->play(AN_STAND);
-      _currentAnim = Anim::Stoped;
-    }
-  } else if (_currentAnim != Anim::Moving) {
-    if (an_anim) an_anim->play(AN_MOVE);
-    _currentAnim = Anim::Moving;
-  }
+  opp::resetAnimation(an_anim.get(), _currentAnim, _moveVelocity, AN_STAND, AN_MOVE);
 }
