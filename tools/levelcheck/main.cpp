@@ -1,0 +1,246 @@
+// levelcheck: loads level files with the game's own loader and proves each one can be cleared,
+// by playing a fixed list of candidate plays on it headless until one scores. One line per level;
+// exit code 0 when every level is valid and cleared, 1 when one is not, 2 on a bad command line.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/resources.h"
+#include "game/scenes/level_file.h"
+#include "tools/levelcheck/candidate_plays.h"
+#include "tools/levelcheck/play_runner.h"
+
+namespace {
+
+using levelcheck::Candidate;
+using levelcheck::PlayResult;
+
+const char* kUsage =
+    "usage: levelcheck [options] LEVEL.json...\n"
+    "       levelcheck [options] --all\n"
+    "Checks each level file with the game's loader, then plays candidate plays on it headless\n"
+    "(1/60 s frames) until one scores: a shot, then one, two or three passes or dribbles before\n"
+    "the shot, each tried with seeds 1 to N before a longer play is tried. Prints one line per\n"
+    "level: the first play that cleared it, its seed and the game time of the goal, or\n"
+    "\"not cleared by any candidate play\".\n"
+    "  --all              every bundled level (content/levels/levelNN.json)\n"
+    "  --seeds N          seeds 1 to N (default 3)\n"
+    "  --max-moves N      moves before the shot, 0 to 4 (default 3)\n"
+    "  --write-scripts D  write each clearing play to D/<level>.script, ready for\n"
+    "                     orcpass --headless --level-file <level> --seed S --script <it>\n"
+    "  --verbose          one more line for every candidate play tried\n"
+    "  --trace PLAY       play only the named candidate (\"pass-left,shoot\") with the first\n"
+    "                     seed and write every frame of it to stderr\n"
+    "  --survey           go on after the first clearing play and count every play that\n"
+    "                     clears the level (for judging how hard a level is)\n"
+    "  --help\n"
+    "Exit code: 0 every level cleared, 1 a level is invalid or not cleared, 2 bad arguments.\n";
+
+struct Options {
+  bool all = false;
+  std::vector<std::string> files;
+  int seeds = 3;
+  int maxMoves = 3;
+  std::string scriptDir;
+  bool verbose = false;
+  bool survey = false;
+  std::string trace;  // a candidate's name
+};
+
+bool parseCount(const std::string& flag, const char* text, int lo, int hi, int& out) {
+  char* end = nullptr;
+  long v = std::strtol(text, &end, 10);
+  if (!*text || *end || v < lo || v > hi) {
+    std::fprintf(stderr, "levelcheck: flag \"%s\" expects a whole number from %d to %d, got \"%s\"\n",
+                 flag.c_str(), lo, hi, text);
+    return false;
+  }
+  out = static_cast<int>(v);
+  return true;
+}
+
+// nullopt-like: false with a message on a bad command line.
+bool parseArgs(int argc, char** argv, Options& o, bool& help) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](const char*& v) {
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "levelcheck: flag \"%s\" needs a value\n", a.c_str());
+        return false;
+      }
+      v = argv[++i];
+      return true;
+    };
+    const char* v = nullptr;
+    if (a == "--help" || a == "-h") {
+      help = true;
+    } else if (a == "--all") {
+      o.all = true;
+    } else if (a == "--verbose" || a == "-v") {
+      o.verbose = true;
+    } else if (a == "--trace") {
+      if (!value(v)) return false;
+      o.trace = v;
+    } else if (a == "--survey") {
+      o.survey = true;
+    } else if (a == "--seeds") {
+      if (!value(v) || !parseCount(a, v, 1, 100, o.seeds)) return false;
+    } else if (a == "--max-moves") {
+      if (!value(v) || !parseCount(a, v, 0, 4, o.maxMoves)) return false;
+    } else if (a == "--write-scripts") {
+      if (!value(v)) return false;
+      o.scriptDir = v;
+    } else if (a.size() > 1 && a[0] == '-') {
+      std::fprintf(stderr, "levelcheck: unknown flag \"%s\" (see --help)\n", a.c_str());
+      return false;
+    } else {
+      o.files.push_back(a);
+    }
+  }
+  if (!help && !o.all && o.files.empty()) {
+    std::fprintf(stderr, "levelcheck: no level files given (name some, or use --all)\n");
+    return false;
+  }
+  return true;
+}
+
+struct LevelToCheck {
+  std::string name;  // "level12.json"
+  std::shared_ptr<const LevelFile> level;
+  std::string error;  // set when the file does not load
+};
+
+LevelToCheck loadGiven(const std::string& path) {
+  LevelToCheck c;
+  c.name = std::filesystem::path(path).filename().string();
+  std::string error;
+  auto lv = loadLevelFile(path, &error);
+  if (!lv) {
+    c.error = error;
+    return c;
+  }
+  // A file named like a bundled level must carry that level's number, as the game requires.
+  std::smatch m;
+  static const std::regex bundledName(R"(level(\d\d)\.json)");
+  if (std::regex_match(c.name, m, bundledName) && std::stoi(m[1].str()) != lv->lvNum) {
+    c.error = path + ": field \"lvNum\": " + std::to_string(lv->lvNum) + " does not match the file's level " +
+              std::to_string(std::stoi(m[1].str()));
+    return c;
+  }
+  c.level = std::make_shared<const LevelFile>(std::move(*lv));
+  return c;
+}
+
+std::vector<LevelToCheck> bundledLevels() {
+  std::vector<LevelToCheck> out;
+  for (int n = 1; n <= kLevelCount; ++n) {
+    if (engine::Resources::find(levelResourcePath(n)).empty()) continue;
+    LevelToCheck c;
+    c.name = std::filesystem::path(levelResourcePath(n)).filename().string();
+    std::string error;
+    if (auto lv = loadBundledLevel(n, &error))
+      c.level = std::make_shared<const LevelFile>(std::move(*lv));
+    else
+      c.error = error;
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+std::string prefixKey(const Candidate& c, int moves) {
+  std::string k;
+  for (int i = 0; i < moves; ++i) k += c.moves[static_cast<size_t>(i)].name() + ",";
+  return k;
+}
+
+void writeScript(const Options& o, const LevelToCheck& l, const Candidate& c, uint32_t seed,
+                 const PlayResult& r) {
+  std::error_code ec;
+  std::filesystem::create_directories(o.scriptDir, ec);
+  const std::string stem = std::filesystem::path(l.name).stem().string();
+  const std::filesystem::path file = std::filesystem::path(o.scriptDir) / (stem + ".script");
+  std::ofstream out(file);
+  out << "# " << l.name << ": \"" << c.name() << "\", seed " << seed << "\n" << r.script;
+  if (!out) std::fprintf(stderr, "levelcheck: cannot write %s\n", file.string().c_str());
+}
+
+// Plays the candidates on one level; true when one cleared it.
+bool checkLevel(const Options& o, const LevelToCheck& l) {
+  if (!l.level) {
+    std::printf("%s: invalid: %s\n", l.name.c_str(), l.error.c_str());
+    return false;
+  }
+  const std::vector<Candidate> plays = levelcheck::candidatePlays(o.maxMoves);
+  // Per seed, the starts of plays that ended before their next move: every play that begins
+  // with the same moves ends the same way, so it is not played again.
+  std::vector<std::set<std::string>> dead(static_cast<size_t>(o.seeds));
+  int tried = 0, cleared = 0;
+  for (int moves = 1; moves <= o.maxMoves + 1; ++moves) {
+    for (int s = 1; s <= o.seeds; ++s) {
+      std::set<std::string>& deadStarts = dead[static_cast<size_t>(s - 1)];
+      for (const Candidate& c : plays) {
+        const int n = static_cast<int>(c.moves.size());
+        if (n != moves) continue;
+        bool skip = false;
+        for (int k = 1; k < n && !skip; ++k) skip = deadStarts.count(prefixKey(c, k)) > 0;
+        if (skip || (!o.trace.empty() && c.name() != o.trace)) continue;
+        ++tried;
+        const PlayResult r =
+            levelcheck::runPlay(l.level, c, static_cast<uint32_t>(s), o.trace.empty() ? nullptr : stderr);
+        if (!r.buildError.empty()) {
+          std::printf("%s: invalid: %s\n", l.name.c_str(), r.buildError.c_str());
+          return false;
+        }
+        if (o.verbose)
+          std::printf("  %s seed %d \"%s\": %s\n", l.name.c_str(), s, c.name().c_str(), r.ending.c_str());
+        if (r.cleared) {
+          if (cleared++ == 0) {
+            std::printf("%s: cleared by \"%s\" (seed %d) in %.1f s\n", l.name.c_str(), c.name().c_str(), s,
+                        static_cast<double>(r.goalTime));
+            if (!o.scriptDir.empty()) writeScript(o, l, c, static_cast<uint32_t>(s), r);
+          }
+          if (!o.survey) return true;
+          continue;
+        }
+        if (r.movesGiven < n) deadStarts.insert(prefixKey(c, r.movesGiven));
+      }
+    }
+  }
+  if (o.survey && cleared > 0) {
+    std::printf("  %s: %d of %d plays tried cleared it\n", l.name.c_str(), cleared, tried);
+    return true;
+  }
+  std::printf("%s: not cleared by any candidate play (%d plays tried, seeds 1 to %d)\n", l.name.c_str(),
+              tried, o.seeds);
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  bool help = false;
+  if (!parseArgs(argc, argv, o, help)) return 2;
+  if (help) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
+  std::vector<LevelToCheck> levels = o.all ? bundledLevels() : std::vector<LevelToCheck>{};
+  for (const std::string& f : o.files) levels.push_back(loadGiven(f));
+  if (levels.empty()) {
+    std::fprintf(stderr, "levelcheck: no bundled level files found\n");
+    return 1;
+  }
+  bool allCleared = true;
+  for (const LevelToCheck& l : levels) {
+    allCleared = checkLevel(o, l) && allCleared;
+    std::fflush(stdout);
+  }
+  return allCleared ? 0 : 1;
+}
