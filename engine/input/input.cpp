@@ -13,7 +13,17 @@ void Input::beginFrame() {
   up_ = false;
 }
 
+// A finger or pointer can only be on the screen: with holdOnScreen, positions beyond its edges
+// (a scripted point beyond the view) are held at the edge, as a real screen would.
+Vec2 Input::onScreen(Vec2 windowPixels) const {
+  if (!holdOnScreen_) return windowPixels;
+  float maxX = static_cast<float>(std::max(screenWidth_ - 1, 0));
+  float maxY = static_cast<float>(std::max(screenHeight_ - 1, 0));
+  return {std::clamp(windowPixels.x, 0.0f, maxX), std::clamp(windowPixels.y, 0.0f, maxY)};
+}
+
 void Input::touchEvent(int64_t fingerId, TouchPhase phase, Vec2 windowPixels) {
+  windowPixels = onScreen(windowPixels);
   Vec2 p(windowPixels.x, static_cast<float>(screenHeight_) - windowPixels.y);
   auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == fingerId; });
   if (phase == TouchPhase::Began) {
@@ -37,6 +47,7 @@ void Input::touchEvent(int64_t fingerId, TouchPhase phase, Vec2 windowPixels) {
 }
 
 void Input::mouseMove(Vec2 windowPixels) {
+  windowPixels = onScreen(windowPixels);
   mouse_ = Vec2(windowPixels.x, static_cast<float>(screenHeight_) - windowPixels.y);
 }
 

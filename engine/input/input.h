@@ -32,6 +32,9 @@ public:
     screenHeight_ = h;
   }
   void setTouchPlatform(bool t) { touchPlatform_ = t; }
+  // Hold positions to the screen. Off by default so that test scripts may name any pitch point;
+  // tools that must only make plays a person could make (the level checker) turn it on.
+  void setHoldOnScreen(bool h) { holdOnScreen_ = h; }
 
   // ---- game side
   int touchCount() const { return static_cast<int>(touches_.size()); }
@@ -48,10 +51,12 @@ public:
   static Input& get();
 
 private:
+  Vec2 onScreen(Vec2 windowPixels) const;
   std::vector<Touch> touches_;
   Vec2 mouse_{0.0f};
   bool down_ = false, up_ = false, held_ = false;
   bool touchPlatform_ = false;
+  bool holdOnScreen_ = false;
   int screenWidth_ = 1280, screenHeight_ = 720;
 };
 

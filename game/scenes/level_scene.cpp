@@ -58,7 +58,7 @@ const Vec4 gold{1.0f, 0.84f, 0.2f, 1.0f};
 // Where the pitch surface lies and how the camera hangs behind the ball.
 constexpr float kCameraHeight = 12.0f;
 constexpr float kCameraBack = 11.0f;
-constexpr float kCameraLookAhead = 13.0f;
+constexpr float kCameraLookAhead = 5.0f;
 // The ground the ball rolls on reaches this far beyond the lines, so a ball crossing a line is
 // still on flat ground when the out test sees it.
 constexpr float kApronMargin = 30.0f;
@@ -322,7 +322,7 @@ GameObject& buildCamera(World& w, const Built& built) {
   Vec3 target(pos.x, built.groundY, bp.z + kCameraLookAhead);
   cam.transform().setRotation(engine::math::lookRotation(target - pos));
   auto& c = cam.addComponent<engine::Camera>();
-  c.fieldOfViewDeg = 60.0f;
+  c.fieldOfViewDeg = 55.0f;
   c.farPlane = 600.0f;
   auto& follow = cam.addComponent<CameraFollowCS>();
   follow.tr_target = &built.ball->transform();

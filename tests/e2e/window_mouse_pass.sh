@@ -8,7 +8,7 @@ start_game --level 1
 # play, holding aims, releasing kicks to the release point.
 mouse_to 640 520
 mouse_down
-for p in "620 480" "590 440" "560 400" "530 360" "500 330"; do
+for p in "600 470" "540 410" "470 340" "400 270" "300 200"; do
   sleep 0.05
   mouse_to $p
 done
