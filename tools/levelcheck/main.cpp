@@ -111,7 +111,8 @@ bool parseArgs(int argc, char** argv, Options& o, bool& help) {
 }
 
 struct LevelToCheck {
-  std::string name;  // "level12.json"
+  std::string name;    // "level12.json"
+  std::string source;  // what the loader's messages begin with: the path, or "levels/level12.json"
   std::shared_ptr<const LevelFile> level;
   std::string error;  // set when the file does not load
 };
@@ -119,6 +120,7 @@ struct LevelToCheck {
 LevelToCheck loadGiven(const std::string& path) {
   LevelToCheck c;
   c.name = std::filesystem::path(path).filename().string();
+  c.source = path;
   std::string error;
   auto lv = loadLevelFile(path, &error);
   if (!lv) {
@@ -143,6 +145,7 @@ std::vector<LevelToCheck> bundledLevels() {
     if (engine::Resources::find(levelResourcePath(n)).empty()) continue;
     LevelToCheck c;
     c.name = std::filesystem::path(levelResourcePath(n)).filename().string();
+    c.source = levelResourcePath(n);
     std::string error;
     if (auto lv = loadBundledLevel(n, &error))
       c.level = std::make_shared<const LevelFile>(std::move(*lv));
@@ -170,10 +173,17 @@ void writeScript(const Options& o, const LevelToCheck& l, const Candidate& c, ui
   if (!out) std::fprintf(stderr, "levelcheck: cannot write %s\n", file.string().c_str());
 }
 
+// "<level>: invalid: <what is wrong>", without the loader's own copy of the file name.
+void printInvalid(const LevelToCheck& l, std::string error) {
+  const std::string prefix = l.source + ": ";
+  if (error.rfind(prefix, 0) == 0) error = error.substr(prefix.size());
+  std::printf("%s: invalid: %s\n", l.name.c_str(), error.c_str());
+}
+
 // Plays the candidates on one level; true when one cleared it.
 bool checkLevel(const Options& o, const LevelToCheck& l) {
   if (!l.level) {
-    std::printf("%s: invalid: %s\n", l.name.c_str(), l.error.c_str());
+    printInvalid(l, l.error);
     return false;
   }
   const std::vector<Candidate> plays = levelcheck::candidatePlays(o.maxMoves);
@@ -194,7 +204,7 @@ bool checkLevel(const Options& o, const LevelToCheck& l) {
         const PlayResult r =
             levelcheck::runPlay(l.level, c, static_cast<uint32_t>(s), o.trace.empty() ? nullptr : stderr);
         if (!r.buildError.empty()) {
-          std::printf("%s: invalid: %s\n", l.name.c_str(), r.buildError.c_str());
+          printInvalid(l, r.buildError);
           return false;
         }
         if (o.verbose)

@@ -61,6 +61,7 @@ struct EventLog {
   std::optional<float> goalAt;
   std::string resultEnd;  // "" until the result dialog opens
   std::string catcher;    // kind of the opponent that took the ball
+  int catcherIndex = -1;  // and its place in the ball's list of opponents
   bool outLine = false;
 
   void add(const std::string& line) {
@@ -71,7 +72,10 @@ struct EventLog {
     if (name == "paused") paused = true;
     if (name == "goal" && !goalAt) goalAt = j.value("t", 0.0f);
     if (name == "out_line") outLine = true;
-    if (name == "opp_catch" && catcher.empty()) catcher = j.value("kind", "");
+    if (name == "opp_catch" && catcher.empty()) {
+      catcher = j.value("kind", "");
+      catcherIndex = j.value("unit", -1);
+    }
     if (name == "result") resultEnd = j.value("end", "");
   }
 };
@@ -198,7 +202,17 @@ class Play {
   std::string endingText() const {
     if (log_.resultEnd == "Goalin" || ball_->currState() == BallStateType::GoalIn) return "goal";
     if (log_.outLine || ball_->currState() == BallStateType::OutLined) return "out";
-    if (!log_.catcher.empty()) return "ball lost to " + log_.catcher;
+    if (!log_.catcher.empty()) {
+      // Which opponent, by its entry in the level file and where it stood then.
+      std::string who = "ball lost to " + log_.catcher;
+      if (UnitACS* u = ball_->TakeEnemyUnitCs(log_.catcherIndex)) {
+        char at[64];
+        std::snprintf(at, sizeof at, " %d at (%.1f, %.1f)", log_.catcherIndex,
+                      static_cast<double>(u->unitPos().x), static_cast<double>(u->unitPos().z));
+        who += at;
+      }
+      return who;
+    }
     return "ball lost";
   }
 
