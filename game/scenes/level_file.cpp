@@ -332,9 +332,9 @@ std::optional<LevelFile> parseLevelFile(const std::string& text, const std::stri
     if (!opp->is_array())
       return c.fail("opponents", std::string("expected an array, got ") + typeName(*opp)), std::nullopt;
     for (size_t i = 0; i < opp->size(); ++i) {
-      OpponentSpec spec;
-      if (!parseOpponent(c, (*opp)[i], i, spec)) return std::nullopt;
-      lv.opponents.push_back(std::move(spec));
+      OpponentSpec entry;
+      if (!parseOpponent(c, (*opp)[i], i, entry)) return std::nullopt;
+      lv.opponents.push_back(std::move(entry));
     }
   }
   return lv;

@@ -496,27 +496,27 @@ PlayUiCs& buildPlayScreen(World& w, const Built& built, int lvNum) {
 bool buildOpponents(World& w, const LevelFile& level, std::string* error) {
   bool ok = true;
   const OpponentRegistry& reg = OpponentRegistry::instance();
-  for (const OpponentSpec& spec : level.opponents) {
-    const OpponentKind* kind = reg.find(spec.kind);
+  for (const OpponentSpec& entry : level.opponents) {
+    const OpponentKind* kind = reg.find(entry.kind);
     if (!kind || !kind->build) {
-      engine::logWarning(level.source + ": " + spec.where + ": opponent kind \"" + spec.kind +
+      engine::logWarning(level.source + ": " + entry.where + ": opponent kind \"" + entry.kind +
                          "\" has no template yet; skipped");
       continue;
     }
-    GameObject& g = w.createObject(spec.kind);
-    g.transform().setPosition(spec.position);
-    g.transform().setRotation(engine::math::euler(0.0f, spec.facingY, 0.0f));
+    GameObject& g = w.createObject(entry.kind);
+    g.transform().setPosition(entry.position);
+    g.transform().setRotation(engine::math::euler(0.0f, entry.facingY, 0.0f));
     g.setTag("Enemy");
     kind->build(g);
     // The template may move its root while it builds; the level's placement wins.
-    g.transform().setPosition(spec.position);
-    g.transform().setRotation(engine::math::euler(0.0f, spec.facingY, 0.0f));
-    for (auto it = spec.fields.begin(); it != spec.fields.end(); ++it) {
+    g.transform().setPosition(entry.position);
+    g.transform().setRotation(engine::math::euler(0.0f, entry.facingY, 0.0f));
+    for (auto it = entry.fields.begin(); it != entry.fields.end(); ++it) {
       std::string why =
           kind->applyField ? kind->applyField(g, it.key(), it.value()) : std::string("unknown field");
       if (!why.empty()) {
         if (ok && error)
-          *error = level.source + ": field \"" + spec.where + ".fields." + it.key() + "\": " + why;
+          *error = level.source + ": field \"" + entry.where + ".fields." + it.key() + "\": " + why;
         ok = false;
       }
     }
