@@ -8,9 +8,9 @@
 namespace levelcheck {
 
 enum class MoveKind {
-  PassLeft,      // to the team-mate with the smaller x, where it stands
+  PassLeft,      // to the team-mate with the smaller x, at its feet or just beside
   PassRight,     // to the team-mate with the larger x
-  ThroughLeft,   // to the left team-mate, a few units ahead of it: it runs onto the ball
+  ThroughLeft,   // to the left team-mate, 5 to 11 units ahead of it: it runs onto the ball
   ThroughRight,  // the same on the right
   Dribble,       // a short kick to the holder itself, toward the middle of the goal
   Shoot,         // at the widest gap between the opponents and the goal's posts

@@ -1,6 +1,9 @@
 // levelcheck: loads level files with the game's own loader and proves each one can be cleared,
 // by playing a fixed list of candidate plays on it headless until one scores. One line per level;
 // exit code 0 when every level is valid and cleared, 1 when one is not, 2 on a bad command line.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -25,15 +28,18 @@ const char* kUsage =
     "usage: levelcheck [options] LEVEL.json...\n"
     "       levelcheck [options] --all\n"
     "Checks each level file with the game's loader, then plays candidate plays on it headless\n"
-    "(1/60 s frames) until one scores: a shot, then one, two or three passes or dribbles before\n"
-    "the shot, each tried with seeds 1 to N before a longer play is tried. Prints one line per\n"
-    "level: the first play that cleared it, its seed and the game time of the goal, or\n"
-    "\"not cleared by any candidate play\".\n"
+    "(1/60 s frames) until one scores: a shot, then one to four moves before the shot (a pass\n"
+    "to the left or right team-mate, a through ball ahead of one, a dribble), each tried with\n"
+    "seeds 1 to N before a longer play is tried. Every press lies on the screen, as a\n"
+    "player's finger would. Prints one line per level: the first play that cleared it, its\n"
+    "seed and the game time of the goal, or \"not cleared by any candidate play\".\n"
     "  --all              every bundled level (content/levels/levelNN.json)\n"
     "  --seeds N          seeds 1 to N (default 3)\n"
-    "  --max-moves N      moves before the shot, 0 to 4 (default 3)\n"
+    "  --max-moves N      moves before the shot, 0 to 6 (default 4)\n"
     "  --write-scripts D  write each clearing play to D/<level>.script, ready for\n"
     "                     orcpass --headless --level-file <level> --seed S --script <it>\n"
+    "  --jobs N           check N levels at a time, each in a process of its own; the output\n"
+    "                     is the same as with one (default 1)\n"
     "  --verbose          one more line for every candidate play tried\n"
     "  --trace PLAY       play only the named candidate (\"pass-left,shoot\") with the first\n"
     "                     seed and write every frame of it to stderr\n"
@@ -46,11 +52,12 @@ struct Options {
   bool all = false;
   std::vector<std::string> files;
   int seeds = 3;
-  int maxMoves = 3;
+  int maxMoves = 4;
   std::string scriptDir;
   bool verbose = false;
   bool survey = false;
   std::string trace;  // a candidate's name
+  int jobs = 1;       // levels checked at the same time, each in a process of its own
 };
 
 bool parseCount(const std::string& flag, const char* text, int lo, int hi, int& out) {
@@ -87,12 +94,14 @@ bool parseArgs(int argc, char** argv, Options& o, bool& help) {
     } else if (a == "--trace") {
       if (!value(v)) return false;
       o.trace = v;
+    } else if (a == "--jobs" || a == "-j") {
+      if (!value(v) || !parseCount(a, v, 1, 256, o.jobs)) return false;
     } else if (a == "--survey") {
       o.survey = true;
     } else if (a == "--seeds") {
       if (!value(v) || !parseCount(a, v, 1, 100, o.seeds)) return false;
     } else if (a == "--max-moves") {
-      if (!value(v) || !parseCount(a, v, 0, 4, o.maxMoves)) return false;
+      if (!value(v) || !parseCount(a, v, 0, 6, o.maxMoves)) return false;
     } else if (a == "--write-scripts") {
       if (!value(v)) return false;
       o.scriptDir = v;
@@ -199,6 +208,7 @@ bool checkLevel(const Options& o, const LevelToCheck& l) {
         if (n != moves) continue;
         bool skip = false;
         for (int k = 1; k < n && !skip; ++k) skip = deadStarts.count(prefixKey(c, k)) > 0;
+        skip = skip || deadStarts.count(prefixKey(c, n - 1) + "shots") > 0;
         if (skip || (!o.trace.empty() && c.name() != o.trace)) continue;
         ++tried;
         const PlayResult r =
@@ -219,6 +229,8 @@ bool checkLevel(const Options& o, const LevelToCheck& l) {
           continue;
         }
         if (r.movesGiven < n) deadStarts.insert(prefixKey(c, r.movesGiven));
+        // No shot could reach the goal after these moves: the other shots need not be played.
+        if (r.goalOutOfReach) deadStarts.insert(prefixKey(c, n - 1) + "shots");
       }
     }
   }
@@ -229,6 +241,70 @@ bool checkLevel(const Options& o, const LevelToCheck& l) {
   std::printf("%s: not cleared by any candidate play (%d plays tried, seeds 1 to %d)\n", l.name.c_str(),
               tried, o.seeds);
   return false;
+}
+
+// Each level in a child process of its own (the game keeps process-wide state, such as its event
+// feed, so levels cannot share one), at most o.jobs at a time. Every level's lines are printed
+// in the order of the levels, whatever order the children finish in, so the output is the same
+// as a run with one job.
+bool checkInParallel(const Options& o, const std::vector<LevelToCheck>& levels) {
+  struct Child {
+    pid_t pid;
+    std::FILE* out;
+    size_t level;
+  };
+  const size_t n = levels.size();
+  std::vector<std::string> output(n);
+  std::vector<bool> done(n, false), cleared(n, false);
+  std::vector<Child> running;
+  size_t next = 0, printed = 0;
+  while (printed < n) {
+    while (running.size() < static_cast<size_t>(o.jobs) && next < n) {
+      std::FILE* out = std::tmpfile();
+      if (!out) {
+        std::fprintf(stderr, "levelcheck: cannot make a temporary file for a child's output\n");
+        return false;
+      }
+      std::fflush(stdout);
+      const pid_t pid = fork();
+      if (pid < 0) {
+        std::fprintf(stderr, "levelcheck: cannot start a child process\n");
+        std::fclose(out);
+        return false;
+      }
+      if (pid == 0) {
+        dup2(fileno(out), STDOUT_FILENO);
+        const bool ok = checkLevel(o, levels[next]);
+        std::fflush(stdout);
+        _exit(ok ? 0 : 1);
+      }
+      running.push_back({pid, out, next++});
+    }
+    int status = 0;
+    const pid_t pid = waitpid(-1, &status, 0);
+    if (pid < 0) return false;
+    for (size_t i = 0; i < running.size(); ++i) {
+      if (running[i].pid != pid) continue;
+      const Child c = running[i];
+      running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+      std::rewind(c.out);
+      char buf[4096];
+      size_t got = 0;
+      while ((got = std::fread(buf, 1, sizeof buf, c.out)) > 0) output[c.level].append(buf, got);
+      std::fclose(c.out);
+      cleared[c.level] = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      if (!WIFEXITED(status))
+        output[c.level] += levels[c.level].name + ": the check stopped with signal " +
+                           std::to_string(WIFSIGNALED(status) ? WTERMSIG(status) : 0) + "\n";
+      done[c.level] = true;
+      break;
+    }
+    while (printed < n && done[printed]) std::fputs(output[printed++].c_str(), stdout);
+    std::fflush(stdout);
+  }
+  bool all = true;
+  for (size_t i = 0; i < n; ++i) all = all && cleared[i];
+  return all;
 }
 
 }  // namespace
@@ -248,9 +324,13 @@ int main(int argc, char** argv) {
     return 1;
   }
   bool allCleared = true;
-  for (const LevelToCheck& l : levels) {
-    allCleared = checkLevel(o, l) && allCleared;
-    std::fflush(stdout);
+  if (o.jobs <= 1 || !o.trace.empty()) {
+    for (const LevelToCheck& l : levels) {
+      allCleared = checkLevel(o, l) && allCleared;
+      std::fflush(stdout);
+    }
+  } else {
+    allCleared = checkInParallel(o, levels);
   }
   return allCleared ? 0 : 1;
 }

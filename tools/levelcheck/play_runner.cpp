@@ -54,6 +54,21 @@ float reachOf(UnitCharType kind) {
   }
 }
 
+// How near a ball that has stopped each kind of opponent comes for it: a field orc dashes from
+// up to 11 units (the receiver is usually there first), a round keeper runs from 7.
+float landingReachOf(UnitCharType kind) {
+  switch (kind) {
+    case UnitCharType::Opp1:
+      return 6.0f;
+    case UnitCharType::RoundKeeperOrc:
+      return 4.0f;
+    case UnitCharType::GoalKeeper:
+      return 4.0f;
+    default:
+      return 3.0f;
+  }
+}
+
 // What the game told its event feed during the play.
 struct EventLog {
   int playerKicks = 0;
@@ -113,6 +128,9 @@ class Play {
     go.seed = seed;
     go.frameTime = kFrameTime;
     setUpGameWorld(*world_, go, level);
+    // Presses beyond the screen's edges are held at the edge, as a real screen would hold them;
+    // the moves are aimed inside it anyway, so a replay without this plays the same.
+    world_->input().setHoldOnScreen(true);
     setLogSceneBuildErrors(false);
     world_->loadScene(sceneOfLevel(level->lvNum));
     setLogSceneBuildErrors(true);
@@ -141,10 +159,22 @@ class Play {
         return result_;
       }
       const int kicksBefore = log_.playerKicks;
-      give(moves[i], static_cast<int>(i));
       result_.movesGiven = static_cast<int>(i) + 1;
-      if (!runUntil([&] { return log_.playerKicks > kicksBefore || ended() || log_.paused; }, kKickTimeout) ||
-          log_.playerKicks == kicksBefore) {
+      if (!give(moves[i], static_cast<int>(i))) {
+        char why[96];
+        std::snprintf(why, sizeof why, "the goal is beyond the screen %.0f units out",
+                      static_cast<double>(shotRange_));
+        result_.ending = why;
+        result_.goalOutOfReach = !goalLinePressable();
+        return result_;
+      }
+      if (!runUntil([&] { return log_.playerKicks > kicksBefore || ended() || log_.paused || pressSlidOff_; },
+                    kKickTimeout) ||
+          log_.playerKicks == kicksBefore || pressSlidOff_) {
+        if (pressSlidOff_) {
+          result_.ending = "a press of " + moves[i].name() + " slid off the screen as the view moved";
+          return result_;
+        }
         result_.ending = log_.paused ? "the press fell on the pause button"
                          : ended()   ? endingText()
                                      : "no kick after " + moves[i].name();
@@ -171,11 +201,32 @@ class Play {
     const float until = now() + seconds;
     while (now() < until) {
       if (done()) return true;
+      checkDuePresses();
       const bool running = app_->step();
       if (trace_) traceFrame();
       if (!running) return done();
     }
     return done();
+  }
+
+  // Looks at the script lines the next frame will feed, with the camera they will be projected
+  // through. A point that would fall off the screen (the view moved between aiming a move and
+  // releasing it) would be held at the edge here but not in a replay without that hold, so the
+  // play is given up rather than reported with a script that plays differently.
+  void checkDuePresses() {
+    if (scripts_.empty()) return;
+    const std::vector<engine::ScriptEvent>& events = scripts_.back().events();
+    const float due = now() + kFrameTime + 1e-6f;
+    const engine::Camera* cam = engine::Camera::main();
+    const engine::Input& in = world_->input();
+    while (checkedEvents_ < events.size() && events[checkedEvents_].time <= due) {
+      const engine::ScriptEvent& e = events[checkedEvents_++];
+      if (!e.onPitch || !cam) continue;
+      const Vec3 px = cam->worldToScreenPoint(Vec3(e.point.x, ball_->fieldGroudPosY, e.point.y),
+                                              in.screenWidth(), in.screenHeight());
+      const float w = static_cast<float>(in.screenWidth()), h = static_cast<float>(in.screenHeight());
+      if (px.z <= 0.0f || px.x < 0.0f || px.x > w - 1.0f || px.y < 1.0f || px.y > h) pressSlidOff_ = true;
+    }
   }
 
   void traceFrame() const {
@@ -264,6 +315,35 @@ class Play {
     return bestX;
   }
 
+  // Of the spots `leads` ahead of (and a little beside) the team-mate at `mate`, the one whose
+  // pass path and landing spot keep farthest from the opponents: a leap across the path, a dash
+  // or a slide at a ball that has stopped. The first spot listed wins ties.
+  template <size_t N>
+  Vec3 safestPass(Vec3 h, Vec3 mate, const float (&leads)[N]) const {
+    const std::vector<Opponent> opps = opponents();
+    static constexpr float kSides[] = {0.0f, -2.5f, 2.5f};
+    Vec3 best = onPitch(mate + Vec3(0.0f, 0.0f, leads[0]));
+    float bestRoom = -std::numeric_limits<float>::infinity();
+    for (float lead : leads) {
+      for (float side : kSides) {
+        const Vec3 dest = onPitch(mate + Vec3(side, 0.0f, lead));
+        if (!pressable(dest)) continue;
+        float room = std::numeric_limits<float>::infinity();
+        for (const Opponent& o : opps) {
+          if (o.pos.z < h.z - 2.0f) continue;
+          room = std::min(room, distToSegment(o.pos, h, dest) - reachOf(o.kind));
+          room = std::min(
+              room, engine::math::length(engine::math::horizontal(o.pos - dest)) - landingReachOf(o.kind));
+        }
+        if (room > bestRoom + 1e-4f) {
+          bestRoom = room;
+          best = dest;
+        }
+      }
+    }
+    return best;
+  }
+
   // Where the move aims, from the holder's place `h`.
   Vec3 aim(const Move& m, Vec3 h) const {
     const int holder = ball_->ownedUnitIndex();
@@ -278,17 +358,20 @@ class Play {
       if (mates.empty()) return h;
       return unit(right ? mates.back() : mates.front())->unitPos();
     };
-    constexpr float kThroughLead = 7.0f;
+    // A pass goes to the spot near the team-mate that leaves the most room to the opponents; a
+    // through ball to one some way ahead of it.
+    static constexpr float kToFeet[] = {0.0f, 2.0f, -2.0f, 4.0f};
+    static constexpr float kAhead[] = {7.0f, 9.0f, 11.0f, 5.0f};
     const float goalZ = ball_->fieldEndPosZ();
     switch (m.kind) {
       case MoveKind::PassLeft:
-        return onPitch(mate(false));
+        return safestPass(h, mate(false), kToFeet);
       case MoveKind::PassRight:
-        return onPitch(mate(true));
+        return safestPass(h, mate(true), kToFeet);
       case MoveKind::ThroughLeft:
-        return onPitch(mate(false) + Vec3(0.0f, 0.0f, kThroughLead));
+        return safestPass(h, mate(false), kAhead);
       case MoveKind::ThroughRight:
-        return onPitch(mate(true) + Vec3(0.0f, 0.0f, kThroughLead));
+        return safestPass(h, mate(true), kAhead);
       case MoveKind::Dribble: {
         // Short enough that nobody else is chosen to receive it.
         const Vec3 d = engine::math::normalized(engine::math::horizontal(Vec3(0.0f, 0.0f, goalZ) - h));
@@ -310,30 +393,57 @@ class Play {
     return h;
   }
 
-  // Whether a press at pitch point p would land on the pause button (with some room, since the
-  // camera moves between the press and the release).
-  bool onPauseButton(Vec3 p) const {
-    engine::GameObject* g = world_->findByName("PauseBtn");
-    auto* rect = g ? g->getComponent<engine::RectTransform>() : nullptr;
+  // Whether a finger could press pitch point p now: well inside the screen (the camera moves a
+  // little between the press and the release) and off the pause button.
+  bool pressable(Vec3 p) const {
     const engine::Camera* cam = engine::Camera::main();
-    if (!rect || !cam) return false;
+    if (!cam) return false;
     const engine::Input& in = world_->input();
-    engine::Rect r = rect->screenRect(in.screenWidth(), in.screenHeight());
-    constexpr float kRoom = 40.0f;
-    r = {r.x - kRoom, r.y - kRoom, r.width + 2.0f * kRoom, r.height + 2.0f * kRoom};
+    const float w = static_cast<float>(in.screenWidth()), h = static_cast<float>(in.screenHeight());
     const Vec3 s =
         cam->worldToScreenPoint(Vec3(p.x, ball_->fieldGroudPosY, p.z), in.screenWidth(), in.screenHeight());
-    return r.contains(engine::Vec2(s.x, s.y));
+    // Least room to the top edge, so that a kick may be as long as the view ahead; more at the
+    // sides and most at the bottom, where points near the camera slide fastest as it follows
+    // the ball after a catch.
+    constexpr float kTop = 24.0f, kSide = 60.0f, kBottom = 140.0f;
+    if (s.z <= 0.0f || s.x < kSide || s.x > w - kSide || s.y < kBottom || s.y > h - kTop) return false;
+    engine::GameObject* g = world_->findByName("PauseBtn");
+    if (auto* rect = g ? g->getComponent<engine::RectTransform>() : nullptr) {
+      engine::Rect r = rect->screenRect(in.screenWidth(), in.screenHeight());
+      constexpr float kRoom = 40.0f;
+      r = {r.x - kRoom, r.y - kRoom, r.width + 2.0f * kRoom, r.height + 2.0f * kRoom};
+      if (r.contains(engine::Vec2(s.x, s.y))) return false;
+    }
+    return true;
   }
 
-  // The press and release of one move, as script lines, fed from the next frame on.
-  void give(const Move& m, int index) {
+  // Whether any point just over the goal line between the posts can be pressed now; when none
+  // can, no shot from here reaches the goal, whichever way it is aimed.
+  bool goalLinePressable() const {
+    for (int x = -6; x <= 6; ++x)
+      if (pressable(Vec3(static_cast<float>(x), 0.0f, ball_->fieldEndPosZ() + 0.5f))) return true;
+    return false;
+  }
+
+  // The farthest point from the holder h toward `target` that a finger can press: a person can
+  // only touch what the screen shows, so a kick is as long as the view ahead allows.
+  Vec3 pressablePoint(Vec3 h, Vec3 target) const {
+    constexpr int kSteps = 200;
+    for (int i = 0; i < kSteps; ++i) {
+      const Vec3 p = target + (h - target) * (static_cast<float>(i) / kSteps);
+      if (pressable(p)) return p;
+    }
+    return h;
+  }
+
+  // The press and release of one move, as script lines, fed from the next frame on. False,
+  // with nothing pressed, for a shot whose kick could not reach the goal line from here.
+  bool give(const Move& m, int index) {
     const int holder = ball_->ownedUnitIndex();
     const Vec3 h = unit(holder)->unitPos();
-    Vec3 target = aim(m, h);
+    const Vec3 target = pressablePoint(h, aim(m, h));
     shotRange_ = ball_->fieldEndPosZ() - h.z;
-    // Pulled in along the same line until the press misses the pause button.
-    for (int i = 0; i < 20 && onPauseButton(target); ++i) target = h + (target - h) * 0.9f;
+    if (m.isShot() && target.z < ball_->fieldEndPosZ() + 0.5f) return false;
     // Halfway into the next frame, so that the printed times land in the same frames on replay.
     const float down = now() + kFrameTime * 0.5f;
     const float up = down + kHoldTime;
@@ -349,12 +459,14 @@ class Play {
     if (!s) {
       // Our own text; a failure here is a fault of this tool.
       std::fprintf(stderr, "levelcheck: %s\n", error.c_str());
-      return;
+      return true;
     }
     s->groundY = ball_->fieldGroudPosY;
     scripts_.push_back(std::move(*s));
+    checkedEvents_ = 0;
     app_->setScript(&scripts_.back());
     result_.script += text;
+    return true;
   }
 
   const Candidate& candidate_;
@@ -366,6 +478,8 @@ class Play {
   std::list<engine::InputScript> scripts_;  // the app keeps a pointer to the latest
   BallCS* ball_ = nullptr;
   PlayResult result_;
+  size_t checkedEvents_ = 0;  // lines of the latest script already looked at by checkDuePresses
+  bool pressSlidOff_ = false;
   float shotRange_ = 0.0f;  // how far from the goal line the latest move was given
 };
 

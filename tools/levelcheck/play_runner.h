@@ -24,6 +24,9 @@ struct PlayResult {
   // nobody took the ball, before the next move could be given, so every candidate that starts
   // with these moves plays out the same way.
   int movesGiven = 0;
+  // The shot was not given, and no shot at all could have been: no point over the goal line
+  // between the posts lay on the screen.
+  bool goalOutOfReach = false;
   std::string ending;      // "goal", "ball lost to LineKeepOppCS", "out", "no kick after shoot", ...
   std::string script;      // the input script of the play, one line per mouse event
   std::string buildError;  // the level scene could not be built (the play did not run)
