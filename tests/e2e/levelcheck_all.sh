@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# The level checker on every shipped level: each one loads and is cleared by one of its
-# candidate plays, and each clearing play, replayed through the game binary from the script the
-# checker wrote, scores there too. The checker gives the same verdict for a level alone as in
-# the --all run, says so when no candidate clears a level, and names the fault in a bad file.
+# The level checker on every shipped level: each one loads and is still cleared by the play that
+# cleared it when it was made (tools/levelcheck/known_plays.txt; the full search of every level
+# takes minutes, so it is run by hand after a level changes), and each clearing play, replayed
+# through the game binary from the script the checker wrote, scores there too. The full search
+# gives the same verdict for a level alone as the known play, a stale known play fails, the
+# checker says so when no candidate clears a level, and it names the fault in a bad file.
 # Usage: levelcheck_all.sh <orcpass> <source dir>
 set -euo pipefail
 bin=$1
@@ -15,9 +17,11 @@ fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Every shipped level, one line each, all cleared.
+# Every shipped level, one line each, all cleared; a level a process, a few at a time.
+jobs=$(nproc 2>/dev/null || echo 2)
+((jobs > 8)) && jobs=8
 status=0
-"$check" --all --write-scripts "$work/scripts" >"$work/all.txt" || status=$?
+"$check" --all --jobs "$jobs" --known "$src/tools/levelcheck/known_plays.txt" --write-scripts "$work/scripts" >"$work/all.txt" || status=$?
 cat "$work/all.txt"
 if [[ $status -ne 0 ]]; then
   echo "FAIL: levelcheck --all exited with $status" >&2
@@ -45,9 +49,17 @@ assert results and results[0]["end"] == "Goalin", f"{sys.argv[2]}: the checker's
 PY
 done
 
-# A level checked on its own gets the same line as in the --all run.
+# A level searched on its own, in this process, finds the same play as the known one.
 "$check" "$src/content/levels/level08.json" >"$work/one.txt"
 diff <(grep '^level08.json:' "$work/all.txt") "$work/one.txt"
+
+# A known play that no longer clears its level fails it, naming the play, without a search.
+printf 'level08.json: cleared by "shoot" (seed 1) in 1.0 s\n' >"$work/stale.txt"
+status=0
+"$check" --known "$work/stale.txt" "$src/content/levels/level08.json" >"$work/stale-out.txt" || status=$?
+cat "$work/stale-out.txt"
+[[ $status -eq 1 ]] || { echo "FAIL: a stale known play gave exit code $status" >&2; exit 1; }
+grep -q '^level08.json: the known play "shoot" (seed 1) no longer clears it: ' "$work/stale-out.txt"
 
 # A line keeper with a huge reach just ahead of the first holder takes every kick: no candidate
 # clears the level, and the checker says so with exit code 1.

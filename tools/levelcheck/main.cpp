@@ -4,10 +4,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <regex>
 #include <set>
@@ -45,6 +47,9 @@ const char* kUsage =
     "                     seed and write every frame of it to stderr\n"
     "  --survey           go on after the first clearing play and count every play that\n"
     "                     clears the level (for judging how hard a level is)\n"
+    "  --known FILE       a former run's output: a level it names as cleared plays only that\n"
+    "                     play with that seed, and fails when it no longer clears (no search);\n"
+    "                     other levels are searched as usual. Lines starting with # are skipped\n"
     "  --help\n"
     "Exit code: 0 every level cleared, 1 a level is invalid or not cleared, 2 bad arguments.\n";
 
@@ -58,6 +63,9 @@ struct Options {
   bool survey = false;
   std::string trace;  // a candidate's name
   int jobs = 1;       // levels checked at the same time, each in a process of its own
+  std::string knownFile;
+  // From --known: level file name -> the play and seed that cleared it before.
+  std::map<std::string, std::pair<std::string, int>> known;
 };
 
 bool parseCount(const std::string& flag, const char* text, int lo, int hi, int& out) {
@@ -96,6 +104,9 @@ bool parseArgs(int argc, char** argv, Options& o, bool& help) {
       o.trace = v;
     } else if (a == "--jobs" || a == "-j") {
       if (!value(v) || !parseCount(a, v, 1, 256, o.jobs)) return false;
+    } else if (a == "--known") {
+      if (!value(v)) return false;
+      o.knownFile = v;
     } else if (a == "--survey") {
       o.survey = true;
     } else if (a == "--seeds") {
@@ -189,6 +200,32 @@ void printInvalid(const LevelToCheck& l, std::string error) {
   std::printf("%s: invalid: %s\n", l.name.c_str(), error.c_str());
 }
 
+// Reads a former run's output for --known. Lines that are not "cleared by" lines (a level not
+// cleared, a survey count) are skipped; anything else that is not a comment is a fault.
+bool readKnown(Options& o) {
+  std::ifstream in(o.knownFile);
+  if (!in) {
+    std::fprintf(stderr, "levelcheck: cannot read the known plays file \"%s\"\n", o.knownFile.c_str());
+    return false;
+  }
+  static const std::regex clearedLine(R"re(^(\S+\.json): cleared by "([a-z,-]+)" \(seed (\d+)\) in [0-9.]+ s$)re");
+  static const std::regex otherLine(R"re(^(\S+\.json: not cleared by .*|  .*|\s*|#.*)$)re");
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    std::smatch m;
+    if (std::regex_match(line, m, clearedLine)) {
+      o.known[m[1].str()] = {m[2].str(), std::stoi(m[3].str())};
+    } else if (!std::regex_match(line, otherLine)) {
+      std::fprintf(stderr, "levelcheck: %s:%d: not a line of levelcheck's output: \"%s\"\n", o.knownFile.c_str(),
+                   n, line.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
 // Plays the candidates on one level; true when one cleared it.
 bool checkLevel(const Options& o, const LevelToCheck& l) {
   if (!l.level) {
@@ -196,6 +233,31 @@ bool checkLevel(const Options& o, const LevelToCheck& l) {
     return false;
   }
   const std::vector<Candidate> plays = levelcheck::candidatePlays(o.maxMoves);
+  if (auto k = o.known.find(l.name); k != o.known.end() && o.trace.empty() && !o.survey) {
+    // Only the play that cleared the level before: a level change or a game change that undoes
+    // it shows here, without the long search.
+    const auto& [name, seed] = k->second;
+    auto c = std::find_if(plays.begin(), plays.end(), [&](const Candidate& p) { return p.name() == name; });
+    if (c == plays.end()) {
+      std::printf("%s: the known play \"%s\" is not a candidate play (with --max-moves %d)\n", l.name.c_str(),
+                  name.c_str(), o.maxMoves);
+      return false;
+    }
+    const PlayResult r = levelcheck::runPlay(l.level, *c, static_cast<uint32_t>(seed));
+    if (!r.buildError.empty()) {
+      printInvalid(l, r.buildError);
+      return false;
+    }
+    if (!r.cleared) {
+      std::printf("%s: the known play \"%s\" (seed %d) no longer clears it: %s\n", l.name.c_str(), name.c_str(),
+                  seed, r.ending.c_str());
+      return false;
+    }
+    std::printf("%s: cleared by \"%s\" (seed %d) in %.1f s\n", l.name.c_str(), name.c_str(), seed,
+                static_cast<double>(r.goalTime));
+    if (!o.scriptDir.empty()) writeScript(o, l, *c, static_cast<uint32_t>(seed), r);
+    return true;
+  }
   // Per seed, the starts of plays that ended before their next move: every play that begins
   // with the same moves ends the same way, so it is not played again.
   std::vector<std::set<std::string>> dead(static_cast<size_t>(o.seeds));
@@ -317,6 +379,7 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
+  if (!o.knownFile.empty() && !readKnown(o)) return 2;
   std::vector<LevelToCheck> levels = o.all ? bundledLevels() : std::vector<LevelToCheck>{};
   for (const std::string& f : o.files) levels.push_back(loadGiven(f));
   if (levels.empty()) {

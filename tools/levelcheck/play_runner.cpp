@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <list>
@@ -457,9 +458,10 @@ class Play {
     std::string error;
     std::optional<engine::InputScript> s = engine::InputScript::parse(text, "levelcheck", &error);
     if (!s) {
-      // Our own text; a failure here is a fault of this tool.
-      std::fprintf(stderr, "levelcheck: %s\n", error.c_str());
-      return true;
+      // Our own text: a failure here is a fault of this tool, and no verdict can stand on it.
+      std::fprintf(stderr, "levelcheck: internal fault, a generated script line does not parse: %s\n",
+                   error.c_str());
+      std::exit(2);
     }
     s->groundY = ball_->fieldGroudPosY;
     scripts_.push_back(std::move(*s));
