@@ -24,6 +24,9 @@ struct WindowOptions {
   bool stats = false;             // print median / p99 frame time and time to first frame at exit
   bool audio = true;              // false: keep the silent backend (e.g. `--mute`)
   float maxFrameTime = 0.1f;      // a slow frame is capped so the fixed steps cannot spiral
+  // > 0: every frame advances the game by exactly this much, whatever the clock says, so a
+  // scripted windowed run plays the same as a headless one (recordings, replays, tests).
+  float fixedFrameTime = 0.0f;
 };
 
 // Frame-time figures of one run (milliseconds).

@@ -151,6 +151,7 @@ int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
     wo.screenshot = o.screenshot;
     wo.stats = o.stats;
     wo.audio = !o.mute;
+    if (o.frameTimeGiven) wo.fixedFrameTime = o.frameTime;
     engine::WindowApp app(wo);
     // Leaving the window pauses a running play, as a phone does when the app goes away.
     app.onFocusLost = [&world] {

@@ -40,7 +40,8 @@ std::string gameUsage() {
          "  --headless           run without a window, at a fixed frame time\n"
          "  --frames N           stop after N frames (headless default: 2 s after the result,\n"
          "                       at most 36000 frames)\n"
-         "  --frame-time SECONDS headless frame time (default 0.016667)\n"
+         "  --frame-time SECONDS game time per frame (headless default 0.016667; in a window\n"
+         "                       the clock's, unless this is given)\n"
          "  --script FILE        feed timed touches and mouse events from FILE\n"
          "  --events FILE        write one JSON line per game event to FILE\n"
          "  --seed S             seed of the game's random numbers (default 1)\n"
@@ -124,6 +125,7 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
       if (!parseFloat(v, f) || f <= 0.0f || f > 0.1f)
         return fail("flag \"--frame-time\": expected seconds above 0 and at most 0.1, got \"" + v + "\"");
       o.frameTime = f;
+      o.frameTimeGiven = true;
     } else if (flag == "--size") {
       auto x = v.find('x');
       long long w = 0, h = 0;

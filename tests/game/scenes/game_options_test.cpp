@@ -33,6 +33,7 @@ TEST(GameOptions, EveryFlagReachesItsOption) {
   EXPECT_EQ(o->events, "e.jsonl");
   EXPECT_EQ(o->frames, 90);
   EXPECT_FLOAT_EQ(o->frameTime, 0.02f);
+  EXPECT_TRUE(o->frameTimeGiven);
   EXPECT_EQ(o->seed, 4294967295u);
   EXPECT_EQ(o->width, 800);
   EXPECT_EQ(o->height, 600);
@@ -46,6 +47,7 @@ TEST(GameOptions, EveryFlagReachesItsOption) {
   EXPECT_EQ(d->level, 1);
   EXPECT_EQ(d->frames, 0);
   EXPECT_FLOAT_EQ(d->frameTime, 1.0f / 60.0f);
+  EXPECT_FALSE(d->frameTimeGiven);  // the window keeps the clock
   EXPECT_EQ(d->width, 1280);
   EXPECT_EQ(d->height, 720);
   EXPECT_TRUE(d->dataDir.empty());
