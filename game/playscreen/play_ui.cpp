@@ -97,12 +97,9 @@ void PlayUiCs::DoEndPlayUi() {
 }
 
 void PlayUiCs::ShowPlayResult(int lv, ResultDialogCS::PlayEndType playEnd, int gainedGold, int totalGold) {
-  // The dialog's DoShowResult(lv, playEnd, gainedGold, 0) is called here once the result dialog
-  // exists; until then the group is only shown.
-  (void)lv;
-  (void)playEnd;
-  (void)gainedGold;
-  (void)totalGold;
+  (void)totalGold;  // the dialog shows no total
+  if (engine::GameObject* group = go_resultGroup.get())
+    if (ResultDialogCS* dialog = group->getComponent<ResultDialogCS>()) dialog->DoShowResult(lv, playEnd, gainedGold, 0);
   show(go_resultGroup, true);
 }
 

@@ -399,13 +399,6 @@ engine::UiButton& uiButton(World& w, const char* name, Transform* parent, Vec2 a
   return btn;
 }
 
-// Until the result dialog and the scene loader land, the result buttons load scenes directly.
-void loadSceneFromResult(int scene) {
-  World& w = World::current();
-  engine::Time::setTimeScale(1.0f);
-  if (scene >= 0 && scene < w.sceneCount()) w.loadScene(scene);
-}
-
 PlayUiCs& buildPlayScreen(World& w, const Built& built, int lvNum) {
   GameObject& canvasGo = w.createObject(level_scene::kPlayCanvas);
   canvasGo.addComponent<engine::Canvas>();
@@ -459,26 +452,36 @@ PlayUiCs& buildPlayScreen(World& w, const Built& built, int lvNum) {
   GameObject& box =
       uiNode(w, "ResultBox", &result.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(480.0f, 400.0f));
   uiImage(box, "panel", colour::panel);
+  auto& dialog = result.addComponent<ResultDialogCS>();
+  engine::Ref<ResultDialogCS> dialogRef(&dialog);
   GameObject& title =
       uiNode(w, "Title", &box.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -55.0f), Vec2(360.0f, 70.0f));
-  uiImage(title, "", Vec4(0.0f));
-  uiText(title, "", 40, colour::gold).bold = true;
+  auto& titleText = uiText(title, "", 44, colour::gold);
+  titleText.bold = true;
   char lvText[32];
   std::snprintf(lvText, sizeof lvText, "-- Level %02d --", lvNum);
-  uiText(uiNode(w, "LvText", &box.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -115.0f), Vec2(360.0f, 44.0f)),
-         lvText, 30);
-  uiText(uiNode(w, "GoldText", &box.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -165.0f), Vec2(360.0f, 44.0f)),
-         "+0", 32, colour::gold);
-  int scene = lvNum + 1;
-  uiButton(w, "ReplayBtn", &box.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 170.0f), "Replay",
-           [scene] { loadSceneFromResult(scene); });
-  auto& next = uiButton(w, "NextBtn", &box.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 100.0f), "Next",
-                        [scene] { loadSceneFromResult(scene + 1); });
+  auto& lvLine =
+      uiText(uiNode(w, "LvText", &box.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -115.0f), Vec2(360.0f, 44.0f)),
+             lvText, 30);
+  auto& goldLine = uiText(
+      uiNode(w, "GoldText", &box.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -165.0f), Vec2(360.0f, 44.0f)), "+0",
+      32, colour::gold);
+  uiButton(w, "ReplayBtn", &box.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 170.0f), "Replay", [dialogRef] {
+    if (ResultDialogCS* d = dialogRef.get()) d->DoBtnReplay();
+  });
+  auto& next = uiButton(w, "NextBtn", &box.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 100.0f), "Next", [dialogRef] {
+    if (ResultDialogCS* d = dialogRef.get()) d->DoBtnNext();
+  });
   // No next level to go to (after level 30, or while its file is not written yet).
   if (lvNum >= kLevelCount || engine::Resources::find(levelResourcePath(lvNum + 1)).empty())
     next.gameObject().setActive(false);
-  uiButton(w, "ResultHomeBtn", &box.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 30.0f), "Home",
-           [] { loadSceneFromResult(0); });
+  uiButton(w, "ResultHomeBtn", &box.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 30.0f), "Home", [dialogRef] {
+    if (ResultDialogCS* d = dialogRef.get()) d->DoBtnToHome();
+  });
+  dialog.ui_titleImg = &titleText;
+  dialog.UI_lv = &lvLine;
+  dialog.UI_collectedGold = &goldLine;
+  dialog.go_nextBtn = &next.gameObject();
   result.setActive(false);
 
   ui.go_resultGroup = &result;

@@ -131,8 +131,8 @@ TEST(LevelScene, AnOverrideThatDoesNotFitItsKindNamesTheField) {
   EXPECT_EQ(ctx->buildError(), "test-level.json: field \"opponents[0].fields.wingspan\": unknown field");
 }
 
-// Until the home screen exists, scene 0 opens the highest level the save allows, and the result
-// dialog's buttons load scenes directly.
+// Until the home screen exists, scene 0 opens the highest level the save allows; the result
+// dialog's buttons load scenes directly until the loading scene exists.
 TEST(BuildList, HomeOpensTheHighestOpenedLevel) {
   PlayTestContext ctx(1);
   ASSERT_TRUE(ctx.built());

@@ -1,0 +1,72 @@
+#include "game/playscreen/result_dialog.h"
+
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "game/scenes/build_list.h"
+#include "game/scenes/level_file.h"
+
+namespace {
+// Level L is scene L + 1 and home is scene 0; the loading scene takes these trips over later.
+void loadScene(int scene) {
+  engine::World& w = engine::World::current();
+  if (scene >= 0 && scene < w.sceneCount()) w.loadScene(scene);
+}
+}  // namespace
+
+void ResultDialogCS::DoShowResult(int lv, PlayEndType endType, int collectedGold, int totalGold) {
+  (void)totalGold;  // the dialog shows what this play gained, not the total
+  if (_isShowedMenu) return;
+  _currentLv = lv;
+  _isShowedMenu = true;
+  // No progress store yet: the scene hides the next button when there is no next level file.
+  const TitleSprite& title = endType == PlayEndType::BallLose  ? sp_ballLosed
+                             : endType == PlayEndType::OutLine ? sp_outline
+                                                               : sp_goalin;
+  if (engine::UiText* t = ui_titleImg.get()) {
+    t->text = title.words;
+    t->color = title.color;
+  }
+  if (engine::UiText* t = UI_lv.get()) {
+    _sb = "-- Level ";
+    if (lv <= 9) _sb += "0";
+    _sb += std::to_string(lv);
+    _sb += " --";
+    t->text = _sb;
+  }
+  if (engine::UiText* t = UI_collectedGold.get()) {
+    _sb = "+";
+    _sb += std::to_string(collectedGold);
+    t->text = _sb;
+  }
+  _isBtned = false;
+}
+
+bool ResultDialogCS::TakeButton() {
+  if (_isBtned) return false;
+  _isBtned = true;
+  return true;
+}
+
+void ResultDialogCS::DoBtnReplay() {
+  if (!TakeButton()) return;
+  engine::Time::setTimeScale(1.0f);
+  loadScene(sceneOfLevel(_currentLv));
+}
+
+void ResultDialogCS::DoBtnNext() {
+  if (!TakeButton()) return;
+  engine::Time::setTimeScale(1.0f);
+  // Without a progress store only the level count limits the trip; a refused press frees the
+  // buttons again shortly so another one can be chosen.
+  if (_currentLv + 1 > kLevelCount) {
+    invoke(0.1f, [this] { ReSetBtn(); });
+    return;
+  }
+  loadScene(sceneOfLevel(_currentLv + 1));
+}
+
+void ResultDialogCS::DoBtnToHome() {
+  if (!TakeButton()) return;
+  engine::Time::setTimeScale(1.0f);
+  loadScene(0);
+}

@@ -1,0 +1,145 @@
+// The result dialog in real level scenes: what it shows for each ending, that it is filled only
+// once, and that its buttons are locked until then and while a press is being handled.
+#include "game/playscreen/result_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "game/match/play_flow.h"
+#include "game/playscreen/play_ui.h"
+#include "game/scenes/build_list.h"
+#include "tests/game/scenario/play_test_context.h"
+
+namespace {
+
+ResultDialogCS& dialogOf(PlayTestContext& ctx) {
+  engine::GameObject* group = ctx.ui().go_resultGroup.get();
+  EXPECT_NE(group, nullptr);
+  ResultDialogCS* d = group ? group->getComponent<ResultDialogCS>() : nullptr;
+  EXPECT_NE(d, nullptr) << "the result group carries the dialog";
+  return *d;
+}
+
+// Buttons are pressed during a frame, as the UI does: a scene switch asked for then happens at
+// the end of the frame, not under the dialog's feet.
+class Presser : public engine::Behaviour {
+public:
+  std::function<void()> press;
+  void update() override {
+    if (!press) return;
+    auto f = std::move(press);
+    press = nullptr;
+    f();
+  }
+};
+
+void pressInFrame(PlayTestContext& ctx, std::function<void()> press) {
+  engine::GameObject& g = ctx.world().createObject("Presser");
+  g.addComponent<Presser>().press = std::move(press);
+  ctx.step();
+}
+
+struct Shown {
+  int lv;
+  ResultDialogCS::PlayEndType end;
+  int gold;
+  const char* title;
+  const char* lvLine;
+  const char* goldLine;
+};
+
+}  // namespace
+
+TEST(ResultDialog, ShowsTheEndingTheLevelAndTheGoldGained) {
+  using E = ResultDialogCS::PlayEndType;
+  const Shown cases[] = {
+      {9, E::Goalin, 0, "GOAL!", "-- Level 09 --", "+0"},
+      {10, E::OutLine, 7, "OUT!", "-- Level 10 --", "+7"},
+      {1, E::BallLose, 12, "BALL LOST!", "-- Level 01 --", "+12"},
+      {30, E::Goalin, 3, "GOAL!", "-- Level 30 --", "+3"},
+  };
+  for (const Shown& c : cases) {
+    PlayTestContext ctx(c.lv);
+    ASSERT_TRUE(ctx.built()) << ctx.buildError();
+    ResultDialogCS& d = dialogOf(ctx);
+    EXPECT_TRUE(d.buttonsLocked()) << "no button works before the dialog is filled";
+    d.DoShowResult(c.lv, c.end, c.gold, 999);
+    EXPECT_EQ(d.ui_titleImg->text, c.title) << "level " << c.lv;
+    EXPECT_EQ(d.UI_lv->text, c.lvLine);
+    EXPECT_EQ(d.UI_collectedGold->text, c.goldLine) << "the total (999) is not shown";
+    EXPECT_FALSE(d.buttonsLocked());
+
+    // A second call in the same play changes nothing.
+    d.DoShowResult(c.lv == 1 ? 2 : 1, E::OutLine, 55, 0);
+    EXPECT_EQ(d.ui_titleImg->text, c.title);
+    EXPECT_EQ(d.UI_lv->text, c.lvLine);
+    EXPECT_EQ(d.UI_collectedGold->text, c.goldLine);
+    EXPECT_EQ(d.currentLv(), c.lv);
+  }
+}
+
+// A real play to its end: the dialog shows the goal and the gold the play flow reported.
+TEST(ResultDialog, AScoredPlayFillsTheDialogWithItsGold) {
+  PlayTestContext ctx(1);
+  ASSERT_TRUE(ctx.built());
+  ctx.runFrames(5);
+  ctx.tapPitch(0.0f, 84.0f);
+  ASSERT_TRUE(ctx.runUntil([&] { return ctx.count("result") > 0; }, 6.0f));
+  const nlohmann::json result = *ctx.last("result");
+  ASSERT_EQ(result.at("end"), "Goalin");
+  ResultDialogCS& d = dialogOf(ctx);
+  EXPECT_EQ(d.ui_titleImg->text, "GOAL!");
+  EXPECT_EQ(d.UI_collectedGold->text, "+" + std::to_string(result.at("gained_gold").get<int>()));
+  EXPECT_TRUE(ctx.ui().go_resultGroup->activeSelf());
+}
+
+TEST(ResultDialog, ButtonsDoNothingBeforeTheDialogIsFilled) {
+  PlayTestContext ctx(2);
+  ASSERT_TRUE(ctx.built());
+  ResultDialogCS& d = dialogOf(ctx);
+  pressInFrame(ctx, [&d] {
+    d.DoBtnToHome();
+    d.DoBtnNext();
+    d.DoBtnReplay();
+  });
+  ctx.step();
+  EXPECT_EQ(ctx.world().currentScene(), sceneOfLevel(2));
+  EXPECT_TRUE(d.buttonsLocked());
+}
+
+// Two presses before the scene switches: only the first one counts. Replay on level 2 stays on
+// level 2; the home press after it would have opened level 1.
+TEST(ResultDialog, OnlyTheFirstOfTwoQuickPressesLoads) {
+  PlayTestContext ctx(2);
+  ASSERT_TRUE(ctx.built());
+  ResultDialogCS& d = dialogOf(ctx);
+  d.DoShowResult(2, ResultDialogCS::PlayEndType::BallLose, 0, 0);
+  const int loadsBefore = ctx.count("scene_loaded");
+  pressInFrame(ctx, [&d] {
+    d.DoBtnReplay();
+    d.DoBtnToHome();
+  });
+  ctx.runFrames(2);
+  EXPECT_EQ(ctx.world().currentScene(), sceneOfLevel(2));
+  EXPECT_EQ(ctx.count("scene_loaded"), loadsBefore + 1);
+  EXPECT_EQ(ctx.last("scene_loaded")->at("level"), 2);
+}
+
+// After level 30 there is nowhere to go: the press is refused and the buttons come back 0.1 s
+// later, so home still works.
+TEST(ResultDialog, NextAfterTheLastLevelIsRefusedAndTheButtonsUnlock) {
+  PlayTestContext ctx(30);
+  ASSERT_TRUE(ctx.built()) << ctx.buildError();
+  ResultDialogCS& d = dialogOf(ctx);
+  d.DoShowResult(30, ResultDialogCS::PlayEndType::Goalin, 5, 0);
+  pressInFrame(ctx, [&d] { d.DoBtnNext(); });
+  ctx.step();
+  EXPECT_EQ(ctx.world().currentScene(), sceneOfLevel(30));
+  EXPECT_TRUE(d.buttonsLocked());
+  ctx.runSeconds(0.15f);
+  EXPECT_FALSE(d.buttonsLocked());
+  pressInFrame(ctx, [&d] { d.DoBtnToHome(); });
+  ctx.step();
+  EXPECT_NE(ctx.world().currentScene(), sceneOfLevel(30));
+}
