@@ -1,5 +1,7 @@
 #include "game/match/play_flow.h"
 
+#include "game/playscreen/gained_gold.h"
+
 #include "engine/core/game_object.h"
 #include "game/match/ball.h"
 #include "game/match/game_events.h"
@@ -80,8 +82,7 @@ void PlayFlowCS::GainGoldByPass(Vec3 pos) {
   const int amount = (lvNum + 2) / 3;
   _gainedGold += amount;
   if (PlayUiCs* ui = cs_playUiCs.get()) ui->UptodateGold(_gainedGold, amount);
-  // The floating "+amount" label rising from pos plugs in here with ShowGainedGoldCS.
-  (void)pos;
+  if (ShowGainedGoldCS* labels = cs_showGainedGold.get()) labels->DisplayGainedGold(pos, amount);
   GameEvents::emit("gold", {{"amount", amount}, {"gained", _gainedGold}});
 }
 

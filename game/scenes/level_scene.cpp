@@ -16,6 +16,7 @@
 #include "game/match/goal_post.h"
 #include "game/match/kick_line_mark.h"
 #include "game/match/play_flow.h"
+#include "game/playscreen/gained_gold.h"
 #include "game/playscreen/play_ui.h"
 #include "game/scenes/opponent_registry.h"
 #include "game/units/player_unit.h"
@@ -549,6 +550,24 @@ void registerLevelTemplates(World& w) {
   }
 }
 
+// Enough floating gold labels for passes received in quick succession (each lives 1.3 s).
+ShowGainedGoldCS& buildGoldLabels(World& w) {
+  GameObject& root = w.createObject("GoldGains");
+  auto& show = root.addComponent<ShowGainedGoldCS>();
+  for (int i = 0; i < 6; ++i) {
+    GameObject& g = w.createObject("GoldGain");
+    g.transform().setParent(&root.transform());
+    auto& text = g.addComponent<engine::TextMesh>();
+    text.color = colour::gold;
+    text.characterSize = 1.6f;
+    auto& label = g.addComponent<GainedGoldCS>();
+    label.tx_gold = &text;
+    g.setActive(false);
+    show.go_goldGain.emplace_back(&g);
+  }
+  return show;
+}
+
 bool buildLevelScene(World& w, const LevelFile& level, std::string* error) {
   registerLevelTemplates(w);
   Built built = buildBall(w, level);
@@ -572,6 +591,7 @@ bool buildLevelScene(World& w, const LevelFile& level, std::string* error) {
   // The marks update after the play screen has handed this frame's point to the play flow, so
   // the aim line goes away in the very frame the finger is lifted.
   flow.go_kickDirLine = &buildAimMarks(w);
+  flow.cs_showGainedGold = &buildGoldLabels(w);
 
   bool ok = buildOpponents(w, level, error);
   GameEvents::emit("scene_loaded", {{"scene", level.lvNum + 1}, {"level", level.lvNum}});
