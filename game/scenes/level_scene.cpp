@@ -18,6 +18,7 @@
 #include "game/match/play_flow.h"
 #include "game/playscreen/gained_gold.h"
 #include "game/playscreen/play_ui.h"
+#include "game/playscreen/tip_msg.h"
 #include "game/scenes/opponent_registry.h"
 #include "game/units/player_unit.h"
 
@@ -423,6 +424,7 @@ PlayUiCs& buildPlayScreen(World& w, const Built& built, int lvNum) {
 
   GameObject& tip = uiNode(w, "TipMsg", root, Vec2(0.5f, 0.42f), Vec2(0.0f, 0.0f), Vec2(640.0f, 90.0f));
   uiText(tip, "Tap where you want to move\nor kick the ball!", 28);
+  tip.addComponent<TipMsgCS>();
   // The hand lives under the tip, so it goes with the tip when the play starts.
   GameObject& hand =
       uiNode(w, "HelpHand", &tip.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f, 105.0f), Vec2(90.0f, 90.0f));
