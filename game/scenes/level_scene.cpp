@@ -16,6 +16,7 @@
 #include "game/match/goal_post.h"
 #include "game/match/kick_line_mark.h"
 #include "game/match/play_flow.h"
+#include "game/playscreen/effect_destroy.h"
 #include "game/playscreen/gained_gold.h"
 #include "game/playscreen/play_ui.h"
 #include "game/playscreen/tip_msg.h"
@@ -145,7 +146,7 @@ void buildPlayerUnit(GameObject& root) {
 // A short burst where an opponent takes the ball.
 void buildFlash(GameObject& root) {
   mesh(root, MeshShape::Sphere, Vec3(1.4f), colour::flash).castShadow = false;
-  root.world().remove(&root, 0.5f);
+  root.addComponent<EffectDestroyCS>();
 }
 
 void buildGoalinEffect(GameObject& root) {
@@ -157,7 +158,7 @@ void buildGoalinEffect(GameObject& root) {
     mesh(bit, MeshShape::Box, Vec3(0.25f, 0.25f, 0.05f), i % 2 ? colour::confetti : colour::line).castShadow =
         false;
   }
-  root.world().remove(&root, 1.5f);
+  root.addComponent<EffectDestroyCS>().F_lifeTime = 1.5f;
 }
 
 void buildGrayCube(GameObject& root) {
