@@ -103,7 +103,9 @@ void World::remove(GameObject* obj, float delay) {
   }
   obj->removePending_ = true;
   toRemove_.push_back(obj);
-  if (!inFrame_) endFrame();
+  // While behaviours are being woken the one asking may be on this very object: it goes once
+  // the waking is over.
+  if (!inFrame_ && !awaking_) endFrame();
 }
 
 GameObject* World::find(ObjectId id) const {
@@ -135,6 +137,8 @@ void World::registerBehaviour(Behaviour* b) {
 }
 
 void World::flushAwake() {
+  const bool outer = !awaking_;
+  awaking_ = true;
   // Behaviours of hidden objects wake when their object is first shown.
   for (size_t i = 0; i < toAwake_.size(); ++i) {
     Behaviour* b = toAwake_[i];
@@ -146,9 +150,14 @@ void World::flushAwake() {
     b->awoken_ = true;
     toAwake_[i] = nullptr;
     b->awake();
-    if (b->enabled_ && b->gameObject().activeInHierarchy()) b->onEnable();
+    if (b->enabled_ && !b->gameObject().removalPending() && b->gameObject().activeInHierarchy()) b->onEnable();
   }
   std::erase(toAwake_, nullptr);
+  if (outer) {
+    awaking_ = false;
+    // Objects removed while waking, outside a frame, go now, as a removal there always does.
+    if (!inFrame_ && !toRemove_.empty()) endFrame();
+  }
 }
 
 // ---------------------------------------------------------------- templates

@@ -176,6 +176,7 @@ private:
   std::vector<SceneBuilder> buildList_;
   std::vector<std::shared_ptr<SceneLoad>> loads_;
   int currentScene_ = -1;
+  bool awaking_ = false;  // flushAwake is running: removals outside a frame wait for its end
   int pendingScene_ = -1;
   TimeState time_;
   Random random_;

@@ -1,5 +1,6 @@
 #include "game/match/play_flow.h"
 
+#include "game/meta/data_mr.h"
 #include "game/playscreen/gained_gold.h"
 
 #include "engine/core/game_object.h"
@@ -104,9 +105,12 @@ engine::Sequence PlayFlowCS::ProcessEndGamePlay() {
   const BallCS* ball = cs_ball.get();
   const BallStateType state = ball ? ball->currState() : BallStateType::GoalIn;
   int totalGold = _gainedGold;
-  // With the progress store: SavePlayResult(state == GoalIn, lvNum, _score, _gainedGold), then
-  // totalGold = its goldAmount and PostScore(_score) to the leaderboard. Without it nothing is
-  // saved or posted and this play's gold stands as the total.
+  // Without the progress store nothing is saved and this play's gold stands as the total. The
+  // leaderboard post of the score joins here with the platform services.
+  if (DataMr* data = DataMr::instance) {
+    data->SavePlayResult(state == BallStateType::GoalIn, lvNum, _score, _gainedGold);
+    totalGold = data->goldAmount();
+  }
 
   ResultDialogCS::PlayEndType end = ResultDialogCS::PlayEndType::Goalin;
   if (state == BallStateType::OppOwned)

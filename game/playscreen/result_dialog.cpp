@@ -2,6 +2,7 @@
 
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "game/meta/data_mr.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/level_file.h"
 
@@ -18,7 +19,10 @@ void ResultDialogCS::DoShowResult(int lv, PlayEndType endType, int collectedGold
   if (_isShowedMenu) return;
   _currentLv = lv;
   _isShowedMenu = true;
-  // No progress store yet: the scene hides the next button when there is no next level file.
+  // The next level must exist and be open; without a progress store the button stays.
+  if (DataMr* data = DataMr::instance)
+    if (engine::GameObject* next = go_nextBtn.get())
+      if (lv + 1 > data->openedMaxLv() || lv + 1 >= DataMr::LIMIT_LEVEL + 1) next->setActive(false);
   const TitleSprite& title = endType == PlayEndType::BallLose  ? sp_ballLosed
                              : endType == PlayEndType::OutLine ? sp_outline
                                                                : sp_goalin;
@@ -56,9 +60,10 @@ void ResultDialogCS::DoBtnReplay() {
 void ResultDialogCS::DoBtnNext() {
   if (!TakeButton()) return;
   engine::Time::setTimeScale(1.0f);
-  // Without a progress store only the level count limits the trip; a refused press frees the
-  // buttons again shortly so another one can be chosen.
-  if (_currentLv + 1 > kLevelCount) {
+  // A refused press frees the buttons again shortly so another one can be chosen. Without a
+  // progress store only the level count limits the trip.
+  const DataMr* data = DataMr::instance;
+  if ((data && _currentLv + 1 > data->openedMaxLv()) || _currentLv + 1 > kLevelCount) {
     invoke(0.1f, [this] { ReSetBtn(); });
     return;
   }

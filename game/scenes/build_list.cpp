@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/render/render_components.h"
 #include "game/match/game_events.h"
+#include "game/meta/data_mr.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/scene_jump.h"
 
@@ -15,6 +16,8 @@ void report() {
 }
 
 void buildStub(engine::World& w, int scene, int target) {
+  // The home scene, the first of the app, holds the progress store.
+  if (scene == kHomeSceneNum) w.createObject("DataMr").addComponent<DataMr>();
   engine::GameObject& g = w.createObject(scene == kHomeSceneNum ? "Home" : "Loading");
   // A camera keeps the window from showing last frame's picture while the jump is pending.
   g.addComponent<engine::Camera>();

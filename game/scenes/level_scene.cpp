@@ -16,6 +16,7 @@
 #include "game/match/goal_post.h"
 #include "game/match/kick_line_mark.h"
 #include "game/match/play_flow.h"
+#include "game/meta/data_mr.h"
 #include "game/playscreen/effect_destroy.h"
 #include "game/playscreen/gained_gold.h"
 #include "game/playscreen/play_ui.h"
@@ -572,6 +573,9 @@ ShowGainedGoldCS& buildGoldLabels(World& w) {
 }
 
 bool buildLevelScene(World& w, const LevelFile& level, std::string* error) {
+  // The game can start straight on a level, so every level brings the progress store as the
+  // home scene does; the first one made lives on and later copies remove themselves.
+  w.createObject("DataMr").addComponent<DataMr>();
   registerLevelTemplates(w);
   Built built = buildBall(w, level);
   buildPitch(w, built, level);

@@ -7,6 +7,7 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "game/match/ball.h"
+#include "game/meta/data_mr.h"
 #include "game/meta/sound_manager.h"
 
 using engine::Vec3;
@@ -42,8 +43,9 @@ void PlayerUnitCS::InitGO() {
   if (ani_anim) ani_anim->play(C_RUN);
   _noOwnedRunSpeed = MAX_VELOCITY;
   _currentAnim = U_AnimationType::Moving;
-  // The uniform run-speed bonuses (DataMr's addRunSpeedFromTopU + addRunSpeedFromBottumU) are
-  // added here once the progress store exists; without it the bonus is zero.
+  // The uniforms' run-speed bonuses, read once for the play.
+  if (const DataMr* data = DataMr::instance)
+    _noOwnedRunSpeed += data->addRunSpeedFromTopU() + data->addRunSpeedFromBottumU();
   if (_positioning == PT::None) mainBehaviour(BT::Sticked);
 }
 

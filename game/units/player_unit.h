@@ -10,6 +10,8 @@
 
 class PlayerUnitCS : public UnitACS {
 public:
+  // Running speed without the ball, uniform bonuses included (tests read it).
+  float noOwnedRunSpeed() const { return _noOwnedRunSpeed; }
   enum class UnitBallRelationType : int32_t { None = 0, Blue = 1, Yellow = 2, Red = 3 };
 
   static constexpr float MAX_VELOCITY = 11.0f;

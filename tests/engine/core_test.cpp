@@ -143,6 +143,45 @@ TEST(Removal, TakesEffectAtEndOfFrameAndRefsReadMissing) {
   EXPECT_TRUE(Ref<GameObject>(&fresh));
 }
 
+// An object that removes itself as it wakes (a second copy of a one-of-a-kind manager, say):
+// outside a frame (a scene load) and inside one, it goes without waking its other behaviours and
+// without disturbing the objects woken after it.
+struct SelfRemover : Behaviour {
+  void awake() override { gameObject().world().remove(&gameObject()); }
+};
+
+TEST(Removal, AnObjectRemovingItselfWhileWakingGoesCleanly) {
+  std::vector<std::string> j;
+  World w;
+  auto build = [&j](World& wl) {
+    GameObject& dup = wl.createObject("dup");
+    dup.addComponent<SelfRemover>();
+    auto& r = dup.addComponent<Recorder>();
+    r.journal = &j;
+    r.who = "dup";
+    auto& after = wl.createObject("after").addComponent<Recorder>();
+    after.journal = &j;
+    after.who = "after";
+  };
+  w.setBuildList({build, build});
+  ASSERT_TRUE(w.loadScene(0));  // outside a frame
+  EXPECT_EQ(w.findByName("dup"), nullptr);
+  EXPECT_NE(w.findByName("after"), nullptr);
+  EXPECT_EQ(countOf(j, "dup.awake"), 0);
+  EXPECT_EQ(countOf(j, "dup.enable"), 0);
+  EXPECT_EQ(countOf(j, "after.awake"), 1);
+
+  j.clear();
+  w.frame(0.016f, [&] { w.loadScene(1); });  // inside a frame
+  w.frame(0.016f);
+  EXPECT_EQ(w.findByName("dup"), nullptr);
+  EXPECT_EQ(countOf(j, "dup.awake"), 0);
+  EXPECT_EQ(countOf(j, "after.awake"), 1);
+  // The old scene's copy in the frame that switched, the new one's in the next.
+  EXPECT_EQ(countOf(j, "after.update"), 2);
+  EXPECT_EQ(countOf(j, "after.destroy"), 1);
+}
+
 TEST(Removal, AfterADelayOfGameTime) {
   World w;
   GameObject& g = w.createObject("later");

@@ -1,5 +1,7 @@
 #include "tests/game/scenario/play_test_context.h"
 
+#include "engine/storage/storage.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
@@ -39,6 +41,7 @@ PlayTestContext::PlayTestContext(std::shared_ptr<const LevelFile> level, int lev
   go.touch = options.touch;
   go.frameTime = options.frameTime;
   setUpGameWorld(*world_, go, level);
+  if (!options.dataDir.empty()) world_->setStorage(std::make_unique<engine::Storage>(options.dataDir));
   world_->loadScene(sceneOfLevel(levelNumber));
   buildError_ = lastSceneBuildError();
   built_ = buildError_.empty() && world_->findObjectOfType<BallCS>(true) != nullptr;

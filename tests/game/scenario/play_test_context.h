@@ -29,6 +29,7 @@ class PlayTestContext {
     int height = 720;
     bool touch = false;
     float frameTime = 1.0f / 60.0f;
+    std::string dataDir;  // empty: saves in memory, gone with the context
   };
 
   // Bundled level N (content/levels/levelNN.json).

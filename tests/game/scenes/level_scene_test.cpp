@@ -13,6 +13,7 @@
 #include "game/match/ball.h"
 #include "game/match/goal_post.h"
 #include "game/match/play_flow.h"
+#include "game/meta/data_mr.h"
 #include "game/playscreen/play_ui.h"
 #include "game/scenes/build_list.h"
 #include "game/units/opp_unit1.h"
@@ -136,14 +137,15 @@ TEST(LevelScene, AnOverrideThatDoesNotFitItsKindNamesTheField) {
 TEST(BuildList, HomeOpensTheHighestOpenedLevel) {
   PlayTestContext ctx(1);
   ASSERT_TRUE(ctx.built());
-  ctx.world().storage().saveInt("maxClearedLv", 2);
+  ASSERT_NE(DataMr::instance, nullptr) << "the level brought the progress store";
+  DataMr::instance->SavePlayResult(true, 2, 10, 0);
   ctx.world().loadScene(kHomeSceneNum);
   ctx.step();  // the stand-in asks for the level; the switch happens at the end of the frame
   EXPECT_EQ(ctx.world().currentScene(), sceneOfLevel(3));
   EXPECT_EQ(ctx.last("scene_loaded")->at("level"), 3);
   EXPECT_EQ(ctx.flow().lvNum, 3);
 
-  ctx.world().storage().saveInt("maxClearedLv", 30);
+  DataMr::instance->SavePlayResult(true, 30, 10, 0);
   ctx.world().loadScene(kLoadingSceneNum);  // loading goes home, home to the last level there is
   ctx.runFrames(2);
   EXPECT_EQ(ctx.world().currentScene(), sceneOfLevel(lastShippedLevel()));
