@@ -10,6 +10,7 @@
 #include "game/match/ball.h"
 #include "game/match/game_events.h"
 #include "game/match/play_flow.h"
+#include "game/meta/loading.h"
 #include "game/meta/sound_manager.h"
 
 using engine::Vec2;
@@ -237,8 +238,7 @@ void PlayUiCs::DoBtnToHome() {
   show(go_pausePanel, false);
   // No garbage collector to ask here; the scene switch frees the level.
   engine::Time::setTimeScale(1.0f);
-  // Straight to the home scene until the loading scene takes over the trip home.
-  engine::World::current().loadScene(0);
+  LoadingCS::LoadHomeScene();
 }
 
 void PlayUiCs::MovingHandT() {

@@ -3,16 +3,9 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "game/meta/data_mr.h"
-#include "game/scenes/build_list.h"
+#include "game/meta/loading.h"
 #include "game/scenes/level_file.h"
 
-namespace {
-// Level L is scene L + 1 and home is scene 0; the loading scene takes these trips over later.
-void loadScene(int scene) {
-  engine::World& w = engine::World::current();
-  if (scene >= 0 && scene < w.sceneCount()) w.loadScene(scene);
-}
-}  // namespace
 
 void ResultDialogCS::DoShowResult(int lv, PlayEndType endType, int collectedGold, int totalGold) {
   (void)totalGold;  // the dialog shows what this play gained, not the total
@@ -54,7 +47,7 @@ bool ResultDialogCS::TakeButton() {
 void ResultDialogCS::DoBtnReplay() {
   if (!TakeButton()) return;
   engine::Time::setTimeScale(1.0f);
-  loadScene(sceneOfLevel(_currentLv));
+  LoadingCS::LoadCurrentScene();
 }
 
 void ResultDialogCS::DoBtnNext() {
@@ -67,11 +60,11 @@ void ResultDialogCS::DoBtnNext() {
     invoke(0.1f, [this] { ReSetBtn(); });
     return;
   }
-  loadScene(sceneOfLevel(_currentLv + 1));
+  LoadingCS::LoadNextScene();
 }
 
 void ResultDialogCS::DoBtnToHome() {
   if (!TakeButton()) return;
   engine::Time::setTimeScale(1.0f);
-  loadScene(0);
+  LoadingCS::LoadHomeScene();
 }

@@ -5,7 +5,7 @@
 #include "game/match/game_events.h"
 #include "game/meta/data_mr.h"
 #include "game/scenes/level_scene.h"
-#include "game/scenes/scene_jump.h"
+#include "game/scenes/home_scene.h"
 
 namespace {
 std::string g_lastError;
@@ -13,16 +13,6 @@ bool g_logErrors = true;
 
 void report() {
   if (g_logErrors) engine::logError(g_lastError);
-}
-
-void buildStub(engine::World& w, int scene, int target) {
-  // The home scene, the first of the app, holds the progress store.
-  if (scene == kHomeSceneNum) w.createObject("DataMr").addComponent<DataMr>();
-  engine::GameObject& g = w.createObject(scene == kHomeSceneNum ? "Home" : "Loading");
-  // A camera keeps the window from showing last frame's picture while the jump is pending.
-  g.addComponent<engine::Camera>();
-  g.addComponent<SceneJumpCS>().targetScene = target;
-  GameEvents::emit("scene_loaded", {{"scene", scene}, {"level", 0}});
 }
 
 void buildLevel(engine::World& w, int level, const std::shared_ptr<const LevelFile>& override) {
@@ -52,8 +42,8 @@ void setLogSceneBuildErrors(bool log) { g_logErrors = log; }
 
 std::vector<engine::SceneBuilder> makeBuildList(std::shared_ptr<const LevelFile> override) {
   std::vector<engine::SceneBuilder> list;
-  list.push_back([](engine::World& w) { buildStub(w, kHomeSceneNum, -1); });
-  list.push_back([](engine::World& w) { buildStub(w, kLoadingSceneNum, kHomeSceneNum); });
+  list.push_back(buildHomeScene);
+  list.push_back(buildLoadingScene);
   for (int level = 1; level <= kLevelCount; ++level)
     list.push_back([level, override](engine::World& w) { buildLevel(w, level, override); });
   return list;

@@ -1,7 +1,5 @@
 #pragma once
-// The game's scenes by number: 0 home, 1 loading, level L is scene L + 1 (2 to 31). The home
-// and loading scenes are stand-ins for now (SceneJumpCS): home opens the highest opened level,
-// loading goes home.
+// The game's scenes by number: 0 home, 1 loading, level L is scene L + 1 (2 to 31).
 #include <memory>
 #include <string>
 #include <vector>

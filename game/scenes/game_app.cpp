@@ -111,7 +111,7 @@ int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
   world.setStorage(std::make_unique<engine::Storage>(dataDir));
 
   setLogSceneBuildErrors(false);
-  world.loadScene(sceneOfLevel(level->lvNum));
+  world.loadScene(o.startHome ? kHomeSceneNum : sceneOfLevel(level->lvNum));
   setLogSceneBuildErrors(true);
   if (!lastSceneBuildError().empty()) {
     print(err, lastSceneBuildError());

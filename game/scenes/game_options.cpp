@@ -32,10 +32,10 @@ bool parseFloat(const std::string& s, float& out) {
 std::string gameUsage() {
   return "usage: orcpass [flags]\n"
          "\n"
-         "Plays a level of orcpass: tap (or click) a point of the pitch and the unit with the ball\n"
-         "passes there.\n"
+         "Plays orcpass: tap (or click) a point of the pitch and the unit with the ball passes\n"
+         "there. Opens on the home screen unless a level is given.\n"
          "\n"
-         "  --level N            start in level N (1 to 30; default 1)\n"
+         "  --level N            start in level N (1 to 30) instead of the home screen\n"
          "  --level-file FILE    start in the level described by FILE (a level JSON file)\n"
          "  --headless           run without a window, at a fixed frame time\n"
          "  --frames N           stop after N frames (headless default: 2 s after the result,\n"
@@ -145,5 +145,6 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
   }
   if (levelGiven && !o.levelFile.empty())
     return fail("flags \"--level\" and \"--level-file\" cannot be used together");
+  o.startHome = !levelGiven && o.levelFile.empty();
   return o;
 }

@@ -22,6 +22,7 @@
 #include "game/playscreen/play_ui.h"
 #include "game/playscreen/tip_msg.h"
 #include "game/scenes/opponent_registry.h"
+#include "game/scenes/ui_build.h"
 #include "game/units/player_unit.h"
 
 using engine::GameObject;
@@ -359,49 +360,11 @@ GameObject& buildAimMarks(World& w) {
 
 // ---- the play screen, on a canvas 800 reference units wide (y up from the bottom-left)
 
-GameObject& uiNode(World& w, const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-  GameObject& g = w.createObject(name, parent);
-  auto& rt = g.addComponent<engine::RectTransform>();
-  rt.setAnchor(anchor);
-  rt.anchoredPosition = pos;
-  rt.sizeDelta = size;
-  return g;
-}
-
-GameObject& uiStretch(World& w, const char* name, Transform* parent) {
-  GameObject& g = w.createObject(name, parent);
-  auto& rt = g.addComponent<engine::RectTransform>();
-  rt.anchorMin = Vec2(0.0f, 0.0f);
-  rt.anchorMax = Vec2(1.0f, 1.0f);
-  rt.sizeDelta = Vec2(0.0f);
-  return g;
-}
-
-engine::UiText& uiText(GameObject& g, const std::string& text, int size, Vec4 color = Vec4(1.0f)) {
-  auto& t = g.addComponent<engine::UiText>();
-  t.text = text;
-  t.fontSize = size;
-  t.color = color;
-  return t;
-}
-
-engine::UiImage& uiImage(GameObject& g, const char* picture, Vec4 color = Vec4(1.0f)) {
-  auto& img = g.addComponent<engine::UiImage>();
-  img.picture = picture;
-  img.color = color;
-  return img;
-}
-
-engine::UiButton& uiButton(World& w, const char* name, Transform* parent, Vec2 anchor, Vec2 pos,
-                           const char* label, std::function<void()> onClick) {
-  GameObject& b = uiNode(w, name, parent, anchor, pos, Vec2(220.0f, 64.0f));
-  uiImage(b, "button", colour::button);
-  auto& btn = b.addComponent<engine::UiButton>();
-  btn.onClick = std::move(onClick);
-  GameObject& text = uiStretch(w, "Label", &b.transform());
-  uiText(text, label, 28).bold = true;
-  return btn;
-}
+using ui_build::uiButton;
+using ui_build::uiImage;
+using ui_build::uiNode;
+using ui_build::uiStretch;
+using ui_build::uiText;
 
 PlayUiCs& buildPlayScreen(World& w, const Built& built, int lvNum) {
   GameObject& canvasGo = w.createObject(level_scene::kPlayCanvas);

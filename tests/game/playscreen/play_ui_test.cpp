@@ -1,5 +1,7 @@
 #include "game/playscreen/play_ui.h"
 
+#include "game/meta/loading.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -464,13 +466,16 @@ TEST(PlayUiEnd, StopsInputHidesThePauseButtonAndShowsTheResultGroup) {
 
 TEST(PlayUiHome, TheHomeButtonRestoresTimeAndLoadsTheHomeScene) {
   PlayScreen s(true);
-  s.world.setBuildList({[](engine::World& w) { w.createObject("HomeMarker"); }});
+  s.world.setBuildList({[](engine::World& w) { w.createObject("HomeMarker"); },
+                        [](engine::World& w) { w.createObject("Loading").addComponent<LoadingCS>(); }});
   s.startWithTouch(kCentre);
   s.frame([&] { s.touch(2, TouchPhase::Began, Vec2(100.0f, 100.0f)); });
   ASSERT_EQ(engine::Time::timeScale(), 0.0f);
   s.ui->DoBtnToHome();
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
   s.frame();
+  EXPECT_EQ(s.world.currentScene(), LoadingCS::LOADING_SCENE_NUM) << "home goes through the loading scene";
+  for (int i = 0; i < 60 && !s.world.findByName("HomeMarker"); ++i) s.frame();
   EXPECT_NE(s.world.findByName("HomeMarker"), nullptr);
   EXPECT_EQ(s.world.findObjectOfType<PlayUiCs>(true), nullptr);
 }

@@ -30,6 +30,7 @@ RunResult runOnce(const fs::path& dir, const std::string& tag, uint32_t seed) {
   GameOptions o;
   o.headless = true;
   o.level = 1;
+  o.startHome = false;
   o.seed = seed;
   o.frames = 600;
   o.script = (dir / "play.txt").string();

@@ -132,26 +132,6 @@ TEST(LevelScene, AnOverrideThatDoesNotFitItsKindNamesTheField) {
   EXPECT_EQ(ctx->buildError(), "test-level.json: field \"opponents[0].fields.wingspan\": unknown field");
 }
 
-// Until the home screen exists, scene 0 opens the highest level the save allows; the result
-// dialog's buttons load scenes directly until the loading scene exists.
-TEST(BuildList, HomeOpensTheHighestOpenedLevel) {
-  PlayTestContext ctx(1);
-  ASSERT_TRUE(ctx.built());
-  ASSERT_NE(DataMr::instance, nullptr) << "the level brought the progress store";
-  DataMr::instance->SavePlayResult(true, 2, 10, 0);
-  ctx.world().loadScene(kHomeSceneNum);
-  ctx.step();  // the stand-in asks for the level; the switch happens at the end of the frame
-  EXPECT_EQ(ctx.world().currentScene(), sceneOfLevel(3));
-  EXPECT_EQ(ctx.last("scene_loaded")->at("level"), 3);
-  EXPECT_EQ(ctx.flow().lvNum, 3);
-
-  DataMr::instance->SavePlayResult(true, 30, 10, 0);
-  ctx.world().loadScene(kLoadingSceneNum);  // loading goes home, home to the last level there is
-  ctx.runFrames(2);
-  EXPECT_EQ(ctx.world().currentScene(), sceneOfLevel(lastShippedLevel()));
-  EXPECT_TRUE(lastSceneBuildError().empty()) << lastSceneBuildError();
-}
-
 TEST(BuildList, TheResultButtonsLoadTheNextLevel) {
   PlayTestContext ctx(1);
   ASSERT_TRUE(ctx.built());

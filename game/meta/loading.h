@@ -1,0 +1,38 @@
+#pragma once
+// The game's scene numbers and the trips between them. Going home and starting a level from the
+// home screen pass through the small loading scene, which loads the target in the background and
+// switches once it is ready (and has been on screen a moment); replay and next level load the
+// play scene directly.
+#include <cstdint>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/sequence.h"
+#include "engine/core/world.h"
+
+#include <memory>
+
+class LoadingCS : public engine::Behaviour {
+public:
+  static constexpr int32_t LAST_PLAY_SCENE_NO = 31;
+  static constexpr int32_t LOADING_SCENE_NUM = 1;
+  static constexpr int32_t HOME_SCENE_NUM = 0;
+  static constexpr int32_t PLAY_SCENE_START_NO = 2;
+
+  // The scene the loading scene is to load; -1: none chosen (home then).
+  static int32_t s_loadSceneNum;
+
+  static void LoadPlayScene(int sceneNo);  // sceneNo is a level number
+  static void LoadHomeScene();
+  static void LoadCurrentScene();
+  static void LoadNextScene();
+  static int32_t GetCurrentBuildIndex();
+
+  void start() override;
+
+  // The background load this loading scene started (tests read its progress).
+  const engine::SceneLoad* currentLoad() const { return _load.get(); }
+
+private:
+  engine::Sequence ProcessLoading();
+  std::shared_ptr<engine::SceneLoad> _load;
+};

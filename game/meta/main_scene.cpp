@@ -1,0 +1,116 @@
+#include "game/meta/main_scene.h"
+
+#include "game/meta/data_mr.h"
+#include "game/meta/loading.h"
+#include "game/meta/sound_manager.h"
+
+namespace {
+void show(const engine::Ref<engine::GameObject>& g, bool on) {
+  if (engine::GameObject* o = g.get(); o && o->activeSelf() != on) o->setActive(on);
+}
+}  // namespace
+
+void MainSceneCS::start() {
+  // Sign-in to the game service starts here once the platform services exist.
+  SoundManager* sound = SoundManager::instance();
+  sound->Init();
+  sound->StopLoopPlay();
+  sound->PlayMenuMusic();
+  _playSceneLv = DataMr::instance ? DataMr::instance->openedMaxLv() : 1;
+  ShowPlayLv();
+  _isReadyToGetInput = true;
+}
+
+void MainSceneCS::ShowPlayLv() {
+  if (engine::UiText* t = ui_playLvText.get()) {
+    _sb = std::to_string(_playSceneLv);
+    t->text = _sb;
+  }
+}
+
+void MainSceneCS::DoBtnPlay() {
+  if (!Free()) return;
+  _isBtned = true;
+  SoundManager::instance()->SoundButtonTap();
+  const int opened = DataMr::instance ? DataMr::instance->openedMaxLv() : 1;
+  if (_playSceneLv > opened || _playSceneLv >= DataMr::LIMIT_LEVEL + 1) {
+    invoke(0.1f, [this] { ReSetBtn(); });
+    return;
+  }
+  ReadCurrentUniform();
+  // The tap sound plays out before the scene goes; the menu stays locked until then.
+  invoke(0.6f, [this] { PlayLv(); });
+}
+
+void MainSceneCS::PlayLv() { LoadingCS::LoadPlayScene(_playSceneLv); }
+
+void MainSceneCS::DoBtnChangePlayLv(int dirLv) {
+  if (!Free()) return;
+  const int opened = DataMr::instance ? DataMr::instance->openedMaxLv() : 1;
+  if (dirLv >= 1) {
+    _playSceneLv += 1;
+    if (_playSceneLv > opened) _playSceneLv = opened;
+  } else if (dirLv < 0) {
+    _playSceneLv -= 1;
+  } else {
+    return;
+  }
+  _playSceneLv = DataMr::TrimPlayLv(_playSceneLv);
+  ShowPlayLv();
+}
+
+void MainSceneCS::DoBtnRank() {
+  if (!Free()) return;
+  _isBtned = true;
+  invoke(0.4f, [this] { ReSetBtn(); });
+}
+
+void MainSceneCS::DoBtnRate() {
+  if (!Free()) return;
+  _isBtned = true;
+  invoke(1.0f, [this] { ReSetBtn(); });
+}
+
+void MainSceneCS::DoShowSettingGroup() {
+  if (!Free()) return;
+  _isBtned = true;
+  show(go_uniformSettingGroup, false);
+  show(mainGroupCanvas, true);
+  show(mainMenuPanel, false);
+  show(SettingMenuPanel, true);
+}
+
+void MainSceneCS::DoShowUniformSettingGroup() {
+  if (!Free()) return;
+  _isBtned = true;
+  show(mainGroupCanvas, false);
+  ResetShowingUniform();
+  show(go_uniformSettingGroup, true);
+}
+
+void MainSceneCS::HideUniformGroup(bool requestAdvert) {
+  show(go_uniformSettingGroup, false);
+  (void)requestAdvert;  // a rewarded advert starts loading here for the next visit
+}
+
+void MainSceneCS::DoShowMainMenuGroup() {
+  if (!_isReadyToGetInput) return;
+  _isBtned = false;
+  HideUniformGroup(false);
+  show(mainGroupCanvas, true);
+  show(SettingMenuPanel, false);
+  show(mainMenuPanel, true);
+}
+
+void MainSceneCS::DoShowMainMenuFromUniform() {
+  if (!_isReadyToGetInput) return;
+  _isBtned = false;
+  HideUniformGroup(true);
+  show(mainGroupCanvas, true);
+  show(SettingMenuPanel, false);
+  show(mainMenuPanel, true);
+}
+
+void MainSceneCS::ReadCurrentUniform() {}
+void MainSceneCS::ResetCurrentUniform() {}
+void MainSceneCS::ResetShowingUniform() {}

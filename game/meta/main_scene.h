@@ -1,0 +1,53 @@
+#pragma once
+// The home screen: starts the long-lived managers and the menu music, shows the level the player
+// will play (within the opened levels) and starts it with the chosen uniforms' bonuses, and
+// switches between the main menu, the settings panel and the uniform locker. Buttons that start
+// something lock the menu until the scene changes or a short timer frees it again.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+#include "engine/core/ref.h"
+#include "engine/ui/ui.h"
+
+class MainSceneCS : public engine::Behaviour {
+public:
+  // Set in the scene.
+  engine::Ref<engine::UiText> ui_playLvText;
+  engine::Ref<engine::GameObject> mainGroupCanvas;
+  engine::Ref<engine::GameObject> mainMenuPanel;
+  engine::Ref<engine::GameObject> SettingMenuPanel;
+  engine::Ref<engine::GameObject> go_uniformSettingGroup;
+
+  void start() override;
+
+  void DoBtnPlay();
+  void DoBtnChangePlayLv(int dirLv);
+  void DoBtnRank();
+  void DoBtnRate();
+  void DoShowSettingGroup();
+  void DoShowUniformSettingGroup();
+  void DoShowMainMenuGroup();
+  void DoShowMainMenuFromUniform();
+
+  void PlayLv();
+  void ReSetBtn() { _isBtned = false; }
+  void ReadCurrentUniform();
+  void ResetCurrentUniform();
+  void ResetShowingUniform();
+
+  int32_t playSceneLv() const { return _playSceneLv; }
+  bool isReady() const { return _isReadyToGetInput; }
+  bool isLocked() const { return _isBtned; }
+
+private:
+  bool Free() const { return _isReadyToGetInput && !_isBtned; }
+  void ShowPlayLv();
+  void HideUniformGroup(bool requestAdvert);
+
+  bool _isBtned = false;
+  bool _isReadyToGetInput = false;
+  int32_t _playSceneLv = 1;
+  std::string _sb;
+};

@@ -1,0 +1,22 @@
+#include "game/meta/setting.h"
+
+#include "game/meta/sound_manager.h"
+
+void SettingCS::onEnable() {
+  SoundManager* sound = SoundManager::instance();
+  if (engine::UiToggle* t = ui_soundToggle.get()) t->setIsOn(sound->IsSoundOn());
+  if (engine::UiToggle* t = ui_musicToggle.get()) t->setIsOn(sound->IsMusicOn());
+  _protectToggleOn = false;
+}
+
+void SettingCS::BtnSoundToggle() {
+  engine::UiToggle* t = ui_soundToggle.get();
+  if (_protectToggleOn || !t) return;
+  SoundManager::instance()->SetSoundOn(t->isOn());
+}
+
+void SettingCS::BtnMusicToggle() {
+  engine::UiToggle* t = ui_musicToggle.get();
+  if (_protectToggleOn || !t) return;
+  SoundManager::instance()->SetMusicOn(t->isOn());
+}

@@ -1,0 +1,191 @@
+#include "game/scenes/home_scene.h"
+
+#include "engine/render/render_components.h"
+#include "engine/ui/ui.h"
+#include "game/match/game_events.h"
+#include "game/meta/data_mr.h"
+#include "game/meta/loading.h"
+#include "game/meta/main_scene.h"
+#include "game/meta/setting.h"
+#include "game/scenes/ui_build.h"
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Transform;
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+using engine::World;
+using namespace ui_build;
+
+namespace {
+
+const Vec4 kGrass{0.22f, 0.58f, 0.22f, 1.0f};
+const Vec4 kLine{0.97f, 0.97f, 0.97f, 1.0f};
+const Vec4 kOrc{0.45f, 0.62f, 0.3f, 1.0f};
+const Vec4 kKit{0.12f, 0.36f, 0.95f, 1.0f};
+
+engine::MeshRenderer& shape(World& w, const char* name, engine::MeshShape s, Vec3 pos, Vec3 size, Vec4 color,
+                            const char* texture = "") {
+  GameObject& g = w.createObject(name);
+  g.transform().setPosition(pos);
+  auto& m = g.addComponent<engine::MeshRenderer>();
+  m.shape = s;
+  m.size = size;
+  m.material.color = color;
+  m.material.mainTexture = texture;
+  return m;
+}
+
+// A still picture of the pitch behind the menu: grass, a line, the ball and a few figures.
+void buildBackdrop(World& w) {
+  GameObject& cam = w.createObject("MainCamera");
+  cam.setTag("MainCamera");
+  const Vec3 eye(0.0f, 6.0f, -10.0f);
+  cam.transform().setPosition(eye);
+  cam.transform().setRotation(engine::math::lookRotation(Vec3(0.0f, 0.0f, 8.0f) - eye));
+  auto& c = cam.addComponent<engine::Camera>();
+  c.fieldOfViewDeg = 55.0f;
+  shape(w, "Field", engine::MeshShape::Plane, Vec3(0.0f), Vec3(80.0f, 1.0f, 120.0f), kGrass, "grass").castShadow =
+      false;
+  shape(w, "Line", engine::MeshShape::Plane, Vec3(0.0f, 0.01f, 6.0f), Vec3(60.0f, 1.0f, 0.25f), kLine).castShadow =
+      false;
+  shape(w, "Ball", engine::MeshShape::Sphere, Vec3(-4.2f, 0.3f, 0.2f), Vec3(0.6f), Vec4(1.0f), "checker");
+  const Vec3 mates[] = {{-5.2f, 0.0f, -0.5f}, {-9.0f, 0.0f, 9.0f}, {9.5f, 0.0f, 10.0f}};
+  for (const Vec3& p : mates) {
+    shape(w, "Mate", engine::MeshShape::Capsule, p + Vec3(0.0f, 0.9f, 0.0f), Vec3(0.8f, 1.4f, 0.8f), kKit);
+    shape(w, "Head", engine::MeshShape::Sphere, p + Vec3(0.0f, 1.9f, 0.0f), Vec3(0.5f), Vec4(0.96f, 0.8f, 0.66f, 1));
+  }
+  const Vec3 orcs[] = {{4.8f, 0.0f, 0.5f}, {-3.0f, 0.0f, 14.0f}, {3.0f, 0.0f, 18.0f}};
+  for (const Vec3& p : orcs) {
+    shape(w, "Orc", engine::MeshShape::Capsule, p + Vec3(0.0f, 1.1f, 0.0f), Vec3(1.2f, 1.9f, 1.2f),
+          Vec4(0.55f, 0.2f, 0.15f, 1.0f));
+    shape(w, "OrcHead", engine::MeshShape::Sphere, p + Vec3(0.0f, 2.4f, 0.0f), Vec3(0.7f), kOrc);
+  }
+}
+
+// A switch: a box with a check mark that follows the value.
+engine::UiToggle& uiToggle(World& w, const char* name, Transform* parent, Vec2 pos, const char* label) {
+  GameObject& row = uiNode(w, name, parent, Vec2(0.5f, 1.0f), pos, Vec2(300.0f, 56.0f));
+  uiText(uiNode(w, "Label", &row.transform(), Vec2(0.0f, 0.5f), Vec2(90.0f, 0.0f), Vec2(180.0f, 50.0f)), label, 30);
+  GameObject& box = uiNode(w, "Box", &row.transform(), Vec2(1.0f, 0.5f), Vec2(-40.0f, 0.0f), Vec2(52.0f, 52.0f));
+  uiImage(box, "button", Vec4(0.9f, 0.9f, 0.95f, 1.0f));
+  auto& toggle = box.addComponent<engine::UiToggle>();
+  GameObject& check = uiNode(w, "Check", &box.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(34.0f, 34.0f));
+  uiImage(check, "round", Vec4(0.15f, 0.7f, 0.25f, 1.0f));
+  check.setActive(false);
+  return toggle;
+}
+
+}  // namespace
+
+void buildHomeScene(World& w) {
+  // The progress store lives from the first home scene on; later copies remove themselves.
+  w.createObject("DataMr").addComponent<DataMr>();
+  buildBackdrop(w);
+
+  GameObject& canvasGo = w.createObject(home_scene::kCanvas);
+  canvasGo.addComponent<engine::Canvas>();
+  Transform* root = &canvasGo.transform();
+  auto& home = canvasGo.addComponent<MainSceneCS>();
+  Ref<MainSceneCS> homeRef(&home);
+  auto call = [homeRef](void (MainSceneCS::*fn)()) {
+    return [homeRef, fn] {
+      if (MainSceneCS* h = homeRef.get()) (h->*fn)();
+    };
+  };
+
+  GameObject& group = uiStretch(w, home_scene::kMainGroup, root);
+  GameObject& menu = uiStretch(w, home_scene::kMainMenu, &group.transform());
+  Transform* m = &menu.transform();
+  auto& title = uiText(uiNode(w, "Title", m, Vec2(0.5f, 1.0f), Vec2(0.0f, -70.0f), Vec2(600.0f, 90.0f)),
+                       "ORC PASS", 72, colour::gold);
+  title.bold = true;
+
+  // The level to play, between two arrows.
+  GameObject& lvBox = uiNode(w, "LevelChoice", m, Vec2(0.5f, 0.5f), Vec2(0.0f, 40.0f), Vec2(360.0f, 110.0f));
+  uiImage(lvBox, "panel", colour::panel);
+  uiText(uiNode(w, "LevelWord", &lvBox.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -24.0f), Vec2(200.0f, 36.0f)),
+         "LEVEL", 26);
+  auto& lvText =
+      uiText(uiNode(w, "PlayLv", &lvBox.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f, -12.0f), Vec2(160.0f, 64.0f)),
+             "1", 56, colour::gold);
+  lvText.bold = true;
+  uiButton(w, "LvDownBtn", &lvBox.transform(), Vec2(0.0f, 0.5f), Vec2(48.0f, 0.0f), "<",
+           [homeRef] {
+             if (MainSceneCS* h = homeRef.get()) h->DoBtnChangePlayLv(-1);
+           },
+           Vec2(72.0f, 80.0f), 40);
+  uiButton(w, "LvUpBtn", &lvBox.transform(), Vec2(1.0f, 0.5f), Vec2(-48.0f, 0.0f), ">",
+           [homeRef] {
+             if (MainSceneCS* h = homeRef.get()) h->DoBtnChangePlayLv(1);
+           },
+           Vec2(72.0f, 80.0f), 40);
+
+  uiButton(w, "PlayBtn", m, Vec2(0.5f, 0.5f), Vec2(0.0f, -75.0f), "PLAY", call(&MainSceneCS::DoBtnPlay),
+           Vec2(280.0f, 84.0f), 44);
+
+  // The row along the bottom.
+  struct RowButton {
+    const char* name;
+    const char* label;
+    void (MainSceneCS::*fn)();
+  };
+  const RowButton row[] = {{"LockerBtn", "Locker", &MainSceneCS::DoShowUniformSettingGroup},
+                           {"RankBtn", "Rank", &MainSceneCS::DoBtnRank},
+                           {"RateBtn", "Rate", &MainSceneCS::DoBtnRate},
+                           {"SettingsBtn", "Settings", &MainSceneCS::DoShowSettingGroup}};
+  for (int i = 0; i < 4; ++i)
+    uiButton(w, row[i].name, m, Vec2(0.5f, 0.0f), Vec2(-270.0f + 180.0f * static_cast<float>(i), 50.0f),
+             row[i].label, call(row[i].fn), Vec2(160.0f, 60.0f), 26);
+
+  // The settings panel, over the backdrop in place of the main menu.
+  GameObject& settings =
+      uiNode(w, home_scene::kSettings, &group.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(420.0f, 340.0f));
+  uiImage(settings, "panel", colour::panel);
+  uiText(uiNode(w, "SettingsTitle", &settings.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -45.0f),
+                Vec2(380.0f, 60.0f)),
+         "Settings", 40)
+      .bold = true;
+  auto& setting = settings.addComponent<SettingCS>();
+  Ref<SettingCS> settingRef(&setting);
+  auto& sound = uiToggle(w, "SoundToggle", &settings.transform(), Vec2(0.0f, -115.0f), "Sound");
+  auto& music = uiToggle(w, "MusicToggle", &settings.transform(), Vec2(0.0f, -180.0f), "Music");
+  for (auto [toggle, fn] : {std::pair{&sound, &SettingCS::BtnSoundToggle}, {&music, &SettingCS::BtnMusicToggle}}) {
+    Transform* mark = toggle->transform().find("Check");
+    Ref<GameObject> check(mark ? &mark->gameObject() : nullptr);
+    toggle->onValueChanged = [check, settingRef, fn](bool on) {
+      if (GameObject* c = check.get()) c->setActive(on);
+      if (SettingCS* s = settingRef.get()) (s->*fn)();
+    };
+  }
+  setting.ui_soundToggle = &sound;
+  setting.ui_musicToggle = &music;
+  uiButton(w, "SettingsBackBtn", &settings.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 55.0f), "Back",
+           call(&MainSceneCS::DoShowMainMenuGroup));
+  settings.setActive(false);
+
+  // The uniform locker's group, shown in place of the main group.
+  GameObject& locker = uiStretch(w, home_scene::kUniformGroup, root);
+  locker.setActive(false);
+
+  home.ui_playLvText = &lvText;
+  home.mainGroupCanvas = &group;
+  home.mainMenuPanel = &menu;
+  home.SettingMenuPanel = &settings;
+  home.go_uniformSettingGroup = &locker;
+  GameEvents::emit("scene_loaded", {{"scene", LoadingCS::HOME_SCENE_NUM}, {"level", 0}});
+}
+
+void buildLoadingScene(World& w) {
+  GameObject& cam = w.createObject("MainCamera");
+  cam.setTag("MainCamera");
+  cam.addComponent<engine::Camera>().background = Vec4(0.06f, 0.1f, 0.2f, 1.0f);
+  GameObject& canvasGo = w.createObject("LoadingCanvas");
+  canvasGo.addComponent<engine::Canvas>();
+  uiText(uiNode(w, "LoadingText", &canvasGo.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(400.0f, 80.0f)),
+         "Loading...", 40)
+      .bold = true;
+  w.createObject("Loading").addComponent<LoadingCS>();
+  GameEvents::emit("scene_loaded", {{"scene", LoadingCS::LOADING_SCENE_NUM}, {"level", 0}});
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The home scene (the first of the app: main menu, settings, uniform locker) and the small
+// loading scene that carries the player between scenes.
+#include "engine/core/world.h"
+
+namespace home_scene {
+inline constexpr const char* kCanvas = "HomeCanvas";
+inline constexpr const char* kMainGroup = "MainGroup";
+inline constexpr const char* kMainMenu = "MainMenuPanel";
+inline constexpr const char* kSettings = "SettingMenuPanel";
+inline constexpr const char* kUniformGroup = "UniformSettingGroup";
+}  // namespace home_scene
+
+void buildHomeScene(engine::World& w);
+void buildLoadingScene(engine::World& w);

@@ -1,0 +1,123 @@
+// The home screen in its real scene: the level shown and its arrows within the opened levels,
+// the play button's one trip to the level, the menu lock of the side panels, and the settings
+// switches that reach the sound manager only once the panel has been shown.
+#include "game/meta/main_scene.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/ui.h"
+#include "game/match/play_flow.h"
+#include "game/meta/data_mr.h"
+#include "game/meta/loading.h"
+#include "game/meta/setting.h"
+#include "game/meta/sound_manager.h"
+#include "game/scenes/build_list.h"
+#include "game/scenes/home_scene.h"
+#include "tests/game/scenario/play_test_context.h"
+
+namespace {
+
+// A run that has cleared `cleared` levels, now on its home screen.
+MainSceneCS& goHome(PlayTestContext& ctx, int cleared) {
+  for (int lv = 1; lv <= cleared; ++lv) DataMr::instance->SavePlayResult(true, lv, 0, 0);
+  ctx.world().loadScene(kHomeSceneNum);
+  ctx.step();
+  MainSceneCS* home = ctx.world().findObjectOfType<MainSceneCS>(true);
+  EXPECT_NE(home, nullptr);
+  return *home;
+}
+
+}  // namespace
+
+TEST(HomeScreen, ShowsTheHighestOpenLevelAndTheArrowsStayWithinTheOpenedOnes) {
+  struct Case {
+    int cleared, shown, afterUp, lowest;
+  };
+  for (const Case c : {Case{0, 1, 1, 1}, Case{12, 13, 13, 1}, Case{30, 30, 30, 1}}) {
+    PlayTestContext ctx(1);
+    ASSERT_TRUE(ctx.built());
+    MainSceneCS& home = goHome(ctx, c.cleared);
+    ASSERT_TRUE(home.isReady());
+    EXPECT_EQ(home.playSceneLv(), c.shown) << c.cleared << " cleared";
+    EXPECT_EQ(home.ui_playLvText->text, std::to_string(c.shown));
+    home.DoBtnChangePlayLv(1);
+    EXPECT_EQ(home.playSceneLv(), c.afterUp);
+    for (int i = 0; i < 40; ++i) home.DoBtnChangePlayLv(-1);
+    EXPECT_EQ(home.playSceneLv(), c.lowest);
+    home.DoBtnChangePlayLv(0);
+    EXPECT_EQ(home.playSceneLv(), c.lowest);
+    for (int i = 0; i < 40; ++i) home.DoBtnChangePlayLv(1);
+    EXPECT_EQ(home.playSceneLv(), c.shown);
+    EXPECT_EQ(home.ui_playLvText->text, std::to_string(c.shown));
+  }
+}
+
+TEST(HomeScreen, TwoFastPlayPressesStartOneTripToTheChosenLevel) {
+  PlayTestContext ctx(1);
+  ASSERT_TRUE(ctx.built());
+  MainSceneCS& home = goHome(ctx, 6);
+  home.DoBtnChangePlayLv(-1);  // level 6
+  const int loadsBefore = ctx.count("scene_loaded");
+  home.DoBtnPlay();
+  home.DoBtnPlay();
+  EXPECT_TRUE(home.isLocked());
+  home.DoBtnChangePlayLv(-1);  // locked: no change while the trip is under way
+  EXPECT_EQ(home.playSceneLv(), 6);
+  ctx.runSeconds(0.5f);
+  EXPECT_EQ(ctx.world().currentScene(), kHomeSceneNum) << "the tap plays out first";
+  ASSERT_TRUE(ctx.runUntil([&] { return ctx.world().currentScene() == sceneOfLevel(6); }, 2.0f));
+  EXPECT_EQ(ctx.flow().lvNum, 6);
+  // Home, then loading, then the level: one trip.
+  EXPECT_EQ(ctx.count("scene_loaded"), loadsBefore + 2);
+}
+
+TEST(HomeScreen, SidePanelsLockTheMenuUntilBack) {
+  PlayTestContext ctx(1);
+  ASSERT_TRUE(ctx.built());
+  MainSceneCS& home = goHome(ctx, 3);
+  home.DoShowSettingGroup();
+  EXPECT_TRUE(home.SettingMenuPanel->activeSelf());
+  EXPECT_FALSE(home.mainMenuPanel->activeSelf());
+  home.DoBtnChangePlayLv(-1);
+  home.DoBtnPlay();
+  EXPECT_EQ(home.playSceneLv(), 4);
+  home.DoShowMainMenuGroup();
+  EXPECT_FALSE(home.isLocked()) << "back unlocks at once";
+  EXPECT_TRUE(home.mainMenuPanel->activeSelf());
+  EXPECT_FALSE(home.SettingMenuPanel->activeSelf());
+  home.DoBtnChangePlayLv(-1);
+  EXPECT_EQ(home.playSceneLv(), 3);
+
+  home.DoShowUniformSettingGroup();
+  EXPECT_TRUE(home.go_uniformSettingGroup->activeSelf());
+  EXPECT_FALSE(home.mainGroupCanvas->activeSelf());
+  EXPECT_TRUE(home.isLocked());
+  home.DoShowMainMenuFromUniform();
+  EXPECT_FALSE(home.go_uniformSettingGroup->activeSelf());
+  EXPECT_TRUE(home.mainGroupCanvas->activeSelf());
+  EXPECT_FALSE(home.isLocked());
+}
+
+TEST(HomeScreen, TheSwitchesReachTheSoundManagerOnlyOnceThePanelHasBeenShown) {
+  PlayTestContext ctx(1);
+  ASSERT_TRUE(ctx.built());
+  MainSceneCS& home = goHome(ctx, 0);
+  SettingCS* setting = home.SettingMenuPanel->getComponent<SettingCS>();
+  ASSERT_NE(setting, nullptr);
+  SoundManager* sound = SoundManager::instance();
+  ASSERT_TRUE(sound->IsSoundOn());
+  // Before the first showing a change of the switch is not taken.
+  setting->ui_soundToggle->setIsOn(false);
+  EXPECT_TRUE(sound->IsSoundOn());
+
+  home.DoShowSettingGroup();
+  ctx.step();
+  EXPECT_TRUE(setting->ui_soundToggle->isOn()) << "the switch shows the stored state";
+  EXPECT_EQ(setting->ui_musicToggle->isOn(), sound->IsMusicOn());
+  setting->ui_soundToggle->setIsOn(false);
+  EXPECT_FALSE(sound->IsSoundOn());
+  setting->ui_musicToggle->setIsOn(false);
+  EXPECT_FALSE(sound->IsMusicOn());
+  setting->ui_soundToggle->setIsOn(true);
+  EXPECT_TRUE(sound->IsSoundOn());
+}
