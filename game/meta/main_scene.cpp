@@ -88,28 +88,19 @@ void MainSceneCS::DoShowUniformSettingGroup() {
   show(go_uniformSettingGroup, true);
 }
 
-void MainSceneCS::HideUniformGroup(bool requestAdvert) {
+void MainSceneCS::ShowMainMenu(bool fromUniform) {
+  if (!_isReadyToGetInput) return;
+  _isBtned = false;
   show(go_uniformSettingGroup, false);
-  (void)requestAdvert;  // a rewarded advert starts loading here for the next visit
-}
-
-void MainSceneCS::DoShowMainMenuGroup() {
-  if (!_isReadyToGetInput) return;
-  _isBtned = false;
-  HideUniformGroup(false);
+  // Leaving the locker: a rewarded advert starts loading here for the next visit.
+  (void)fromUniform;
   show(mainGroupCanvas, true);
   show(SettingMenuPanel, false);
   show(mainMenuPanel, true);
 }
 
-void MainSceneCS::DoShowMainMenuFromUniform() {
-  if (!_isReadyToGetInput) return;
-  _isBtned = false;
-  HideUniformGroup(true);
-  show(mainGroupCanvas, true);
-  show(SettingMenuPanel, false);
-  show(mainMenuPanel, true);
-}
+void MainSceneCS::DoShowMainMenuGroup() { ShowMainMenu(false); }
+void MainSceneCS::DoShowMainMenuFromUniform() { ShowMainMenu(true); }
 
 void MainSceneCS::ReadCurrentUniform() {}
 void MainSceneCS::ResetCurrentUniform() {}

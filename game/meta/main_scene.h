@@ -44,7 +44,7 @@ public:
 private:
   bool Free() const { return _isReadyToGetInput && !_isBtned; }
   void ShowPlayLv();
-  void HideUniformGroup(bool requestAdvert);
+  void ShowMainMenu(bool fromUniform);
 
   bool _isBtned = false;
   bool _isReadyToGetInput = false;
