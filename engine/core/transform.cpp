@@ -12,9 +12,7 @@ Vec3 Transform::position() const {
   return parent_->transformPoint(localPosition_);
 }
 
-void Transform::setPosition(Vec3 p) {
-  localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
-}
+void Transform::setPosition(Vec3 p) { localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
 
 Quat Transform::rotation() const {
   if (!parent_) return localRotation_;
@@ -55,6 +53,13 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
     setPosition(wp);
     setRotation(wr);
   }
+}
+
+void Transform::setAsLastSibling() {
+  if (!parent_) return;
+  auto& s = parent_->children_;
+  auto it = std::find(s.begin(), s.end(), this);
+  if (it != s.end()) std::rotate(it, it + 1, s.end());
 }
 
 Transform* Transform::find(std::string_view childName) const {

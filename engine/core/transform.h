@@ -10,7 +10,7 @@ namespace engine {
 class GameObject;
 
 class Transform {
-public:
+ public:
   explicit Transform(GameObject& owner) : owner_(&owner) {}
   Transform(const Transform&) = delete;
   Transform& operator=(const Transform&) = delete;
@@ -44,9 +44,11 @@ public:
   // Keeps the world placement when worldPositionStays (scale is kept local).
   void setParent(Transform* parent, bool worldPositionStays = true);
   const std::vector<Transform*>& children() const { return children_; }
+  // Moves this one to the end of its parent's children (drawn last, so on top of its siblings).
+  void setAsLastSibling();
   Transform* find(std::string_view childName) const;  // direct child by name
 
-private:
+ private:
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

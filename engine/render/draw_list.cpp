@@ -169,12 +169,14 @@ void DrawListBuilder::addMesh(GameObject& g, const MeshRenderer& m, float now) {
     d.capHeight = capsuleCapHeight(
         {glm::length(column(model, 0)), glm::length(column(model, 1)), glm::length(column(model, 2))});
   d.model = posedModel(g, model, now);
-  d.color = m.material.color;
-  d.texture = pictureId(m.material.mainTexture);
-  d.uvScale = m.material.textureScale;
-  d.unlit = m.material.unlit;
+  const Material& mat = m.drawnMaterial();
+  d.color = mat.color;
+  d.texture = pictureId(mat.mainTexture);
+  d.uvScale = mat.textureScale;
+  d.uvOffset = mat.textureOffset;
+  d.unlit = mat.unlit;
   d.depth = depthOf(Vec3(d.model[3]));
-  bool transparent = m.material.transparent || m.material.color.a < 0.999f;
+  bool transparent = mat.transparent || mat.color.a < 0.999f;
   if (transparent) {
     list_.transparentOrder.push_back({true, static_cast<uint32_t>(list_.transparent.size()), d.depth});
     list_.transparent.push_back(d);

@@ -38,6 +38,7 @@ struct MeshDraw {
   Vec4 color{1.0f};
   int texture = 0;
   Vec2 uvScale{1.0f};
+  Vec2 uvOffset{0.0f};
   bool unlit = false;
   float depth = 0.0f;
 };

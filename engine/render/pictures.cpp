@@ -68,8 +68,70 @@ float hashNoise(int x, int y) {
   return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.0f;
 }
 
+// A kit sheet, 64 x 128: the shirt in the upper half, the shorts in the lower half, so one picture
+// dresses both (a shirt material shows v 0..0.5, a shorts material v 0.5..1). Across the shirt, u
+// runs once round the body: 0 the right side, 0.25 the chest, 0.5 the left side, 0.75 the back.
+// Shorts designs keep to vertical lines, since boxes and screen pictures run v opposite ways.
+struct Rgb {
+  float r, g, b;
+};
+
+template <class Shirt, class Shorts>
+Picture kitSheet(Shirt shirt, Shorts shorts) {
+  Canvas c(64, 128, 255, 255);
+  auto q = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 64; ++x) {
+      float u = (static_cast<float>(x) + 0.5f) / 64.0f;
+      float v = (static_cast<float>(y % 64) + 0.5f) / 64.0f;
+      Rgb k = y < 64 ? shirt(u, v) : shorts(u, v);
+      c.set(y * 64 + x, q(k.r), q(k.g), q(k.b), 255);
+    }
+  return c.pic;
+}
+
+// The seven kits. Kit 0 is the side's home kit: plain blue shirts, white shorts.
+Picture uniformKit(int n) {
+  const Rgb blue{0.12f, 0.36f, 0.95f}, white{0.95f, 0.95f, 0.98f}, red{0.86f, 0.1f, 0.12f},
+      black{0.1f, 0.1f, 0.12f}, green{0.1f, 0.55f, 0.25f}, orange{1.0f, 0.5f, 0.05f},
+      purple{0.45f, 0.18f, 0.7f}, gold{1.0f, 0.8f, 0.15f}, sky{0.45f, 0.75f, 1.0f}, navy{0.08f, 0.12f, 0.35f};
+  auto plain = [](Rgb k) { return [k](float, float) { return k; }; };
+  // Shorts with a stripe down each side (u 0 and 0.5 are the shorts' two sides in a front view).
+  auto sideStripe = [](Rgb base, Rgb stripe) {
+    return [base, stripe](float u, float) { return u < 0.1f || u > 0.9f ? stripe : base; };
+  };
+  switch (n) {
+    case 0:
+      return kitSheet(plain(blue), plain(white));
+    case 1:  // red and white vertical stripes
+      return kitSheet([=](float u, float) { return static_cast<int>(u * 10.0f) % 2 ? white : red; },
+                      plain(black));
+    case 2:  // green and white hoops
+      return kitSheet([=](float, float v) { return static_cast<int>(v * 6.0f) % 2 ? white : green; },
+                      sideStripe(white, green));
+    case 3:  // orange and black halves, split down the chest and the back
+      return kitSheet([=](float u, float) { return u > 0.25f && u < 0.75f ? black : orange; },
+                      sideStripe(black, orange));
+    case 4:  // purple with a broad white band across the chest
+      return kitSheet([=](float, float v) { return v > 0.3f && v < 0.52f ? white : purple; }, plain(purple));
+    case 5:  // white with a red sash from shoulder to hip, front and back
+      return kitSheet(
+          [=](float u, float v) {
+            float across = std::fmod(u * 2.0f, 1.0f);  // the chest and the back each once
+            return std::abs(across - v) < 0.16f ? red : white;
+          },
+          sideStripe(red, white));
+    default:  // sky blue with navy pinstripes and a navy yoke
+      return kitSheet(
+          [=](float u, float v) { return v < 0.16f || static_cast<int>(u * 32.0f) % 4 == 0 ? navy : sky; },
+          sideStripe(navy, gold));
+  }
+}
+
 Picture make(std::string_view name) {
   if (name.empty() || name == "white") return Canvas(4, 4, 255, 255).pic;
+  if (name.size() == 8 && name.substr(0, 7) == "uniform" && name[7] >= '0' && name[7] <= '6')
+    return uniformKit(name[7] - '0');
   if (name == "stripes") {
     // Vertical stripes, white and grey: the material colour tints both.
     Canvas c(64, 64, 255, 255);

@@ -1,7 +1,8 @@
 #pragma once
 // Procedural pictures: textures made in code by name, so no image files are needed. They are
 // mostly white and grey so a material or control colour tints them. Unknown names give plain
-// white (logged once). Pictures are made on first use and kept.
+// white (logged once). Pictures are made on first use and kept. The kit sheets "uniform0" ..
+// "uniform6" are in full colour: shirt in the upper half, shorts in the lower half.
 #include <cstdint>
 #include <string_view>
 #include <vector>

@@ -1,5 +1,6 @@
 #pragma once
 // Data components that the render backend draws. Headless runs keep them as plain data.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,8 @@ struct Material {
   std::string mainTexture;  // name of a procedural picture ("" = plain colour)
   bool unlit = false;
   bool transparent = false;
-  Vec2 textureScale{1.0f};  // repeats of the main texture across the mesh
+  Vec2 textureScale{1.0f};   // repeats of the main texture across the mesh
+  Vec2 textureOffset{0.0f};  // where the texture starts: picks one region of a picture sheet
 };
 
 enum class MeshShape { Box, Sphere, Capsule, Cylinder, Plane, Cone };
@@ -23,18 +25,22 @@ enum class MeshShape { Box, Sphere, Capsule, Cylinder, Plane, Cone };
 // capsule, cylinder and cone 1 across and 1 tall (a capsule keeps round ends whatever its size;
 // the cone's point is at +y); plane 1 x 1 lying in x-z, facing +y.
 class MeshRenderer : public Behaviour {
-public:
+ public:
   MeshShape shape = MeshShape::Box;
   Vec3 size{1.0f};
   Vec3 offset{0.0f};
   Material material;
+  // A material shared with other renderers (a team's kit): drawn instead of `material` when set,
+  // so one change dresses every renderer that wears it.
+  std::shared_ptr<Material> sharedMaterial;
+  const Material& drawnMaterial() const { return sharedMaterial ? *sharedMaterial : material; }
   bool castShadow = true;  // a blob shadow under it
   bool visible = true;
 };
 
 // Two-point line (aim line, sliding lines, leap lines).
 class LineRenderer : public Behaviour {
-public:
+ public:
   bool lineEnabled = true;
   Vec3 points[2] = {Vec3(0.0f), Vec3(0.0f)};
   Vec4 startColor{1.0f}, endColor{1.0f};
@@ -46,7 +52,7 @@ public:
 
 // A fading trail behind a moving object (the ball).
 class TrailRenderer : public Behaviour {
-public:
+ public:
   bool emitting = true;
   float time = 0.4f;  // seconds a point lives
   float width = 0.3f;
@@ -70,7 +76,7 @@ public:
 
 // A camera-facing picture (signs over units, the exclamation mark).
 class SpriteRenderer : public Behaviour {
-public:
+ public:
   std::string picture;  // procedural picture name
   Vec4 color{1.0f};
   Vec2 size{1.0f, 1.0f};
@@ -79,7 +85,7 @@ public:
 
 // Text in the world (floating gold labels).
 class TextMesh : public Behaviour {
-public:
+ public:
   std::string text;
   Vec4 color{1.0f};
   float characterSize = 0.5f;  // height of the font's em in world units (times the object's scale)
@@ -88,7 +94,7 @@ public:
 
 // Plays named animation states; the backend turns each into a procedural pose.
 class Animator : public Behaviour {
-public:
+ public:
   void play(const std::string& state) {
     if (state == state_) return;
     state_ = state;
@@ -98,12 +104,12 @@ public:
   float stateStart_ = -1.0f;  // game time the state began (set on first draw)
   float speed = 1.0f;
 
-private:
+ private:
   std::string state_;
 };
 
 class Camera : public Behaviour {
-public:
+ public:
   float fieldOfViewDeg = 60.0f;  // vertical
   float nearPlane = 0.3f;
   float farPlane = 1000.0f;

@@ -2,10 +2,12 @@
 // Screen controls on a canvas 800 reference units wide that scales with the screen width.
 // Positions are in reference units with y up (origin bottom-left of the parent's rectangle).
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/behaviour.h"
 #include "engine/math/math.h"
+#include "engine/render/render_components.h"
 
 namespace engine {
 
@@ -13,7 +15,7 @@ inline constexpr float kCanvasReferenceWidth = 800.0f;
 
 // Root of a screen-control tree. Draw order: lower sortOrder first, then the tree in order.
 class Canvas : public Behaviour {
-public:
+ public:
   int sortOrder = 0;
   // Pixels per reference unit for a screen of this width.
   static float scaleFor(int screenWidth) { return static_cast<float>(screenWidth) / kCanvasReferenceWidth; }
@@ -22,7 +24,7 @@ public:
 // Screen rectangle: anchors (0..1 of the parent), pivot (0..1 of itself), anchored position and
 // size in reference units. The scale is the object's local scale.
 class RectTransform : public Behaviour {
-public:
+ public:
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
@@ -38,7 +40,7 @@ public:
 enum class TextAlign { Left, Center, Right };
 
 class UiText : public Behaviour {
-public:
+ public:
   std::string text;
   int fontSize = 24;  // reference units
   Vec4 color{1.0f};
@@ -48,21 +50,24 @@ public:
 };
 
 class UiImage : public Behaviour {
-public:
+ public:
   Vec4 color{1.0f};
   std::string picture;  // procedural picture name ("" plain, "round", "hand", "pause", ...)
   bool raycastTarget = true;
+  // When set, the image wears this material instead: its main texture, tinted by its colour and
+  // `color`, with its texture scale and offset (a preview of what a 3D model wears).
+  std::shared_ptr<Material> sharedMaterial;
 };
 
 class UiButton : public Behaviour {
-public:
+ public:
   std::function<void()> onClick;
   bool interactable = true;
   bool pressed = false;  // held by a pointer that went down on it
 };
 
 class UiToggle : public Behaviour {
-public:
+ public:
   std::function<void(bool)> onValueChanged;
   bool isOn() const { return isOn_; }
   // Changes the value and tells the listeners (also when the game itself changes it).
@@ -73,14 +78,14 @@ public:
   }
   bool interactable = true;
 
-private:
+ private:
   bool isOn_ = false;
 };
 
 // Pointer handling for buttons and toggles: a press on a control and a release on the same
 // control is a click. Runs after the frame's input, before the game's callbacks.
 class UiSystem {
-public:
+ public:
   // Reads the current world's input (mouse, or touches on a touch platform).
   static void processInput();
   // The topmost shown, interactable button or toggle under a pixel point (origin bottom-left).

@@ -53,6 +53,12 @@ void UiDrawList::addImage(const Rect& r, int picture, Vec4 color, float pixelsPe
       quad(xs[i], ys[j], xs[i + 1], ys[j + 1], us[i], vs[j], us[i + 1], vs[j + 1], color);
 }
 
+void UiDrawList::addImageRegion(const Rect& r, int picture, Vec4 color, Vec2 uv0, Vec2 uv1) {
+  if (color.a <= 0.0f || r.width <= 0.0f || r.height <= 0.0f) return;
+  use(picture);
+  quad(r.x, r.y, r.x + r.width, r.y + r.height, uv0.x, uv1.y, uv1.x, uv0.y, color);
+}
+
 void UiDrawList::addText(const Rect& r, const UiText& text, float pixelsPerUnit, float scale) {
   if (text.text.empty() || text.color.a <= 0.0f) return;
   float px = static_cast<float>(text.fontSize) * pixelsPerUnit * scale;
@@ -77,8 +83,13 @@ void UiDrawList::drawTree(GameObject& g, int w, int h, float k) {
   if (!g.activeInHierarchy()) return;
   if (auto* rt = g.getComponent<RectTransform>()) {
     Rect r = rt->screenRect(w, h);
-    if (auto* img = g.getComponent<UiImage>(); img && img->enabled())
-      addImage(r, pictureId(img->picture), img->color, k);
+    if (auto* img = g.getComponent<UiImage>(); img && img->enabled()) {
+      if (const Material* m = img->sharedMaterial.get())
+        addImageRegion(r, pictureId(m->mainTexture), img->color * m->color, m->textureOffset,
+                       m->textureOffset + m->textureScale);
+      else
+        addImage(r, pictureId(img->picture), img->color, k);
+    }
     if (auto* txt = g.getComponent<UiText>(); txt && txt->enabled())
       addText(r, *txt, k, g.transform().localScale().y);
   }

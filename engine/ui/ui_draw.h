@@ -20,6 +20,8 @@ class UiDrawList {
 
   // Building blocks, public for tests.
   void addImage(const Rect& r, int picture, Vec4 color, float pixelsPerUnit);
+  // A stretched picture showing the texture region uv0..uv1 (v = 0 at the top of the picture).
+  void addImageRegion(const Rect& r, int picture, Vec4 color, Vec2 uv0, Vec2 uv1);
   void addText(const Rect& r, const UiText& text, float pixelsPerUnit, float scale);
 
  private:

@@ -17,6 +17,7 @@
 #include "game/match/kick_line_mark.h"
 #include "game/match/play_flow.h"
 #include "game/meta/data_mr.h"
+#include "game/meta/uniform_materials.h"
 #include "game/playscreen/effect_destroy.h"
 #include "game/playscreen/gained_gold.h"
 #include "game/playscreen/play_ui.h"
@@ -105,10 +106,13 @@ void buildPlayerUnit(GameObject& root) {
 
   GameObject& body = child(w, "Body", &root.transform());
   auto& anim = body.addComponent<engine::Animator>();
+  // Shirt and shorts wear the run's kit materials, which the uniform locker dresses.
   mesh(child(w, "Torso", &body.transform()), MeshShape::Capsule, Vec3(0.8f, 1.1f, 0.55f), colour::kit,
-       Vec3(0.0f, 1.15f, 0.0f));
+       Vec3(0.0f, 1.15f, 0.0f))
+      .sharedMaterial = UniformMaterials::shared().topUniform;
   mesh(child(w, "Shorts", &body.transform()), MeshShape::Box, Vec3(0.7f, 0.35f, 0.5f), colour::shorts,
-       Vec3(0.0f, 0.6f, 0.0f));
+       Vec3(0.0f, 0.6f, 0.0f))
+      .sharedMaterial = UniformMaterials::shared().bottomUniform;
   // Two legs, so the run pose can swing them in turn.
   mesh(child(w, "LegL", &body.transform()), MeshShape::Box, Vec3(0.22f, 0.45f, 0.28f), colour::skin,
        Vec3(-0.13f, 0.22f, 0.0f));

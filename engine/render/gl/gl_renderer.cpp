@@ -23,12 +23,13 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uMvp;
 uniform mat3 uNormalMat;
 uniform vec2 uUvScale;
+uniform vec2 uUvOffset;
 out vec3 vNormal;
 out vec2 vUv;
 void main() {
   gl_Position = uMvp * vec4(aPos, 1.0);
   vNormal = uNormalMat * aNormal;
-  vUv = aUv * uUvScale;
+  vUv = aUv * uUvScale + uUvOffset;
 })";
 
 const char* kMeshFs = R"(#version 330 core
@@ -126,6 +127,7 @@ bool GlRenderer::init(std::string* error) {
   uMvp_ = glGetUniformLocation(meshProgram_, "uMvp");
   uNormal_ = glGetUniformLocation(meshProgram_, "uNormalMat");
   uUvScale_ = glGetUniformLocation(meshProgram_, "uUvScale");
+  uUvOffset_ = glGetUniformLocation(meshProgram_, "uUvOffset");
   uColor_ = glGetUniformLocation(meshProgram_, "uColor");
   uLight_ = glGetUniformLocation(meshProgram_, "uLight");
   uLit_ = glGetUniformLocation(meshProgram_, "uLit");
@@ -254,6 +256,7 @@ void GlRenderer::drawMesh(const MeshDraw& d, const Mat4& viewProj) {
   glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
   glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normalMat));
   glUniform2f(uUvScale_, d.uvScale.x, d.uvScale.y);
+  glUniform2f(uUvOffset_, d.uvOffset.x, d.uvOffset.y);
   glUniform4f(uColor_, d.color.r, d.color.g, d.color.b, d.color.a);
   glUniform1i(uLit_, d.unlit ? 0 : 1);
   glBindTexture(GL_TEXTURE_2D, texture(d.texture));

@@ -1,0 +1,35 @@
+#include "game/meta/uniform_materials.h"
+
+namespace {
+
+// Kit sheets hold the shirt in the upper half and the shorts in the lower half. A unit's torso
+// runs once round the shirt; the display model is seen from the front only, so its shirt shows
+// the chest half (u 0 .. 0.5).
+void wear(engine::Material& m, engine::Vec2 scale, engine::Vec2 offset) {
+  m = engine::Material{};
+  m.mainTexture = "uniform0";
+  m.textureScale = scale;
+  m.textureOffset = offset;
+}
+
+}  // namespace
+
+UniformMaterials& UniformMaterials::shared() {
+  static UniformMaterials materials = [] {
+    UniformMaterials m;
+    m.topUniform = std::make_shared<engine::Material>();
+    m.bottomUniform = std::make_shared<engine::Material>();
+    m.showingTop = std::make_shared<engine::Material>();
+    m.showingBottom = std::make_shared<engine::Material>();
+    m.reset();
+    return m;
+  }();
+  return materials;
+}
+
+void UniformMaterials::reset() {
+  wear(*topUniform, {1.0f, 0.5f}, {0.0f, 0.0f});
+  wear(*bottomUniform, {1.0f, 0.5f}, {0.0f, 0.5f});
+  wear(*showingTop, {0.5f, 0.5f}, {0.0f, 0.0f});
+  wear(*showingBottom, {1.0f, 0.5f}, {0.0f, 0.5f});
+}

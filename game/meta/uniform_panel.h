@@ -1,0 +1,49 @@
+#pragma once
+// One carousel panel of the locker (tops or bottoms): the uniform it points at, its price and
+// bonus, and the buy button. The texts are rebuilt once in the frame after something changed.
+#include <cstdint>
+#include <string>
+
+#include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
+#include "engine/ui/ui.h"
+#include "game/meta/uniform_types.h"
+
+class SliderCS;
+class UniformGroupCS;
+class UniformInformCS;
+
+class UniformPanelCS : public engine::Behaviour {
+ public:
+  engine::Ref<engine::UiText> totalCoins;
+  engine::Ref<engine::UiText> priceText;
+  engine::Ref<engine::UiText> capacitySpec;
+  engine::Ref<engine::UiImage> priceImg;
+  engine::Ref<engine::UiButton> unlockButton;
+  engine::Ref<engine::UiButton> lockButton;
+  engine::Ref<SliderCS> sliderCs;
+  engine::Ref<UniformGroupCS> uniformGroup;
+
+  void onEnable() override;
+  void update() override;
+
+  void DoInit(int selectedNo);
+  int32_t TakeCapacitySpec(UniformCodeNo selectedNo) const;
+  void BtnUnlockAndSelect();
+  void SaveSelectUniform();
+  void BtnLeftScroll();
+  void BtnRightScroll();
+
+  int32_t currentElementIndex() const { return _currentElementIndex; }
+  bool isUpToDate() const { return _chaneUpdated; }
+
+ private:
+  UniformInformCS* CurrentInform() const;
+  void Refresh();
+  void Scroll(int step);
+
+  int32_t _uniformCount = 0;
+  int32_t _currentElementIndex = 0;
+  bool _chaneUpdated = false;
+  std::string _sb;
+};

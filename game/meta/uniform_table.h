@@ -1,0 +1,35 @@
+#pragma once
+// The locker's carousel contents (content/uniforms.json): what a scene editor would have set on
+// each carousel element, in carousel order.
+//   { "tops":    [ { "code": "Top_0", "capacityKind": "None", "itsCapacity": 0, "price": 0,
+//                    "isFree": true }, ... ],
+//     "bottoms": [ { "code": "Bottum_1", "capacityKind": "RunSpeed", ... }, ... ] }
+// Every key is required; codes are the uniform names (tops Top_0..Top_6 under "tops", bottoms
+// Bottum_0..Bottum_6 under "bottoms"), each at most once; capacityKind is None, RunSpeed or
+// RotateSpeed; itsCapacity and price are whole numbers from 0. A fault gives one line naming the
+// file and the field: `uniforms.json: field "tops[2].price": ...`.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/meta/uniform_types.h"
+
+struct UniformEntry {
+  UniformCodeNo code = UniformCodeNo::None;
+  ItemCapacityKind capacityKind = ItemCapacityKind::None;
+  int32_t itsCapacity = 0;
+  int32_t price = 0;
+  bool isFree = false;
+};
+
+struct UniformTable {
+  std::vector<UniformEntry> tops;
+  std::vector<UniformEntry> bottoms;
+};
+
+inline constexpr const char* kUniformTableResource = "uniforms.json";
+
+std::optional<UniformTable> parseUniformTable(const std::string& text, const std::string& source,
+                                              std::string* error);
+// The bundled table, found through engine::Resources.
+std::optional<UniformTable> loadBundledUniformTable(std::string* error);

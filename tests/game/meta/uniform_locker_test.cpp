@@ -1,0 +1,386 @@
+// The uniform locker on a real save file: what a fresh device and stored choices read, buying,
+// the carousel's ends, leaving the locker, the panel texts and when they are rebuilt, the kit
+// picture each code puts on which material, the tabs and the advert button; and the player's
+// units wearing the chosen kit in a level.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/world.h"
+#include "engine/storage/storage.h"
+#include "game/meta/data_mr.h"
+#include "game/meta/slider.h"
+#include "game/meta/uniform_group.h"
+#include "game/meta/uniform_inform.h"
+#include "game/meta/uniform_materials.h"
+#include "game/meta/uniform_panel.h"
+#include "game/scenes/level_scene.h"
+#include "game/scenes/uniform_locker_scene.h"
+#include "game/units/player_unit.h"
+#include "tests/game/scenario/play_test_context.h"
+
+namespace fs = std::filesystem;
+using U = UniformCodeNo;
+
+namespace {
+
+class TempDir {
+ public:
+  TempDir() {
+    char tmpl[] = "/tmp/orcpass-locker-XXXXXX";
+    if (!mkdtemp(tmpl)) std::abort();
+    path_ = tmpl;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+UniformEntry entry(U code, ItemCapacityKind kind, int cap, int price, bool isFree = false) {
+  return {code, kind, cap, price, isFree};
+}
+
+// A small carousel each side. Top_0's capacity is not 0 so that reading it is visible.
+UniformTable testTable() {
+  using K = ItemCapacityKind;
+  UniformTable t;
+  t.tops = {entry(U::Top_0, K::RunSpeed, 2, 0, true), entry(U::Top_1, K::RunSpeed, 1, 300),
+            entry(U::Top_2, K::RotateSpeed, 3, 600), entry(U::Top_6, K::None, 0, 50)};
+  t.bottoms = {entry(U::Bottum_0, K::RunSpeed, 1, 0, true), entry(U::Bottum_2, K::RunSpeed, 4, 400),
+               entry(U::Bottum_3, K::RunSpeed, 5, 900)};
+  return t;
+}
+
+// A home-screen run on a save folder: the store, then the locker, built hidden.
+struct Locker {
+  explicit Locker(const fs::path& dir, int gold = 0,
+                  const std::function<void(engine::Storage&)>& stored = {}) {
+    UniformMaterials::shared().reset();
+    world.setStorage(std::make_unique<engine::Storage>(dir));
+    world.storage().saveInt(DataMr::Key_GoldAmount, gold);
+    if (stored) stored(world.storage());
+    world.createObject("DataMr").addComponent<DataMr>();
+    groupGo = &buildUniformLocker(world, nullptr, testTable());
+    world.flushAwake();
+    group = groupGo->getComponent<UniformGroupCS>();
+  }
+  void open() {
+    groupGo->setActive(true);
+    world.flushAwake();
+    frame();
+  }
+  void frame() { world.frame(1.0f / 60.0f); }
+  UniformPanelCS& top() { return *group->topUniformSet; }
+  UniformPanelCS& bottom() { return *group->bottumUniformSet; }
+  UniformInformCS* shown(UniformPanelCS& p) {
+    return p.sliderCs->TakeCurrentElement()->getComponent<UniformInformCS>();
+  }
+  bool on(engine::Component* c) { return c && c->gameObject().activeInHierarchy(); }
+  int gold() { return DataMr::instance->goldAmount(); }
+
+  engine::World world;
+  engine::GameObject* groupGo = nullptr;
+  UniformGroupCS* group = nullptr;
+};
+
+}  // namespace
+
+TEST(UniformLocker, AFreshDeviceWearsTheFirstTopAndBottomWithTheirCapacities) {
+  TempDir dir;
+  Locker l(dir.path());
+  EXPECT_EQ(l.group->TakeSelectedTopUniformNo(), 0);
+  EXPECT_EQ(l.group->TakeSelectedBottumUniformNo(), 100);
+  EXPECT_EQ(l.group->TakeUniformCapacity(static_cast<U>(l.group->TakeSelectedTopUniformNo())), 2);
+  EXPECT_EQ(l.group->TakeUniformCapacity(static_cast<U>(l.group->TakeSelectedBottumUniformNo())), 1);
+  // Capacities are read per panel; codes not on a carousel, or none, give nothing.
+  EXPECT_EQ(l.group->TakeUniformCapacity(U::Top_2), 3);
+  EXPECT_EQ(l.group->TakeUniformCapacity(U::Bottum_3), 5);
+  EXPECT_EQ(l.group->TakeUniformCapacity(U::Top_4), 0);
+  EXPECT_EQ(l.group->TakeUniformCapacity(U::None), 0);
+  EXPECT_EQ(UniformMaterials::shared().topUniform->mainTexture, "uniform0");
+  EXPECT_EQ(UniformMaterials::shared().bottomUniform->mainTexture, "uniform0");
+}
+
+TEST(UniformLocker, OnlyAStoredBottomIsReadAndTheTopStaysTheFirst) {
+  TempDir dir;
+  Locker l(dir.path(), 0, [](engine::Storage& s) { s.saveInt(UniformGroupCS::SELECTED_BOTTUM_U_KEY, 103); });
+  EXPECT_EQ(l.group->TakeSelectedTopUniformNo(), 0);
+  EXPECT_EQ(l.group->TakeSelectedBottumUniformNo(), 103);
+  l.open();
+  EXPECT_EQ(l.bottom().currentElementIndex(), 2);  // the panel points at the stored choice
+  EXPECT_EQ(l.top().currentElementIndex(), 0);
+}
+
+TEST(UniformLocker, BuyingWithExactlyThePriceSpendsItAllStoresTheUnlockAndChoosesIt) {
+  TempDir dir;
+  {
+    Locker l(dir.path(), 300);
+    l.open();
+    l.top().BtnRightScroll();  // Top_1, 300 gold
+    l.frame();
+    EXPECT_TRUE(l.on(l.top().unlockButton.get()));
+    EXPECT_FALSE(l.on(l.top().lockButton.get()));
+    EXPECT_EQ(l.top().priceText->text, "300");
+    l.top().BtnUnlockAndSelect();
+    EXPECT_EQ(l.gold(), 0);
+    EXPECT_EQ(l.group->TakeSelectedTopUniformNo(), 1);
+    EXPECT_EQ(UniformMaterials::shared().topUniform->mainTexture, "uniform1");  // the units change at once
+    l.frame();
+    EXPECT_FALSE(l.on(l.top().unlockButton.get()));
+    EXPECT_FALSE(l.on(l.top().priceText.get()));
+    EXPECT_FALSE(l.on(l.top().priceImg.get()));
+    EXPECT_EQ(l.top().totalCoins->text, "0");
+    // Choosing it again later costs nothing.
+    l.top().BtnUnlockAndSelect();
+    EXPECT_EQ(l.gold(), 0);
+  }
+  engine::Storage again(dir.path());
+  EXPECT_TRUE(again.loadBool("u_1"));
+  EXPECT_EQ(again.loadInt("GoldAmount"), 0);
+  EXPECT_EQ(again.loadInt("SELECTED_TOPUKEY"), 1);
+}
+
+TEST(UniformLocker, TooLittleGoldShowsTheLockAndBuysNothing) {
+  TempDir dir;
+  Locker l(dir.path(), 299);
+  l.open();
+  l.top().BtnRightScroll();
+  l.frame();
+  EXPECT_FALSE(l.on(l.top().unlockButton.get()));
+  EXPECT_TRUE(l.on(l.top().lockButton.get()));
+  l.top().BtnUnlockAndSelect();
+  EXPECT_EQ(l.gold(), 299);
+  EXPECT_FALSE(l.world.storage().hasKey("u_1"));
+  EXPECT_EQ(l.group->TakeSelectedTopUniformNo(), 0);
+  EXPECT_EQ(UniformMaterials::shared().topUniform->mainTexture, "uniform0");
+}
+
+TEST(UniformLocker, TheCarouselStopsAtBothEnds) {
+  TempDir dir;
+  Locker l(dir.path());
+  l.open();
+  UniformPanelCS& p = l.top();
+  p.BtnLeftScroll();
+  EXPECT_EQ(p.currentElementIndex(), 0);
+  EXPECT_EQ(p.sliderCs->selectSlideIndex(), 0);
+  for (int i = 0; i < 3; ++i) p.BtnRightScroll();
+  EXPECT_EQ(p.sliderCs->selectSlideIndex(), 3);
+  p.BtnRightScroll();  // on the last element: stays
+  EXPECT_EQ(p.currentElementIndex(), 3);
+  EXPECT_EQ(p.sliderCs->selectSlideIndex(), 3);
+  p.BtnLeftScroll();  // and the next left goes one back, not two
+  EXPECT_EQ(p.sliderCs->selectSlideIndex(), 2);
+  EXPECT_EQ(l.shown(p)->uniformCode, U::Top_2);
+
+  SliderCS& s = *p.sliderCs;
+  s.GotoIndex(-4);
+  EXPECT_EQ(s.selectSlideIndex(), 0);
+  s.GotoIndex(40);
+  EXPECT_EQ(s.selectSlideIndex(), 3);
+  s.PrevIndex();
+  EXPECT_EQ(s.selectSlideIndex(), 2);
+}
+
+TEST(UniformLocker, TheCarouselGlidesTheChoiceToTheMiddleAndGrowsIt) {
+  TempDir dir;
+  Locker l(dir.path());
+  l.open();
+  SliderCS& s = *l.top().sliderCs;
+  auto x = [&](int i) {
+    return s.SlideElements[i]->getComponent<engine::RectTransform>()->anchoredPosition.x;
+  };
+  const float stride = s.Element_Size.x + s.Element_Margin;
+  EXPECT_FLOAT_EQ(x(0), 0.0f);
+  EXPECT_FLOAT_EQ(x(2), 2.0f * stride);
+  l.top().BtnRightScroll();
+  l.top().BtnRightScroll();
+  for (int f = 0; f < 120; ++f) l.frame();
+  EXPECT_NEAR(x(2), 0.0f, 0.01f);
+  EXPECT_NEAR(x(0), -2.0f * stride, 0.01f);
+  EXPECT_NEAR(s.SlideElements[2]->transform().localScale().x, s.Element_Scale.x, 1e-3f);
+  EXPECT_NEAR(s.SlideElements[0]->transform().localScale().x, 1.0f, 1e-3f);
+  // The chosen element is drawn last, on top of its neighbours.
+  EXPECT_EQ(s.ScrollContent->transform().children().back(), &s.SlideElements[2]->transform());
+}
+
+TEST(UniformLocker, LeavingKeepsOwnedShownUniformsAndThePreviousChoiceForLockedOnes) {
+  TempDir dir;
+  // Top_1 and Bottum_2 were bought before; the bottoms panel is never opened this time.
+  Locker l(dir.path(), 5000, [](engine::Storage& s) {
+    s.saveBool("u_1", true);
+    s.saveBool("u_102", true);
+    s.saveInt(UniformGroupCS::SELECTED_TOP_U_KEY, 1);
+  });
+  l.open();
+  EXPECT_EQ(l.top().currentElementIndex(), 1);
+  l.top().BtnRightScroll();     // Top_2, not bought
+  l.bottom().BtnRightScroll();  // Bottum_2, owned
+  l.group->BtnExit();
+  EXPECT_EQ(l.group->TakeSelectedTopUniformNo(), 1);
+  EXPECT_EQ(l.group->TakeSelectedBottumUniformNo(), 102);
+  EXPECT_EQ(UniformMaterials::shared().bottomUniform->mainTexture, "uniform2");
+  EXPECT_EQ(l.gold(), 5000);
+  EXPECT_TRUE(l.group->protectToggleOn());
+}
+
+TEST(UniformLocker, BonusTextsReadRunSpeedForBothKindsAndNothingForNone) {
+  struct Case {
+    int steps;
+    const char* spec;
+  };
+  const Case cases[] = {{0, "RunSpeed +2"}, {1, "RunSpeed +1"}, {2, "RunSpeed +3"}, {3, ""}};
+  TempDir dir;
+  Locker l(dir.path(), 1000);
+  l.open();
+  int at = 0;
+  for (const Case& c : cases) {
+    while (at < c.steps) {
+      l.top().BtnRightScroll();
+      ++at;
+    }
+    l.frame();
+    EXPECT_EQ(l.top().capacitySpec->text, c.spec) << "element " << c.steps;
+  }
+  // The RotateSpeed top adds its capacity like any other.
+  EXPECT_EQ(l.group->TakeUniformCapacity(U::Top_2), 3);
+}
+
+TEST(UniformLocker, PanelTextsAreRebuiltOnlyInTheFrameAfterAChange) {
+  TempDir dir;
+  Locker l(dir.path(), 100);
+  l.open();
+  UniformPanelCS& p = l.top();
+  EXPECT_TRUE(p.isUpToDate());
+  EXPECT_EQ(p.totalCoins->text, "100");
+  DataMr::instance->RewardedAdAddGold();  // an advert paid while the panel is open
+  for (int f = 0; f < 5; ++f) l.frame();
+  EXPECT_EQ(p.totalCoins->text, "100");
+  p.BtnRightScroll();
+  EXPECT_FALSE(p.isUpToDate());
+  EXPECT_EQ(p.totalCoins->text, "100");
+  l.frame();
+  EXPECT_TRUE(p.isUpToDate());
+  EXPECT_EQ(p.totalCoins->text, "1100");
+  // The display figure previews the shown uniform, owned or not.
+  EXPECT_EQ(UniformMaterials::shared().showingTop->mainTexture, "uniform1");
+  EXPECT_EQ(UniformMaterials::shared().topUniform->mainTexture, "uniform0");
+}
+
+TEST(UniformLocker, EachCodePutsItsKitOnTheRightMaterialAndOthersChangeNothing) {
+  struct Case {
+    int code;
+    const char* top;     // expected on the top material afterwards
+    const char* bottom;  // and on the bottom one
+  };
+  const Case cases[] = {
+      {0, "uniform0", "x"},   {3, "uniform3", "x"},   {6, "uniform6", "x"}, {100, "x", "uniform0"},
+      {104, "x", "uniform4"}, {106, "x", "uniform6"}, {7, "x", "x"},        {99, "x", "x"},
+      {107, "x", "x"},        {-1, "x", "x"},         {-100, "x", "x"},     {200, "x", "x"},
+  };
+  TempDir dir;
+  Locker l(dir.path());
+  UniformMaterials& m = UniformMaterials::shared();
+  for (const Case& c : cases) {
+    for (auto* mat : {m.topUniform.get(), m.bottomUniform.get(), m.showingTop.get(), m.showingBottom.get()})
+      mat->mainTexture = "x";
+    l.group->ChangeUniformMat(static_cast<U>(c.code));
+    EXPECT_EQ(m.topUniform->mainTexture, c.top) << c.code;
+    EXPECT_EQ(m.bottomUniform->mainTexture, c.bottom) << c.code;
+    EXPECT_EQ(m.showingTop->mainTexture, "x") << c.code;
+    l.group->ChangeShowingUniform(static_cast<U>(c.code));
+    EXPECT_EQ(m.showingTop->mainTexture, c.top) << c.code;
+    EXPECT_EQ(m.showingBottom->mainTexture, c.bottom) << c.code;
+  }
+  // Out-of-range and negative choices are not stored either.
+  l.group->SaveSelectedUniformNo(U::None);
+  EXPECT_FALSE(l.world.storage().hasKey(UniformGroupCS::SELECTED_TOP_U_KEY));
+  EXPECT_FALSE(l.world.storage().hasKey(UniformGroupCS::SELECTED_BOTTUM_U_KEY));
+  // A missing material is skipped.
+  l.group->mat_topUniform.reset();
+  l.group->ChangeUniformMat(U::Top_2);
+  EXPECT_EQ(m.topUniform->mainTexture, "x");
+}
+
+TEST(UniformLocker, TabsSwitchPanelsOnlyWhileTheLockerIsOpen) {
+  TempDir dir;
+  Locker l(dir.path());
+  engine::GameObject& topPanel = l.top().gameObject();
+  engine::GameObject& bottomPanel = l.bottom().gameObject();
+  l.group->BtnBottumUniformPanel();  // before the first showing: protected
+  EXPECT_TRUE(topPanel.activeSelf());
+  l.open();
+  EXPECT_TRUE(l.group->ui_selectTop->isOn());
+  EXPECT_FALSE(l.group->ui_selectBottom->isOn());
+  EXPECT_TRUE(topPanel.activeSelf());
+  l.group->ui_selectBottom->setIsOn(true);  // as a press on the tab does
+  EXPECT_FALSE(topPanel.activeSelf());
+  EXPECT_TRUE(bottomPanel.activeSelf());
+  EXPECT_FALSE(l.group->ui_selectTop->isOn());
+  l.group->BtnExit();
+  l.group->BtnTopUniformPanel();
+  EXPECT_TRUE(bottomPanel.activeSelf());
+  // Shown again on the bottoms panel: its tab is the one turned on.
+  l.groupGo->setActive(false);
+  l.group->ui_selectBottom->setIsOn(false);
+  l.open();
+  EXPECT_TRUE(l.group->ui_selectBottom->isOn());
+  EXPECT_TRUE(bottomPanel.activeSelf());
+}
+
+TEST(UniformLocker, TheAdvertButtonShowsAnAdvertOnlyWhenOpenAndOneIsReady) {
+  TempDir dir;
+  Locker l(dir.path());
+  bool ready = false;
+  int shown = 0;
+  l.group->verifyReadyRewardAd = [&] { return ready; };
+  l.group->showRewardAd = [&] { ++shown; };
+  ready = true;
+  l.group->BtnShowRewardAd();  // locker not open yet
+  EXPECT_EQ(shown, 0);
+  l.open();
+  ready = false;
+  l.group->BtnShowRewardAd();
+  EXPECT_EQ(shown, 0);
+  ready = true;
+  l.group->BtnShowRewardAd();
+  EXPECT_EQ(shown, 1);
+  l.group->showRewardAd = nullptr;  // not wired: nothing happens
+  l.group->BtnShowRewardAd();
+  EXPECT_EQ(shown, 1);
+}
+
+TEST(UniformLocker, TheExitButtonLeavesTheLockerThroughBtnExit) {
+  TempDir dir;
+  Locker l(dir.path(), 0, [](engine::Storage& s) { s.saveBool("u_102", true); });
+  l.open();
+  engine::UiButton* exit = uniform_locker::exitButton(*l.groupGo);
+  ASSERT_NE(exit, nullptr);
+  l.bottom().BtnRightScroll();
+  exit->onClick();
+  EXPECT_EQ(l.group->TakeSelectedBottumUniformNo(), 102);
+  EXPECT_TRUE(l.group->protectToggleOn());
+}
+
+TEST(UniformLocker, ThePlayersUnitsWearTheChosenKitInALevel) {
+  UniformMaterials::shared().reset();
+  PlayTestContext ctx(1);
+  ASSERT_TRUE(ctx.built()) << ctx.buildError();
+  ctx.runFrames(2);
+  for (int i = 0; i < 3; ++i) {
+    PlayerUnitCS* u = ctx.unit(i);
+    ASSERT_NE(u, nullptr);
+    engine::Transform* body = u->transform().find("Body");
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->find("Torso")->gameObject().getComponent<engine::MeshRenderer>()->sharedMaterial,
+              UniformMaterials::shared().topUniform);
+    EXPECT_EQ(body->find("Shorts")->gameObject().getComponent<engine::MeshRenderer>()->sharedMaterial,
+              UniformMaterials::shared().bottomUniform);
+  }
+}
