@@ -3,6 +3,7 @@
 #include "game/meta/data_mr.h"
 #include "game/meta/loading.h"
 #include "game/meta/sound_manager.h"
+#include "game/meta/uniform_group.h"
 
 namespace {
 void show(const engine::Ref<engine::GameObject>& g, bool on) {
@@ -102,6 +103,30 @@ void MainSceneCS::ShowMainMenu(bool fromUniform) {
 void MainSceneCS::DoShowMainMenuGroup() { ShowMainMenu(false); }
 void MainSceneCS::DoShowMainMenuFromUniform() { ShowMainMenu(true); }
 
-void MainSceneCS::ReadCurrentUniform() {}
-void MainSceneCS::ResetCurrentUniform() {}
-void MainSceneCS::ResetShowingUniform() {}
+UniformGroupCS* MainSceneCS::Uniforms() const {
+  engine::GameObject* g = go_uniformSettingGroup.get();
+  return g ? g->getComponent<UniformGroupCS>() : nullptr;
+}
+
+void MainSceneCS::ReadCurrentUniform() {
+  const UniformGroupCS* u = Uniforms();
+  if (!u || !DataMr::instance) return;
+  const auto top = static_cast<UniformCodeNo>(u->TakeSelectedTopUniformNo());
+  const auto bottom = static_cast<UniformCodeNo>(u->TakeSelectedBottumUniformNo());
+  DataMr::instance->addRunSpeedFromTopU(static_cast<float>(u->TakeUniformCapacity(top)));
+  DataMr::instance->addRunSpeedFromBottumU(static_cast<float>(u->TakeUniformCapacity(bottom)));
+}
+
+void MainSceneCS::ResetCurrentUniform() {
+  UniformGroupCS* u = Uniforms();
+  if (!u) return;
+  u->ChangeUniformMat(static_cast<UniformCodeNo>(u->TakeSelectedTopUniformNo()));
+  u->ChangeUniformMat(static_cast<UniformCodeNo>(u->TakeSelectedBottumUniformNo()));
+}
+
+void MainSceneCS::ResetShowingUniform() {
+  UniformGroupCS* u = Uniforms();
+  if (!u) return;
+  u->ChangeShowingUniform(static_cast<UniformCodeNo>(u->TakeSelectedTopUniformNo()));
+  u->ChangeShowingUniform(static_cast<UniformCodeNo>(u->TakeSelectedBottumUniformNo()));
+}

@@ -11,6 +11,8 @@
 #include "engine/core/ref.h"
 #include "engine/ui/ui.h"
 
+class UniformGroupCS;
+
 class MainSceneCS : public engine::Behaviour {
 public:
   // Set in the scene.
@@ -42,6 +44,7 @@ public:
   bool isLocked() const { return _isBtned; }
 
 private:
+  UniformGroupCS* Uniforms() const;
   bool Free() const { return _isReadyToGetInput && !_isBtned; }
   void ShowPlayLv();
   void ShowMainMenu(bool fromUniform);

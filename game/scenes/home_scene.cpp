@@ -8,6 +8,7 @@
 #include "game/meta/main_scene.h"
 #include "game/meta/setting.h"
 #include "game/scenes/ui_build.h"
+#include "game/scenes/uniform_locker_scene.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -165,9 +166,15 @@ void buildHomeScene(World& w) {
            call(&MainSceneCS::DoShowMainMenuGroup));
   settings.setActive(false);
 
-  // The uniform locker's group, shown in place of the main group.
-  GameObject& locker = uiStretch(w, home_scene::kUniformGroup, root);
-  locker.setActive(false);
+  // The uniform locker's group, shown in place of the main group; its exit keeps the uniforms
+  // on show as the choice, then goes back to the main menu.
+  GameObject& locker = buildUniformLocker(w, root);
+  if (engine::UiButton* exit = uniform_locker::exitButton(locker)) {
+    exit->onClick = [prev = exit->onClick, homeRef] {
+      if (prev) prev();
+      if (MainSceneCS* h = homeRef.get()) h->DoShowMainMenuFromUniform();
+    };
+  }
 
   home.ui_playLvText = &lvText;
   home.mainGroupCanvas = &group;

@@ -8,7 +8,6 @@ inline constexpr const char* kCanvas = "HomeCanvas";
 inline constexpr const char* kMainGroup = "MainGroup";
 inline constexpr const char* kMainMenu = "MainMenuPanel";
 inline constexpr const char* kSettings = "SettingMenuPanel";
-inline constexpr const char* kUniformGroup = "UniformSettingGroup";
 }  // namespace home_scene
 
 void buildHomeScene(engine::World& w);
