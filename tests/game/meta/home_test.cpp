@@ -13,6 +13,8 @@
 #include "game/meta/sound_manager.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/home_scene.h"
+#include "game/units/player_unit.h"
+#include "engine/storage/storage.h"
 #include "tests/game/scenario/play_test_context.h"
 
 namespace {
@@ -120,4 +122,24 @@ TEST(HomeScreen, TheSwitchesReachTheSoundManagerOnlyOnceThePanelHasBeenShown) {
   EXPECT_FALSE(sound->IsMusicOn());
   setting->ui_soundToggle->setIsOn(true);
   EXPECT_TRUE(sound->IsSoundOn());
+}
+
+// The chosen uniforms' capacities become the run-speed bonuses of the level started from home,
+// and the units of that level run faster without the ball by their sum.
+TEST(HomeScreen, PlayCarriesTheChosenUniformsBonusesIntoTheLevel) {
+  PlayTestContext ctx(1);
+  ASSERT_TRUE(ctx.built());
+  ctx.step();
+  const float base = ctx.unit(1)->noOwnedRunSpeed();
+  engine::Storage& saves = ctx.world().storage();
+  saves.saveInt("SELECTED_TOPUKEY", 5);      // capacity 5 in the bundled table
+  saves.saveInt("SELECTED_BOTTUMUKEY", 103);  // capacity 3 (a RotateSpeed kind counts the same)
+  MainSceneCS& home = goHome(ctx, 0);
+  home.DoBtnPlay();
+  ASSERT_TRUE(ctx.runUntil([&] { return ctx.world().currentScene() == sceneOfLevel(1); }, 2.0f));
+  EXPECT_FLOAT_EQ(DataMr::instance->addRunSpeedFromTopU(), 5.0f);
+  EXPECT_FLOAT_EQ(DataMr::instance->addRunSpeedFromBottumU(), 3.0f);
+  ctx.step();
+  ASSERT_NE(ctx.unit(1), nullptr);
+  EXPECT_FLOAT_EQ(ctx.unit(1)->noOwnedRunSpeed(), base + 8.0f);
 }
