@@ -144,6 +144,7 @@ void GameService::activate() {
 }
 
 void GameService::authenticate(std::function<void(bool)> done) {
+  ++authenticateCalls_;
   if (!active_) {
     post([done = std::move(done)] {
       if (done) done(false);

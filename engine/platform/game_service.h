@@ -73,6 +73,8 @@ class GameService {
   bool authenticated() const { return authenticated_; }
   bool authenticating() const { return signInFrames_ >= 0; }
   const std::string& userName() const { return userName_; }
+  // How many times authenticate() was asked (tests check who asks when).
+  int authenticateCalls() const { return authenticateCalls_; }
   void signOut();
 
   // ---- leaderboards
@@ -104,6 +106,7 @@ class GameService {
   bool active_ = false;
   bool authenticated_ = false;
   std::string userName_;
+  int authenticateCalls_ = 0;
   int signInFrames_ = -1;  // frames until the running sign-in completes; -1: none
   std::vector<std::function<void(bool)>> signInCallbacks_;
   std::vector<std::function<void()>> pending_;  // delivered on the next tick
