@@ -47,20 +47,20 @@ GameServiceOverlay& overlay() {
   GameObject& box = w.createObject("LeaderboardBox", &screen.transform());
   auto& rt = box.addComponent<RectTransform>();
   rt.setAnchor({0.5f, 0.5f});
-  rt.sizeDelta = {480.0f, 400.0f};
+  rt.sizeDelta = {480.0f, 340.0f};
   auto& panel = box.addComponent<UiImage>();
   panel.picture = "panel";
-  panel.color = {0.12f, 0.16f, 0.28f, 0.95f};
+  panel.color = {0.12f, 0.16f, 0.28f, 1.0f};
   panel.raycastTarget = false;
   UiText& t = overlay_ui::addText(box, "Title", {0.5f, 1.0f}, {460.0f, 40.0f}, 30, "Leaderboard",
                                   {1.0f, 0.85f, 0.2f, 1.0f});
-  t.transform().gameObject().getComponent<RectTransform>()->anchoredPosition = {0.0f, -30.0f};
+  t.transform().gameObject().getComponent<RectTransform>()->anchoredPosition = {0.0f, -26.0f};
   t.bold = true;
   o.title = &t;
   const Vec4 header{0.7f, 0.8f, 1.0f, 1.0f};
   auto column = [&](const char* name, float x, float width, float y, const std::string& text, TextAlign align,
                     Vec4 colour) -> UiText& {
-    UiText& c = overlay_ui::addText(box, name, {0.0f, 1.0f}, {width, 26.0f}, 20, text, colour);
+    UiText& c = overlay_ui::addText(box, name, {0.0f, 1.0f}, {width, 24.0f}, 18, text, colour);
     c.align = align;
     c.outline = false;
     auto* r = c.gameObject().getComponent<RectTransform>();
@@ -68,7 +68,8 @@ GameServiceOverlay& overlay() {
     r->anchoredPosition = {x, y};
     return c;
   };
-  const float top = -72.0f, step = -28.0f;
+  // Fits a wide phone screen in landscape (about 800 x 370 reference units).
+  const float top = -62.0f, step = -23.0f;
   column("RankHead", 40.0f, 60.0f, top, "Rank", TextAlign::Left, header);
   column("ScoreHead", 120.0f, 140.0f, top, "Score", TextAlign::Right, header);
   column("DateHead", 300.0f, 150.0f, top, "Date", TextAlign::Left, header);
@@ -81,7 +82,7 @@ GameServiceOverlay& overlay() {
   o.empty = &overlay_ui::addText(box, "Empty", {0.5f, 0.5f}, {440.0f, 30.0f}, 22, "No scores yet");
   UiText& hint = overlay_ui::addText(box, "Hint", {0.5f, 0.0f}, {440.0f, 24.0f}, 16, "Tap to close",
                                      {0.8f, 0.8f, 0.8f, 1.0f});
-  hint.gameObject().getComponent<RectTransform>()->anchoredPosition = {0.0f, 22.0f};
+  hint.gameObject().getComponent<RectTransform>()->anchoredPosition = {0.0f, 16.0f};
   o.screen = &screen;
   return o;
 }
