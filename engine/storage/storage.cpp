@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 // Another copy of the game may hold the lock for the length of one commit; wait that out, but
 // never stall a frame for long. A lock held longer than this fails the save (logged).
 constexpr int kBusyTimeoutMs = 1000;
@@ -45,6 +45,18 @@ constexpr const char* kCreateSchema =
     "PRAGMA user_version = 1;"
     "COMMIT;";
 
+// Version 2: the leaderboards kept on the device. A plain rowid table: rowid orders equal scores
+// posted in the same second.
+constexpr const char* kAddScores =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE IF NOT EXISTS scores("
+    "  board TEXT NOT NULL CHECK(typeof(board) = 'text'),"
+    "  score INTEGER NOT NULL CHECK(typeof(score) = 'integer'),"
+    "  at INTEGER NOT NULL CHECK(typeof(at) = 'integer')"
+    ");"
+    "PRAGMA user_version = 2;"
+    "COMMIT;";
+
 // Each of these is one statement in autocommit mode, i.e. one transaction of its own: when step()
 // returns SQLITE_DONE the transaction has committed (journal DELETE + synchronous EXTRA).
 constexpr const char* kUpsertKv =
@@ -54,6 +66,16 @@ constexpr const char* kDeleteKv = "DELETE FROM kv WHERE key = ?1";
 constexpr const char* kUpsertSetting =
     "INSERT INTO settings(key, value) VALUES(?1, ?2) "
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+// A new score and the trim of its board to the kept top run in one transaction. The order is the
+// same as the in-memory copy's: higher score, then earlier time, then earlier row.
+constexpr const char* kInsertScore = "INSERT INTO scores(board, score, at) VALUES(?1, ?2, ?3)";
+constexpr const char* kTrimScores =
+    "DELETE FROM scores WHERE board = ?1 AND rowid NOT IN ("
+    "  SELECT rowid FROM scores WHERE board = ?1 ORDER BY score DESC, at ASC, rowid ASC LIMIT ?2)";
+
+bool scoreBefore(const Storage::ScoreEntry& a, const Storage::ScoreEntry& b) {
+  return a.score != b.score ? a.score > b.score : a.at < b.at;
+}
 
 fs::path withSuffix(const fs::path& p, std::string_view suffix) {
   fs::path r = p;
@@ -133,12 +155,14 @@ Storage::Storage(fs::path dir) {
   open();
 }
 
-std::unique_ptr<Storage> Storage::inMemoryStore() { return std::unique_ptr<Storage>(new Storage(MemoryTag{})); }
+std::unique_ptr<Storage> Storage::inMemoryStore() {
+  return std::unique_ptr<Storage>(new Storage(MemoryTag{}));
+}
 
 Storage::~Storage() { closeDb(); }
 
 void Storage::closeDb() {
-  for (sqlite3_stmt** st : {&upsertKv_, &deleteKv_, &upsertSetting_}) {
+  for (sqlite3_stmt** st : {&upsertKv_, &deleteKv_, &upsertSetting_, &insertScore_, &trimScores_}) {
     sqlite3_finalize(*st);
     *st = nullptr;
   }
@@ -195,6 +219,7 @@ void Storage::open() {
   }
   kv_.clear();
   settings_.clear();
+  scores_.clear();
 
   bool anything = !kept.empty();
   for (const char* c : kCompanions) anything = anything || present(withSuffix(file_, c));
@@ -224,6 +249,7 @@ void Storage::open() {
   closeDb();
   kv_.clear();
   settings_.clear();
+  scores_.clear();
   logError("storage: cannot create a fresh " + name + " (" + r.reason + ")" + inMemoryNote);
 }
 
@@ -302,9 +328,18 @@ Storage::OpenResult Storage::tryOpen() {
       logWarning("storage: " + file_.string() + " has format " + std::to_string(version) +
                  ", newer than this game's " + std::to_string(kSchemaVersion) + "; using what it knows");
     }
+    if (version < 2) {
+      rc = sqlite3_exec(db_, kAddScores, nullptr, nullptr, nullptr);
+      if (rc != SQLITE_OK) {
+        std::string what = error(rc);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        return fail(rc, what);
+      }
+    }
 
     for (auto [sql, st] : {std::pair{kUpsertKv, &upsertKv_}, std::pair{kDeleteKv, &deleteKv_},
-                           std::pair{kUpsertSetting, &upsertSetting_}}) {
+                           std::pair{kUpsertSetting, &upsertSetting_}, std::pair{kInsertScore, &insertScore_},
+                           std::pair{kTrimScores, &trimScores_}}) {
       rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr);
       if (rc != SQLITE_OK) return fail(rc, "unusable tables: " + error(rc));
     }
@@ -332,6 +367,24 @@ Storage::OpenResult Storage::tryOpen() {
     settings_.insert_or_assign(std::move(key), *value);
   });
   if (rc != SQLITE_OK) return fail(rc, "unusable tables: " + error(rc));
+  // A read-only file of version 1 has no scores table yet: it simply has no scores.
+  bool hasScores = false;
+  rc = query("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'scores'",
+             [&](sqlite3_stmt*) { hasScores = true; });
+  if (rc != SQLITE_OK) return fail(rc, "unusable tables: " + error(rc));
+  if (hasScores) {
+    rc = query("SELECT board, score, at FROM scores ORDER BY rowid", [&](sqlite3_stmt* st) {
+      std::string board = columnString(st, 0);
+      if (sqlite3_column_type(st, 1) != SQLITE_INTEGER || sqlite3_column_type(st, 2) != SQLITE_INTEGER)
+        return bad(board);
+      scores_[std::move(board)].push_back({sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2)});
+    });
+    if (rc != SQLITE_OK) return fail(rc, "unusable tables: " + error(rc));
+    for (auto& [board, list] : scores_) {
+      std::stable_sort(list.begin(), list.end(), scoreBefore);
+      if (list.size() > kScoresKept) list.resize(kScoresKept);
+    }
+  }
   if (badRows > 0) {
     logWarning("storage: " + file_.string() + " has " + std::to_string(badRows) +
                " unreadable value(s), first under key \"" + firstBad + "\"; they read as absent");
@@ -416,6 +469,57 @@ void Storage::setSettingInt(std::string_view key, int32_t value) {
   } else {
     settings_.emplace(std::string(key), value);
   }
+}
+
+bool Storage::writeScore(std::string_view board, int64_t score, int64_t at) {
+  if (!db_) return true;
+  int rc = board.size() > static_cast<size_t>(INT_MAX) ? SQLITE_TOOBIG : SQLITE_OK;
+  bool began = false;
+  if (rc == SQLITE_OK) {
+    rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    began = rc == SQLITE_OK;
+  }
+  const char* text = board.data() ? board.data() : "";
+  const int len = static_cast<int>(board.size());
+  if (rc == SQLITE_OK) rc = sqlite3_bind_text(insertScore_, 1, text, len, SQLITE_STATIC);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int64(insertScore_, 2, score);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int64(insertScore_, 3, at);
+  if (rc == SQLITE_OK && (rc = sqlite3_step(insertScore_)) == SQLITE_DONE) rc = SQLITE_OK;
+  if (rc == SQLITE_OK) rc = sqlite3_bind_text(trimScores_, 1, text, len, SQLITE_STATIC);
+  if (rc == SQLITE_OK) rc = sqlite3_bind_int64(trimScores_, 2, static_cast<sqlite3_int64>(kScoresKept));
+  if (rc == SQLITE_OK && (rc = sqlite3_step(trimScores_)) == SQLITE_DONE) rc = SQLITE_OK;
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  const std::string message = rc == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
+  for (sqlite3_stmt* st : {insertScore_, trimScores_}) {
+    sqlite3_reset(st);
+    sqlite3_clear_bindings(st);
+  }
+  if (rc == SQLITE_OK) return true;
+  if (began && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  logError("storage: could not save a score of \"" + std::string(board) + "\" in " + file_.string() + " (" +
+           message + ", code " + std::to_string(rc) + "); the stored scores are unchanged");
+  return false;
+}
+
+bool Storage::addScore(std::string_view board, int64_t score, int64_t at) {
+  auto it = scores_.find(board);
+  const std::vector<ScoreEntry> none;
+  const std::vector<ScoreEntry>& list = it == scores_.end() ? none : it->second;
+  const ScoreEntry entry{score, at};
+  // After every equal entry: the earlier post keeps the higher rank.
+  const auto pos = std::upper_bound(list.begin(), list.end(), entry, scoreBefore);
+  if (static_cast<size_t>(pos - list.begin()) >= kScoresKept) return false;
+  const size_t index = static_cast<size_t>(pos - list.begin());
+  if (!writeScore(board, score, at)) return false;
+  std::vector<ScoreEntry>& target = it == scores_.end() ? scores_[std::string(board)] : it->second;
+  target.insert(target.begin() + static_cast<std::ptrdiff_t>(index), entry);
+  if (target.size() > kScoresKept) target.resize(kScoresKept);
+  return true;
+}
+
+std::vector<Storage::ScoreEntry> Storage::topScores(std::string_view board) const {
+  auto it = scores_.find(board);
+  return it == scores_.end() ? std::vector<ScoreEntry>{} : it->second;
 }
 
 fs::path Storage::defaultDataDir() {

@@ -2,9 +2,11 @@
 // The engine's storage: the game's key-value saves and the engine's stored settings, both in one
 // SQLite file, <dir>/orcpass.sqlite. Main loop only (one connection, no locking of our own).
 //
-// File format (schema version 1, PRAGMA user_version):
+// File format (schema version 2, PRAGMA user_version):
 //   kv(key TEXT PRIMARY KEY, type TEXT 'int'|'bool', value INTEGER in int32 range)   -- the saves
 //   settings(key TEXT PRIMARY KEY, value INTEGER in int32 range)                     -- the settings
+//   scores(board TEXT, score INTEGER, at INTEGER)          -- the device's leaderboards (version 2)
+// A version 1 file gains the scores table when it is opened.
 //
 // Types: every value is stored as an integer; a bool is 0 or 1. The type column only records which
 // save wrote the key (handy when reading a save file by hand). Reads convert instead of failing:
@@ -21,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -56,6 +59,17 @@ class Storage {
   int32_t settingInt(std::string_view key, int32_t fallback) const;
   void setSettingInt(std::string_view key, int32_t value);
 
+  // The device's leaderboards: the best kScoresKept scores of each board, highest first, the
+  // earlier one first on a tie. `at` is seconds since 1970 (shown as the score's date).
+  struct ScoreEntry {
+    int64_t score = 0;
+    int64_t at = 0;
+  };
+  static constexpr size_t kScoresKept = 10;
+  // Adds a score; true when it made the board's top (and so is stored, durably, when this returns).
+  bool addScore(std::string_view board, int64_t score, int64_t at);
+  std::vector<ScoreEntry> topScores(std::string_view board) const;
+
   // The user's data folder: SDL_GetPrefPath("orcpass", "orcpass"); callers override it with their
   // own directory (the binary's --data-dir). Falls back to the working directory, with a warning.
   static std::filesystem::path defaultDataDir();
@@ -76,6 +90,7 @@ class Storage {
   bool write(sqlite3_stmt* stmt, std::string_view key, const char* type, const int32_t* value,
              std::string_view what);
   void putEntry(std::string_view key, ValueType type, int32_t value);
+  bool writeScore(std::string_view board, int64_t score, int64_t at);
 
   std::filesystem::path file_;
   sqlite3* db_ = nullptr;
@@ -83,8 +98,11 @@ class Storage {
   sqlite3_stmt* upsertKv_ = nullptr;
   sqlite3_stmt* deleteKv_ = nullptr;
   sqlite3_stmt* upsertSetting_ = nullptr;
+  sqlite3_stmt* insertScore_ = nullptr;
+  sqlite3_stmt* trimScores_ = nullptr;
   std::map<std::string, Entry, std::less<>> kv_;
   std::map<std::string, int32_t, std::less<>> settings_;
+  std::map<std::string, std::vector<ScoreEntry>, std::less<>> scores_;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "game/meta/sound_manager.h"
 #include "game/playscreen/play_ui.h"
 #include "game/playscreen/result_dialog.h"
+#include "game/services/global_mr.h"
 #include "game/units/unit_a.h"
 
 using engine::Vec3;
@@ -105,11 +106,11 @@ engine::Sequence PlayFlowCS::ProcessEndGamePlay() {
   const BallCS* ball = cs_ball.get();
   const BallStateType state = ball ? ball->currState() : BallStateType::GoalIn;
   int totalGold = _gainedGold;
-  // Without the progress store nothing is saved and this play's gold stands as the total. The
-  // leaderboard post of the score joins here with the platform services.
+  // Without the progress store nothing is saved or posted, and this play's gold stands as the total.
   if (DataMr* data = DataMr::instance) {
     data->SavePlayResult(state == BallStateType::GoalIn, lvNum, _score, _gainedGold);
     totalGold = data->goldAmount();
+    GlobalMr::instance().PostScore(_score);
   }
 
   ResultDialogCS::PlayEndType end = ResultDialogCS::PlayEndType::Goalin;

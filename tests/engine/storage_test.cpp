@@ -567,6 +567,74 @@ TEST_F(StorageTest, UnreadableRowsReadAsAbsent) {
   EXPECT_EQ(s.loadInt("text"), 8);
 }
 
+// --- the device's leaderboards --------------------------------------------------------------------
+
+std::vector<std::pair<int64_t, int64_t>> board(const Storage& s, std::string_view name) {
+  std::vector<std::pair<int64_t, int64_t>> out;
+  for (const auto& e : s.topScores(name)) out.emplace_back(e.score, e.at);
+  return out;
+}
+
+TEST_F(StorageTest, ScoresKeepTheTopTenOfEachBoardAndSurviveReopening) {
+  // A board name full of SQL stays a name.
+  const std::string evil = "b'); DROP TABLE kv; --";
+  using Board = std::vector<std::pair<int64_t, int64_t>>;
+  Board want;
+  {
+    Storage s(dir());
+    s.saveInt("GoldAmount", 7);
+    // (score, time): equal scores rank the earlier post first; the extremes of 64 bits keep their value.
+    const Board posts = {{5, 10}, {INT64_MIN, 11}, {9, 12}, {5, 9},  {-1, 13}, {INT64_MAX, 14},
+                         {0, 15}, {5, 9},          {3, 16}, {4, 17}, {2, 18},  {1, 19}};
+    for (const auto& [score, at] : posts) s.addScore(evil, score, at);
+    EXPECT_FALSE(s.addScore(evil, -5, 20)) << "below the tenth: not kept";
+    EXPECT_TRUE(s.addScore(evil, 6, 21));
+    EXPECT_TRUE(s.addScore("other", 1, 1));
+    want = {{INT64_MAX, 14}, {9, 12}, {6, 21}, {5, 9}, {5, 9}, {5, 10}, {4, 17}, {3, 16}, {2, 18}, {1, 19}};
+    EXPECT_EQ(board(s, evil), want);
+    EXPECT_EQ(board(s, "other"), (Board{{1, 1}}));
+    EXPECT_TRUE(board(s, "none").empty());
+  }
+  Storage again(dir());
+  EXPECT_EQ(board(again, evil), want);
+  EXPECT_EQ(again.loadInt("GoldAmount"), 7);
+  RawDb raw(dbFile());
+  EXPECT_EQ(raw.count("scores"), 11) << "the file keeps only the top of each board";
+}
+
+TEST_F(StorageTest, AVersionOneFileGainsTheScoresTable) {
+  fs::create_directories(dir());
+  {
+    RawDb raw(dbFile());
+    ASSERT_EQ(
+        raw.exec("CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value INTEGER NOT NULL)"
+                 " WITHOUT ROWID;"
+                 "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+                 "INSERT INTO kv VALUES('GoldAmount', 'int', 42);"
+                 "PRAGMA user_version = 1;"),
+        SQLITE_OK);
+  }
+  {
+    LogCapture log;
+    Storage s(dir());
+    EXPECT_EQ(log.text(), "");
+    EXPECT_EQ(s.loadInt("GoldAmount"), 42);
+    EXPECT_TRUE(s.topScores("b").empty());
+    EXPECT_TRUE(s.addScore("b", 12, 3));
+  }
+  Storage s(dir());
+  EXPECT_EQ(board(s, "b"), (std::vector<std::pair<int64_t, int64_t>>{{12, 3}}));
+  EXPECT_EQ(s.loadInt("GoldAmount"), 42);
+}
+
+TEST_F(StorageTest, ScoresInMemoryKeepTheSameOrder) {
+  auto s = Storage::inMemoryStore();
+  for (int64_t v = 1; v <= 11; ++v) s->addScore("b", v, v);
+  ASSERT_EQ(s->topScores("b").size(), Storage::kScoresKept);
+  EXPECT_EQ(s->topScores("b").front().score, 11);
+  EXPECT_EQ(s->topScores("b").back().score, 2);
+}
+
 // --- folders and files we cannot write ----------------------------------------------------------
 
 void expectWorksInMemory(Storage& s) {

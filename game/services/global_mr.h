@@ -1,0 +1,78 @@
+#pragma once
+// The platform's services for the whole run: the rewarded advert that pays gold, sign-in to the
+// game service, the score posted to its leaderboard and the leaderboard screen, and the store page
+// link. Also the once-per-run flag the home screen uses to reset the shown uniforms. One instance,
+// found or created on first use as "GlobalMr" and kept across scene loads.
+//
+// The identifiers come from content/config/platform.json; a bad file is logged and leaves them
+// empty, which quietly turns the services off (no advert loads, nothing is posted or opened).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/behaviour.h"
+#include "engine/platform/ads.h"
+#include "engine/platform/game_service.h"
+#include "game/services/platform_config.h"
+
+class GlobalMr : public engine::Behaviour {
+ public:
+  // The single instance: found among the loaded objects or created as "GlobalMr".
+  static GlobalMr& instance();
+
+  GlobalMr() = default;
+  ~GlobalMr() override;
+  void awake() override;
+  void onDestroy() override;
+  void onApplicationQuit() override;
+
+  bool resetedUniform() const { return _resetedUniform; }
+  void resetedUniform(bool v) { _resetedUniform = v; }
+
+  // Identifiers (read-only, from the configuration).
+  const std::string& Android_Bundle_ID() const { return _ids.bundleId; }
+  const std::string& URL_ANDROID() const { return _ids.storeUrl; }
+  bool _isAdTest() const { return _ids.adTest; }
+  const std::string& testRewardedUnitId() const { return _ids.testRewardedUnitId; }
+  const std::string& rewardedUnitId() const { return _ids.rewardedUnitId; }
+  const std::string& LEADERBOARD_ID_0() const { return _ids.leaderboardId; }
+  // Replaces the identifiers read from the bundled file (tests, other builds).
+  void UseConfig(const PlatformConfig& config);
+
+  void GoRateUrl();
+
+  void RequestRewardAd();
+  bool VerifyReadyRewardAd();
+  void ShowRewardAd();
+
+  bool Authenticated() const;
+  void InitGameSevice();
+  void LogIn();
+  void LogOut();
+  void PostScore(int score);
+  void ShowLeaderBoard();
+  void ShowAchivement();
+  void UnlockAchievement(int achiveNum);
+  void loadFriends();
+
+  // A sign-in is under way.
+  bool Authenticating = false;
+
+ private:
+  void HandleRewardedAdFailedToLoad(const std::string& error);
+  void HandleRewardedAdFailedToShow(const std::string& error);
+  void HandleUserEarnedReward(const engine::AdReward& reward);
+  void HandleRewardedAdClosed();
+  void LoadConfig();
+
+  // Plain pointer cleared by the destructor, so a World that goes away never leaves it dangling.
+  static GlobalMr* s_Instance;
+  bool _resetedUniform = false;
+  bool _configLoaded = false;
+  PlatformConfig _ids;
+  std::shared_ptr<engine::RewardedAd> _rewardedAd;
+  bool _requestedRewardedAd = false;
+  engine::GameServiceClientConfiguration _config;
+
+  friend struct GlobalMrTestAccess;
+};

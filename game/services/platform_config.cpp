@@ -1,0 +1,126 @@
+#include "game/services/platform_config.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/resources.h"
+#include "engine/platform/platform.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kStorePath = "/store/apps/details?id=";
+
+bool printable(const std::string& s) {
+  for (unsigned char c : s)
+    if (c <= 0x20 || c >= 0x7f) return false;
+  return true;
+}
+
+// A reverse domain name, "com.orcpass.game": it is pasted into a web address, so nothing else.
+bool isBundleId(const std::string& s) {
+  if (s.empty() || s.size() > 150) return false;
+  int parts = 0;
+  bool start = true;
+  for (char c : s) {
+    if (c == '.') {
+      if (start) return false;
+      start = true;
+      continue;
+    }
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    const bool digit = c >= '0' && c <= '9';
+    if (start) {
+      if (!letter) return false;
+      ++parts;
+      start = false;
+    } else if (!letter && !digit && c != '_') {
+      return false;
+    }
+  }
+  return !start && parts >= 2;
+}
+
+}  // namespace
+
+std::optional<PlatformConfig> parsePlatformConfig(const std::string& text, const std::string& source,
+                                                  std::string* error) {
+  auto fail = [&](const std::string& field, const std::string& why) -> std::optional<PlatformConfig> {
+    if (error) *error = source + ": field \"" + field + "\": " + why;
+    return std::nullopt;
+  };
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::parse_error& e) {
+    std::string what = e.what();
+    if (auto b = what.find("] "); b != std::string::npos) what = what.substr(b + 2);
+    if (error) *error = source + ": not valid JSON (" + what + ")";
+    return std::nullopt;
+  }
+  if (!doc.is_object()) {
+    if (error) *error = source + ": not a JSON object";
+    return std::nullopt;
+  }
+  static const char* const kKnown[] = {"bundleId",           "storeUrl",       "adTest",
+                                       "testRewardedUnitId", "rewardedUnitId", "leaderboardId"};
+  for (const auto& [key, value] : doc.items()) {
+    bool known = false;
+    for (const char* k : kKnown) known = known || key == k;
+    if (!known) return fail(key, "unknown field");
+  }
+  PlatformConfig c;
+  c.source = source;
+  auto text_field = [&](const char* name, std::string& out) -> bool {
+    auto it = doc.find(name);
+    const char* why = nullptr;
+    if (it == doc.end()) {
+      why = "missing";
+    } else if (!it->is_string()) {
+      why = "must be a string";
+    } else {
+      out = it->get<std::string>();
+      if (out.empty())
+        why = "must not be empty";
+      else if (!printable(out))
+        why = "must be printable ASCII without spaces";
+    }
+    if (why) fail(name, why);
+    return why == nullptr;
+  };
+  if (!text_field("bundleId", c.bundleId) || !text_field("storeUrl", c.storeUrl) ||
+      !text_field("testRewardedUnitId", c.testRewardedUnitId) ||
+      !text_field("rewardedUnitId", c.rewardedUnitId) || !text_field("leaderboardId", c.leaderboardId))
+    return std::nullopt;
+  if (!isBundleId(c.bundleId))
+    return fail("bundleId", "must be a reverse domain name such as com.example.game");
+  if (c.storeUrl.rfind("https://", 0) != 0) return fail("storeUrl", "must be an https:// address");
+  const std::string tail = kStorePath;
+  if (c.storeUrl.size() < tail.size() ||
+      c.storeUrl.compare(c.storeUrl.size() - tail.size(), tail.size(), tail) != 0)
+    return fail("storeUrl", "must end in \"" + tail + "\"");
+  if (!engine::isSafeWebAddress(c.storeUrl + c.bundleId)) return fail("storeUrl", "not a plain web address");
+  if (auto it = doc.find("adTest"); it != doc.end()) {
+    if (!it->is_boolean()) return fail("adTest", "must be true or false");
+    c.adTest = it->get<bool>();
+  }
+  return c;
+}
+
+std::optional<PlatformConfig> loadPlatformConfig(std::string* error) {
+  const std::string file = engine::Resources::find(kPlatformConfigPath);
+  if (file.empty()) {
+    if (error) *error = std::string(kPlatformConfigPath) + ": no such file in the content folders";
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  if (!in && !in.eof()) {
+    if (error) *error = std::string(kPlatformConfigPath) + ": cannot be read";
+    return std::nullopt;
+  }
+  return parsePlatformConfig(ss.str(), kPlatformConfigPath, error);
+}

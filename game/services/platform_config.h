@@ -1,0 +1,29 @@
+#pragma once
+// The app's identifiers on the platform (content/config/platform.json): the bundle id, the store's
+// app-details address it is appended to, the rewarded-advert units and the leaderboard id.
+//   { "bundleId": "com.orcpass.game",
+//     "storeUrl": "https://.../store/apps/details?id=",
+//     "adTest": true,                       (optional, default true: use the test unit)
+//     "testRewardedUnitId": "...", "rewardedUnitId": "...",
+//     "leaderboardId": "..." }
+// Checked strictly; every message names the file and the field:
+//   `config/platform.json: field "storeUrl": ...`.
+#include <optional>
+#include <string>
+
+struct PlatformConfig {
+  std::string source;
+  std::string bundleId;
+  std::string storeUrl;
+  bool adTest = true;
+  std::string testRewardedUnitId;
+  std::string rewardedUnitId;
+  std::string leaderboardId;
+};
+
+inline constexpr const char* kPlatformConfigPath = "config/platform.json";
+
+std::optional<PlatformConfig> parsePlatformConfig(const std::string& text, const std::string& source,
+                                                  std::string* error);
+// The bundled file, found through engine::Resources.
+std::optional<PlatformConfig> loadPlatformConfig(std::string* error);
