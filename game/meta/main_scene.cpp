@@ -4,6 +4,7 @@
 #include "game/meta/loading.h"
 #include "game/meta/sound_manager.h"
 #include "game/meta/uniform_group.h"
+#include "game/services/global_mr.h"
 
 namespace {
 void show(const engine::Ref<engine::GameObject>& g, bool on) {
@@ -12,13 +13,19 @@ void show(const engine::Ref<engine::GameObject>& g, bool on) {
 }  // namespace
 
 void MainSceneCS::start() {
-  // Sign-in to the game service starts here once the platform services exist.
+  GlobalMr::instance().InitGameSevice();
   SoundManager* sound = SoundManager::instance();
   sound->Init();
   sound->StopLoopPlay();
   sound->PlayMenuMusic();
   _playSceneLv = DataMr::instance ? DataMr::instance->openedMaxLv() : 1;
   ShowPlayLv();
+  // The worn uniforms are put on once per run, at the first home screen.
+  GlobalMr& services = GlobalMr::instance();
+  if (!services.resetedUniform()) {
+    ResetCurrentUniform();
+    services.resetedUniform(true);
+  }
   _isReadyToGetInput = true;
 }
 
@@ -64,12 +71,14 @@ void MainSceneCS::DoBtnRank() {
   if (!Free()) return;
   _isBtned = true;
   invoke(0.4f, [this] { ReSetBtn(); });
+  GlobalMr::instance().ShowLeaderBoard();
 }
 
 void MainSceneCS::DoBtnRate() {
   if (!Free()) return;
   _isBtned = true;
   invoke(1.0f, [this] { ReSetBtn(); });
+  GlobalMr::instance().GoRateUrl();
 }
 
 void MainSceneCS::DoShowSettingGroup() {
@@ -93,8 +102,8 @@ void MainSceneCS::ShowMainMenu(bool fromUniform) {
   if (!_isReadyToGetInput) return;
   _isBtned = false;
   show(go_uniformSettingGroup, false);
-  // Leaving the locker: a rewarded advert starts loading here for the next visit.
-  (void)fromUniform;
+  // Leaving the locker: a rewarded advert starts loading for the next visit.
+  if (fromUniform) GlobalMr::instance().RequestRewardAd();
   show(mainGroupCanvas, true);
   show(SettingMenuPanel, false);
   show(mainMenuPanel, true);

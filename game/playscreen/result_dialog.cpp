@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "game/meta/data_mr.h"
 #include "game/meta/loading.h"
+#include "game/services/global_mr.h"
 #include "game/scenes/level_file.h"
 
 
@@ -67,4 +68,10 @@ void ResultDialogCS::DoBtnToHome() {
   if (!TakeButton()) return;
   engine::Time::setTimeScale(1.0f);
   LoadingCS::LoadHomeScene();
+}
+
+void ResultDialogCS::DoBtnRate() {
+  if (!TakeButton()) return;
+  GlobalMr::instance().GoRateUrl();
+  invoke(1.0f, [this] { ReSetBtn(); });
 }

@@ -33,6 +33,7 @@ public:
   void DoBtnReplay();
   void DoBtnNext();
   void DoBtnToHome();
+  void DoBtnRate();
   void ReSetBtn() { _isBtned = false; }
 
   bool buttonsLocked() const { return _isBtned; }

@@ -7,7 +7,9 @@
 #include "game/meta/loading.h"
 #include "game/meta/main_scene.h"
 #include "game/meta/setting.h"
+#include "game/meta/uniform_group.h"
 #include "game/scenes/ui_build.h"
+#include "game/services/global_mr.h"
 #include "game/scenes/uniform_locker_scene.h"
 
 using engine::GameObject;
@@ -169,6 +171,10 @@ void buildHomeScene(World& w) {
   // The uniform locker's group, shown in place of the main group; its exit keeps the uniforms
   // on show as the choice, then goes back to the main menu.
   GameObject& locker = buildUniformLocker(w, root);
+  if (auto* uniforms = locker.getComponent<UniformGroupCS>()) {
+    uniforms->verifyReadyRewardAd = [] { return GlobalMr::instance().VerifyReadyRewardAd(); };
+    uniforms->showRewardAd = [] { GlobalMr::instance().ShowRewardAd(); };
+  }
   if (engine::UiButton* exit = uniform_locker::exitButton(locker)) {
     exit->onClick = [prev = exit->onClick, homeRef] {
       if (prev) prev();

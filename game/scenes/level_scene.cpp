@@ -450,6 +450,12 @@ PlayUiCs& buildPlayScreen(World& w, const Built& built, int lvNum) {
   uiButton(w, "ResultHomeBtn", &box.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 30.0f), "Home", [dialogRef] {
     if (ResultDialogCS* d = dialogRef.get()) d->DoBtnToHome();
   });
+  uiButton(
+      w, "RateBtn", &box.transform(), Vec2(1.0f, 0.0f), Vec2(-62.0f, 30.0f), "Rate",
+      [dialogRef] {
+        if (ResultDialogCS* d = dialogRef.get()) d->DoBtnRate();
+      },
+      Vec2(96.0f, 52.0f), 22);
   dialog.ui_titleImg = &titleText;
   dialog.UI_lv = &lvLine;
   dialog.UI_collectedGold = &goldLine;

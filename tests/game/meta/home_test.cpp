@@ -14,6 +14,12 @@
 #include "game/scenes/build_list.h"
 #include "game/scenes/home_scene.h"
 #include "game/units/player_unit.h"
+#include "engine/platform/game_service.h"
+#include "engine/platform/platform.h"
+#include "game/meta/uniform_materials.h"
+#include "game/playscreen/play_ui.h"
+#include "game/playscreen/result_dialog.h"
+#include "game/services/global_mr.h"
 #include "engine/storage/storage.h"
 #include "tests/game/scenario/play_test_context.h"
 
@@ -142,4 +148,79 @@ TEST(HomeScreen, PlayCarriesTheChosenUniformsBonusesIntoTheLevel) {
   ctx.step();
   ASSERT_NE(ctx.unit(1), nullptr);
   EXPECT_FLOAT_EQ(ctx.unit(1)->noOwnedRunSpeed(), base + 8.0f);
+}
+
+// The platform links of the home screen and the result dialog: the rank button shows the board
+// once signed in, rate opens the store page, leaving the locker starts loading an advert, and the
+// worn uniforms are put on at the first home screen of a run only.
+class HomeServices : public ::testing::Test {
+protected:
+  void SetUp() override {
+    engine::GameService::instance().reset();
+    UniformMaterials::shared().reset();
+  }
+  void TearDown() override {
+    engine::GameService::instance().reset();
+    UniformMaterials::shared().reset();
+  }
+};
+
+TEST_F(HomeServices, RankShowsTheBoardAndRateOpensTheStorePage) {
+  PlayTestContext ctx(1);
+  ASSERT_TRUE(ctx.built());
+  MainSceneCS& home = goHome(ctx, 0);
+  ctx.runFrames(3);  // the sign-in started by the home screen completes a frame later
+  ASSERT_TRUE(GlobalMr::instance().Authenticated());
+  home.DoBtnRank();
+  EXPECT_TRUE(engine::GameService::instance().leaderboardShown());
+  engine::GameService::instance().closeLeaderboardUI();
+  ctx.runSeconds(0.5f);  // the rank button frees the menu after 0.4 s
+
+  const std::string store = GlobalMr::instance().URL_ANDROID() + GlobalMr::instance().Android_Bundle_ID();
+  home.DoBtnRate();
+  home.DoBtnRate();  // locked for a second: one page
+  const auto& urls = ctx.world().platform().openedUrls();
+  ASSERT_EQ(urls.size(), 1u);
+  EXPECT_EQ(urls[0], store);
+  EXPECT_EQ(store.rfind("https://", 0), 0u);
+}
+
+TEST_F(HomeServices, TheResultDialogRateButtonOpensTheStorePageOnce) {
+  PlayTestContext ctx(2);
+  ASSERT_TRUE(ctx.built());
+  ResultDialogCS* d = ctx.ui().go_resultGroup->getComponent<ResultDialogCS>();
+  d->DoShowResult(2, ResultDialogCS::PlayEndType::OutLine, 0, 0);
+  d->DoBtnRate();
+  d->DoBtnRate();
+  EXPECT_EQ(ctx.world().platform().openedUrls().size(), 1u);
+  EXPECT_TRUE(d->buttonsLocked());
+  ctx.runSeconds(1.1f);
+  EXPECT_FALSE(d->buttonsLocked()) << "the other buttons work again after the store page";
+}
+
+TEST_F(HomeServices, LeavingTheLockerStartsLoadingTheNextAdvert) {
+  PlayTestContext ctx(1);
+  ASSERT_TRUE(ctx.built());
+  MainSceneCS& home = goHome(ctx, 0);
+  EXPECT_FALSE(GlobalMr::instance().VerifyReadyRewardAd());
+  home.DoShowUniformSettingGroup();
+  ctx.step();
+  home.DoShowMainMenuFromUniform();
+  ctx.runSeconds(1.0f);
+  EXPECT_TRUE(GlobalMr::instance().VerifyReadyRewardAd());
+}
+
+TEST_F(HomeServices, TheWornUniformsArePutOnOncePerRun) {
+  PlayTestContext ctx(1);
+  ASSERT_TRUE(ctx.built());
+  engine::Storage& saves = ctx.world().storage();
+  saves.saveInt("SELECTED_TOPUKEY", 2);
+  goHome(ctx, 0);
+  const std::string kit2 = UniformMaterials::shared().topUniform->mainTexture;
+  EXPECT_EQ(kit2, "uniform2");
+  // Later in the same run: the home screen leaves the worn uniforms alone.
+  saves.saveInt("SELECTED_TOPUKEY", 4);
+  ctx.world().loadScene(sceneOfLevel(1));
+  goHome(ctx, 0);
+  EXPECT_EQ(UniformMaterials::shared().topUniform->mainTexture, kit2);
 }
