@@ -25,14 +25,17 @@ void ResultDialogCS::DoShowResult(int lv, PlayEndType endType, int collectedGold
     t->color = title.color;
   }
   if (engine::UiText* t = UI_lv.get()) {
-    _sb = "-- Level ";
+    // Cleared and appended rather than assigned: g++ 12 at -O2 warns falsely on assigning here.
+    _sb.clear();
+    _sb += "-- Level ";
     if (lv <= 9) _sb += "0";
     _sb += std::to_string(lv);
     _sb += " --";
     t->text = _sb;
   }
   if (engine::UiText* t = UI_collectedGold.get()) {
-    _sb = "+";
+    _sb.clear();
+    _sb += '+';
     _sb += std::to_string(collectedGold);
     t->text = _sb;
   }
