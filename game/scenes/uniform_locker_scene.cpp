@@ -184,9 +184,9 @@ UniformPanelCS& buildPanel(World& w, Transform* parent, const char* name,
            Vec2(64.0f, 52.0f), ">", colour::button, [ref] {
              if (UniformPanelCS* pp = ref.get()) pp->BtnRightScroll();
            });
-  GameObject& spec =
+  GameObject& capacity =
       uiNode(w, "CapacitySpec", &p.transform(), Vec2(0.5f, 0.5f), Vec2(kPanelX, -30.0f), Vec2(220.0f, 40.0f));
-  auto& specText = uiText(spec, "", 26, Vec4(0.6f, 1.0f, 0.6f, 1.0f));
+  auto& specText = uiText(capacity, "", 26, Vec4(0.6f, 1.0f, 0.6f, 1.0f));
   specText.bold = true;
 
   GameObject& coin = uiNode(w, "PriceImg", &p.transform(), Vec2(0.5f, 0.5f), Vec2(kPanelX - 50.0f, -82.0f),

@@ -233,7 +233,7 @@ TEST(UniformLocker, LeavingKeepsOwnedShownUniformsAndThePreviousChoiceForLockedO
 TEST(UniformLocker, BonusTextsReadRunSpeedForBothKindsAndNothingForNone) {
   struct Case {
     int steps;
-    const char* spec;
+    const char* label;
   };
   const Case cases[] = {{0, "RunSpeed +2"}, {1, "RunSpeed +1"}, {2, "RunSpeed +3"}, {3, ""}};
   TempDir dir;
@@ -246,7 +246,7 @@ TEST(UniformLocker, BonusTextsReadRunSpeedForBothKindsAndNothingForNone) {
       ++at;
     }
     l.frame();
-    EXPECT_EQ(l.top().capacitySpec->text, c.spec) << "element " << c.steps;
+    EXPECT_EQ(l.top().capacitySpec->text, c.label) << "element " << c.steps;
   }
   // The RotateSpeed top adds its capacity like any other.
   EXPECT_EQ(l.group->TakeUniformCapacity(U::Top_2), 3);
