@@ -34,6 +34,8 @@ bool UniformInformCS::Unlock() {
   if (IsUnlocked()) return true;
   const std::string& key = codeName();
   if (key.empty()) return false;
-  engine::World::current().storage().saveBool(key, true);
-  return true;
+  engine::Storage& saves = engine::World::current().storage();
+  saves.saveBool(key, true);
+  // A save the file refused leaves the key as it was: then nothing is bought, and no gold goes.
+  return saves.loadBool(key);
 }

@@ -19,7 +19,7 @@ class UniformInformCS : public engine::Behaviour {
 
   // Owned: free, or bought on this device.
   bool IsUnlocked();
-  // Stores the uniform as bought; false only for an element without a code.
+  // Stores the uniform as bought; false for an element without a code or when the save fails.
   bool Unlock();
   // The unlock key, "u_" + code ("" for None).
   const std::string& codeName();

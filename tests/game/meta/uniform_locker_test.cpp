@@ -3,6 +3,7 @@
 // picture each code puts on which material, the tabs and the advert button; and the player's
 // units wearing the chosen kit in a level.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <stdlib.h>
 
 #include <filesystem>
@@ -145,6 +146,33 @@ TEST(UniformLocker, BuyingWithExactlyThePriceSpendsItAllStoresTheUnlockAndChoose
   EXPECT_TRUE(again.loadBool("u_1"));
   EXPECT_EQ(again.loadInt("GoldAmount"), 0);
   EXPECT_EQ(again.loadInt("SELECTED_TOPUKEY"), 1);
+}
+
+// The save file refuses the unlock (here a trigger another program put on it, as a full disk or
+// a held lock would): the uniform stays locked, so no gold may go.
+TEST(UniformLocker, AnUnlockTheSaveFileRefusesSpendsNoGold) {
+  TempDir dir;
+  Locker l(dir.path(), 300);
+  {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir.path() / "orcpass.sqlite").c_str(), &db), SQLITE_OK);
+    const char* sql =
+        "CREATE TRIGGER refuse BEFORE INSERT ON kv WHEN NEW.key = 'u_1' "
+        "BEGIN SELECT RAISE(ABORT, 'full'); END";
+    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+  }
+  l.open();
+  l.top().BtnRightScroll();  // Top_1, 300 gold
+  l.frame();
+  l.top().BtnUnlockAndSelect();
+  EXPECT_FALSE(l.shown(l.top())->IsUnlocked());
+  EXPECT_EQ(l.gold(), 300);
+  EXPECT_EQ(l.group->TakeSelectedTopUniformNo(), 0);
+  EXPECT_EQ(UniformMaterials::shared().topUniform->mainTexture, "uniform0");
+  l.frame();
+  EXPECT_TRUE(l.on(l.top().unlockButton.get()));  // it can be tried again
+  EXPECT_EQ(l.top().totalCoins->text, "300");
 }
 
 TEST(UniformLocker, TooLittleGoldShowsTheLockAndBuysNothing) {
