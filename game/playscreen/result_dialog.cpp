@@ -77,3 +77,8 @@ void ResultDialogCS::DoBtnRate() {
   GlobalMr::instance().GoRateUrl();
   invoke(1.0f, [this] { ReSetBtn(); });
 }
+
+void ResultDialogCS::PlayLv() {
+  if (!DataMr::instance) return;
+  LoadingCS::LoadPlayScene(DataMr::TrimPlayLv(_currentLv));
+}

@@ -196,3 +196,22 @@ TEST(ResultDialog, WithoutAProgressStoreNextIsAlwaysTaken) {
     EXPECT_EQ(ctx.world().currentScene(), sceneOfLevel(std::min(lv + 1, 30)));
   }
 }
+
+// PlayLv plays the dialog's level again through the loading scene, and only with a store.
+TEST(ResultDialog, PlayLvGoesBackToTheLevelThroughTheLoadingScene) {
+  PlayTestContext ctx(7);
+  ASSERT_TRUE(ctx.built()) << ctx.buildError();
+  ResultDialogCS& d = dialogOf(ctx);
+  d.DoShowResult(7, ResultDialogCS::PlayEndType::Goalin, 0, 0);
+  pressInFrame(ctx, [&d] { d.PlayLv(); });
+  EXPECT_EQ(ctx.world().currentScene(), LoadingCS::LOADING_SCENE_NUM);
+  ASSERT_TRUE(ctx.runUntil([&] { return ctx.world().currentScene() == sceneOfLevel(7); }, 2.0f));
+
+  ctx.world().remove(&DataMr::instance->gameObject());
+  ctx.step();
+  ResultDialogCS& again = dialogOf(ctx);
+  again.DoShowResult(7, ResultDialogCS::PlayEndType::Goalin, 0, 0);
+  pressInFrame(ctx, [&again] { again.PlayLv(); });
+  ctx.step();
+  EXPECT_EQ(ctx.world().currentScene(), sceneOfLevel(7)) << "no store: nothing happens";
+}
