@@ -25,10 +25,9 @@ TEST(FPSCounter, ShowsTheFrameRateEveryHalfSecondThroughSlowMotionAndPauses) {
   ASSERT_TRUE(ctx.built());
   engine::GameObject& g = ctx.world().createObject("Fps");
   auto& text = g.addComponent<engine::UiText>();
-  text.text = "-";
   g.addComponent<FPSCounterScript>();
   ctx.runSeconds(0.4f);
-  EXPECT_EQ(text.text, "-") << "nothing before the first half second";
+  EXPECT_TRUE(text.text.empty()) << "nothing before the first half second";
   ctx.runSeconds(0.2f);
   const std::string rate = rateText(ctx.frameTime());
   EXPECT_EQ(text.text, rate);
