@@ -5,7 +5,6 @@
 #include "game/meta/data_mr.h"
 #include "game/meta/loading.h"
 #include "game/services/global_mr.h"
-#include "game/scenes/level_file.h"
 
 
 void ResultDialogCS::DoShowResult(int lv, PlayEndType endType, int collectedGold, int totalGold) {
@@ -58,9 +57,9 @@ void ResultDialogCS::DoBtnNext() {
   if (!TakeButton()) return;
   engine::Time::setTimeScale(1.0f);
   // A refused press frees the buttons again shortly so another one can be chosen. Without a
-  // progress store only the level count limits the trip.
+  // progress store nothing is tested: the loader itself keeps the trip on the last level.
   const DataMr* data = DataMr::instance;
-  if ((data && _currentLv + 1 > data->openedMaxLv()) || _currentLv + 1 > kLevelCount) {
+  if (data && (_currentLv + 1 > data->openedMaxLv() || _currentLv + 1 > DataMr::LIMIT_LEVEL)) {
     invoke(0.1f, [this] { ReSetBtn(); });
     return;
   }
@@ -77,4 +76,9 @@ void ResultDialogCS::DoBtnRate() {
   if (!TakeButton()) return;
   GlobalMr::instance().GoRateUrl();
   invoke(1.0f, [this] { ReSetBtn(); });
+}
+
+void ResultDialogCS::PlayLv() {
+  if (!DataMr::instance) return;
+  LoadingCS::LoadPlayScene(DataMr::TrimPlayLv(_currentLv));
 }

@@ -34,6 +34,8 @@ public:
   void DoBtnNext();
   void DoBtnToHome();
   void DoBtnRate();
+  // Not bound in our scenes: plays the dialog's level again through the loading scene.
+  void PlayLv();
   void ReSetBtn() { _isBtned = false; }
 
   bool buttonsLocked() const { return _isBtned; }

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <string>
 
 #include "game/match/play_flow.h"
+#include "game/meta/data_mr.h"
+#include "game/meta/loading.h"
 #include "game/playscreen/play_ui.h"
 #include "game/scenes/build_list.h"
 #include "tests/game/scenario/play_test_context.h"
@@ -142,4 +146,72 @@ TEST(ResultDialog, NextAfterTheLastLevelIsRefusedAndTheButtonsUnlock) {
   pressInFrame(ctx, [&d] { d.DoBtnToHome(); });
   ctx.step();
   EXPECT_NE(ctx.world().currentScene(), sceneOfLevel(30));
+}
+
+// The next button is offered only when the next level exists and is open, and the next handler
+// keeps to the same rule even when pressed anyway.
+TEST(ResultDialog, NextIsOfferedAndTakenOnlyForAnOpenNextLevel) {
+  struct Case {
+    int lv, cleared;
+    bool offered;
+  };
+  for (const Case c : {Case{30, 30, false}, Case{29, 29, true}, Case{5, 4, false}, Case{5, 7, true}}) {
+    SCOPED_TRACE("level " + std::to_string(c.lv) + ", cleared " + std::to_string(c.cleared));
+    PlayTestContext ctx(c.lv);
+    ASSERT_TRUE(ctx.built()) << ctx.buildError();
+    DataMr::instance->SavePlayResult(true, c.cleared, 0, 0);
+    ResultDialogCS& d = dialogOf(ctx);
+    d.DoShowResult(c.lv, ResultDialogCS::PlayEndType::BallLose, 0, 0);
+    EXPECT_EQ(d.go_nextBtn->activeSelf(), c.offered);
+    pressInFrame(ctx, [&d] { d.DoBtnNext(); });
+    ctx.step();
+    EXPECT_EQ(ctx.world().currentScene(), sceneOfLevel(c.offered ? c.lv + 1 : c.lv));
+    if (!c.offered) {
+      ctx.runSeconds(0.15f);
+      EXPECT_FALSE(d.buttonsLocked()) << "a refused press frees the buttons again";
+    }
+  }
+}
+
+// Without a progress store nothing is tested: the button stays and a press loads the next
+// scene, which after the last level is that level again.
+TEST(ResultDialog, WithoutAProgressStoreNextIsAlwaysTaken) {
+  for (int lv : {5, 30}) {
+    SCOPED_TRACE("level " + std::to_string(lv));
+    PlayTestContext ctx(lv);
+    ASSERT_TRUE(ctx.built()) << ctx.buildError();
+    ctx.world().remove(&DataMr::instance->gameObject());
+    ctx.step();
+    ASSERT_EQ(DataMr::instance, nullptr);
+    ResultDialogCS& d = dialogOf(ctx);
+    d.DoShowResult(lv, ResultDialogCS::PlayEndType::OutLine, 0, 0);
+    // The dialog leaves the button alone (the last level's scene has none to offer).
+    if (lv < 30) {
+      EXPECT_TRUE(d.go_nextBtn->activeSelf());
+    }
+    const int loadsBefore = ctx.count("scene_loaded");
+    pressInFrame(ctx, [&d] { d.DoBtnNext(); });
+    ctx.step();
+    EXPECT_EQ(ctx.count("scene_loaded"), loadsBefore + 1);
+    EXPECT_EQ(ctx.world().currentScene(), sceneOfLevel(std::min(lv + 1, 30)));
+  }
+}
+
+// PlayLv plays the dialog's level again through the loading scene, and only with a store.
+TEST(ResultDialog, PlayLvGoesBackToTheLevelThroughTheLoadingScene) {
+  PlayTestContext ctx(7);
+  ASSERT_TRUE(ctx.built()) << ctx.buildError();
+  ResultDialogCS& d = dialogOf(ctx);
+  d.DoShowResult(7, ResultDialogCS::PlayEndType::Goalin, 0, 0);
+  pressInFrame(ctx, [&d] { d.PlayLv(); });
+  EXPECT_EQ(ctx.world().currentScene(), LoadingCS::LOADING_SCENE_NUM);
+  ASSERT_TRUE(ctx.runUntil([&] { return ctx.world().currentScene() == sceneOfLevel(7); }, 2.0f));
+
+  ctx.world().remove(&DataMr::instance->gameObject());
+  ctx.step();
+  ResultDialogCS& again = dialogOf(ctx);
+  again.DoShowResult(7, ResultDialogCS::PlayEndType::Goalin, 0, 0);
+  pressInFrame(ctx, [&again] { again.PlayLv(); });
+  ctx.step();
+  EXPECT_EQ(ctx.world().currentScene(), sceneOfLevel(7)) << "no store: nothing happens";
 }
