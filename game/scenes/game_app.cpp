@@ -117,12 +117,21 @@ int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
     print(err, lastSceneBuildError());
     return 2;
   }
+  // Pitch points lie on the ground of the level being played: read it again whenever the scene
+  // changes (a run that starts at home reaches its level later).
+  int groundScene = world.currentScene();
   if (script) script->groundY = groundOf(world);
+  auto followGround = [&] {
+    if (!script || world.currentScene() == groundScene) return;
+    groundScene = world.currentScene();
+    script->groundY = groundOf(world);
+  };
 
   int rc = 0;
   int framesRun = 0;
   if (o.headless) {
     engine::HeadlessApp app(world, o.frameTime);
+    app.afterFrame = followGround;
     if (script) app.setScript(&*script);
     if (o.frames > 0) {
       framesRun = app.run(o.frames);
@@ -153,6 +162,7 @@ int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
     wo.audio = !o.mute;
     if (o.frameTimeGiven) wo.fixedFrameTime = o.frameTime;
     engine::WindowApp app(wo);
+    app.afterFrame = followGround;
     // Leaving the window pauses a running play, as a phone does when the app goes away.
     app.onFocusLost = [&world] {
       if (PlayUiCs* ui = world.findObjectOfType<PlayUiCs>())
