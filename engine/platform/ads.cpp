@@ -78,13 +78,8 @@ AdOverlay& overlay() {
   g.keepAcrossLoads();
   auto& o = g.addComponent<AdOverlay>();
   GameObject& screen = overlay_ui::makeOverlay(g, "AdScreen", {0.02f, 0.02f, 0.05f, 0.88f});
-  GameObject& box = w.createObject("AdBox", &screen.transform());
-  auto& rt = box.addComponent<RectTransform>();
-  rt.setAnchor({0.5f, 0.5f});
-  rt.sizeDelta = {420.0f, 220.0f};
-  auto& panel = box.addComponent<UiImage>();
-  panel.picture = "panel";
-  panel.color = {0.15f, 0.18f, 0.3f, 1.0f};
+  GameObject& box =
+      overlay_ui::addPanel(screen, "AdBox", {420.0f, 220.0f}, {0.15f, 0.18f, 0.3f, 1.0f}).gameObject();
   overlay_ui::addText(box, "AdTitle", {0.5f, 0.68f}, {400.0f, 60.0f}, 48, "Advert", {1.0f, 0.85f, 0.2f, 1.0f})
       .bold = true;
   o.countdown = &overlay_ui::addText(box, "AdCountdown", {0.5f, 0.3f}, {400.0f, 40.0f}, 26, "");

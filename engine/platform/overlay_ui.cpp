@@ -41,6 +41,18 @@ UiText& addText(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 s
   return t;
 }
 
+UiImage& addPanel(GameObject& parent, const std::string& name, Vec2 size, Vec4 colour) {
+  GameObject& g = parent.world().createObject(name, &parent.transform());
+  auto& rt = g.addComponent<RectTransform>();
+  rt.setAnchor({0.5f, 0.5f});
+  rt.sizeDelta = size;
+  auto& panel = g.addComponent<UiImage>();
+  panel.picture = "panel";
+  panel.color = colour;
+  panel.raycastTarget = false;
+  return panel;
+}
+
 UiButton* overlayButton(GameObject& overlay) {
   for (Transform* c : overlay.transform().children())
     if (auto* b = c->gameObject().getComponent<UiButton>()) return b;

@@ -19,6 +19,8 @@ GameObject& makeOverlay(GameObject& parent, const std::string& name, Vec4 dim);
 // A text line anchored at (anchorX, anchorY) of `parent`'s rectangle.
 UiText& addText(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 size, int fontSize,
                 const std::string& text, Vec4 colour = Vec4(1.0f));
+// A "panel" picture of `size` in the middle of `parent`'s rectangle; it takes no clicks.
+UiImage& addPanel(GameObject& parent, const std::string& name, Vec2 size, Vec4 colour);
 // The blocking button made by makeOverlay.
 UiButton* overlayButton(GameObject& overlay);
 

@@ -41,9 +41,9 @@ engine::UiImage& uiImage(GameObject& g, const char* picture, Vec4 color) {
 }
 
 engine::UiButton& uiButton(engine::World& w, const char* name, engine::Transform* parent, Vec2 anchor, Vec2 pos,
-                           const char* label, std::function<void()> onClick, Vec2 size, int fontSize) {
+                           const char* label, std::function<void()> onClick, Vec2 size, int fontSize, Vec4 color) {
   GameObject& b = uiNode(w, name, parent, anchor, pos, size);
-  uiImage(b, "button", colour::button);
+  uiImage(b, "button", color);
   auto& btn = b.addComponent<engine::UiButton>();
   btn.onClick = std::move(onClick);
   GameObject& text = uiStretch(w, "Label", &b.transform());

@@ -26,9 +26,10 @@ engine::GameObject& uiStretch(engine::World& w, const char* name, engine::Transf
 engine::UiText& uiText(engine::GameObject& g, const std::string& text, int size,
                        engine::Vec4 color = engine::Vec4(1.0f));
 engine::UiImage& uiImage(engine::GameObject& g, const char* picture, engine::Vec4 color = engine::Vec4(1.0f));
-// A labelled button (220 x 64 unless told otherwise).
+// A labelled button (220 x 64, menu blue, unless told otherwise).
 engine::UiButton& uiButton(engine::World& w, const char* name, engine::Transform* parent, engine::Vec2 anchor,
                            engine::Vec2 pos, const char* label, std::function<void()> onClick,
-                           engine::Vec2 size = engine::Vec2(220.0f, 64.0f), int fontSize = 28);
+                           engine::Vec2 size = engine::Vec2(220.0f, 64.0f), int fontSize = 28,
+                           engine::Vec4 color = colour::button);
 
 }  // namespace ui_build

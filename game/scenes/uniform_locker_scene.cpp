@@ -13,6 +13,7 @@
 #include "game/meta/uniform_inform.h"
 #include "game/meta/uniform_materials.h"
 #include "game/meta/uniform_panel.h"
+#include "game/scenes/ui_build.h"
 
 using engine::GameObject;
 using engine::Transform;
@@ -48,50 +49,16 @@ constexpr float kFadeWidth = 0.5f * kStride;
 constexpr float kPanelX = 120.0f;
 constexpr float kFigureX = -250.0f;
 
-// ---- small control helpers, in the play screen's style (800 reference units across, y up)
+// ---- controls: the shared menu builders, with the locker's argument order for buttons
 
-GameObject& uiNode(World& w, const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-  GameObject& g = w.createObject(name, parent);
-  auto& rt = g.addComponent<engine::RectTransform>();
-  rt.setAnchor(anchor);
-  rt.anchoredPosition = pos;
-  rt.sizeDelta = size;
-  return g;
-}
-
-GameObject& uiStretch(World& w, const char* name, Transform* parent) {
-  GameObject& g = w.createObject(name, parent);
-  auto& rt = g.addComponent<engine::RectTransform>();
-  rt.anchorMin = Vec2(0.0f, 0.0f);
-  rt.anchorMax = Vec2(1.0f, 1.0f);
-  rt.sizeDelta = Vec2(0.0f);
-  return g;
-}
-
-engine::UiText& uiText(GameObject& g, const std::string& text, int size, Vec4 color = Vec4(1.0f)) {
-  auto& t = g.addComponent<engine::UiText>();
-  t.text = text;
-  t.fontSize = size;
-  t.color = color;
-  return t;
-}
-
-engine::UiImage& uiImage(GameObject& g, const char* picture, Vec4 color = Vec4(1.0f)) {
-  auto& img = g.addComponent<engine::UiImage>();
-  img.picture = picture;
-  img.color = color;
-  return img;
-}
+using ui_build::uiImage;
+using ui_build::uiNode;
+using ui_build::uiStretch;
+using ui_build::uiText;
 
 engine::UiButton& uiButton(World& w, const char* name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size,
                            const char* label, Vec4 color, std::function<void()> onClick) {
-  GameObject& b = uiNode(w, name, parent, anchor, pos, size);
-  uiImage(b, "button", color);
-  auto& btn = b.addComponent<engine::UiButton>();
-  btn.onClick = std::move(onClick);
-  GameObject& text = uiStretch(w, "Label", &b.transform());
-  uiText(text, label, 26).bold = true;
-  return btn;
+  return ui_build::uiButton(w, name, parent, anchor, pos, label, std::move(onClick), size, 26, color);
 }
 
 GameObject* findNamed(GameObject& g, const char* name) {

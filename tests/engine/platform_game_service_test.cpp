@@ -15,6 +15,7 @@
 #include "engine/platform/game_service.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
+#include "tests/support/temp_dir.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -23,22 +24,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/orcpass-gameservice-XXXXXX";
-    if (!mkdtemp(tmpl)) std::abort();
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test_support::TempDir;
 
 class GameServiceTest : public ::testing::Test {
  protected:

@@ -17,27 +17,13 @@
 #include "game/scenes/build_list.h"
 #include "game/units/player_unit.h"
 #include "tests/game/scenario/play_test_context.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class TempDir {
-public:
-  TempDir() {
-    char tmpl[] = "/tmp/orcpass-progress-XXXXXX";
-    if (!mkdtemp(tmpl)) std::abort();
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
-private:
-  fs::path path_;
-};
+using test_support::TempDir;
 
 // A world on a save folder with one store in it, as a game run would have.
 struct GameRun {

@@ -21,28 +21,14 @@
 #include "game/scenes/uniform_locker_scene.h"
 #include "game/units/player_unit.h"
 #include "tests/game/scenario/play_test_context.h"
+#include "tests/support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using U = UniformCodeNo;
 
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/orcpass-locker-XXXXXX";
-    if (!mkdtemp(tmpl)) std::abort();
-    path_ = tmpl;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test_support::TempDir;
 
 UniformEntry entry(U code, ItemCapacityKind kind, int cap, int price, bool isFree = false) {
   return {code, kind, cap, price, isFree};
