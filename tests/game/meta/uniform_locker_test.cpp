@@ -303,7 +303,7 @@ TEST(UniformLocker, EachCodePutsItsKitOnTheRightMaterialAndOthersChangeNothing) 
   UniformMaterials& m = UniformMaterials::shared();
   for (const Case& c : cases) {
     for (auto* mat : {m.topUniform.get(), m.bottomUniform.get(), m.showingTop.get(), m.showingBottom.get()})
-      mat->mainTexture = "x";
+      mat->mainTexture.assign(1, 'x');  // not = "x": g++ 12 warns falsely at -O2
     l.group->ChangeUniformMat(static_cast<U>(c.code));
     EXPECT_EQ(m.topUniform->mainTexture, c.top) << c.code;
     EXPECT_EQ(m.bottomUniform->mainTexture, c.bottom) << c.code;
