@@ -16,7 +16,6 @@
 #include "game/match/ball.h"
 #include "game/units/unit_a.h"
 
-
 namespace {
 
 // A unit that only stands where it is put.

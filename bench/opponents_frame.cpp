@@ -19,7 +19,6 @@
 #include "game/scenes/level_file.h"
 #include "game/scenes/level_scene.h"
 
-
 namespace {
 
 constexpr float kDt = 1.0f / 60.0f;

@@ -15,7 +15,6 @@
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_draw.h"
 
-
 namespace {
 
 using namespace engine;

@@ -10,7 +10,7 @@ namespace engine {
 class World;
 
 class HeadlessApp {
-public:
+ public:
   HeadlessApp(World& world, float frameTime = 1.0f / 60.0f) : world_(world), frameTime_(frameTime) {}
   void setScript(InputScript* script) { script_ = script; }
   // Runs one frame; false once the world asked to quit.
@@ -20,7 +20,7 @@ public:
   // Called after every frame (events, checks).
   std::function<void()> afterFrame;
 
-private:
+ private:
   World& world_;
   float frameTime_;
   InputScript* script_ = nullptr;

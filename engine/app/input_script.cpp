@@ -47,7 +47,8 @@ bool parsePoint(std::istringstream& in, ScriptEvent& e, std::string& why) {
 }
 }  // namespace
 
-std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& source, std::string* error) {
+std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& source,
+                                              std::string* error) {
   InputScript script;
   std::istringstream lines(text);
   std::string line;
@@ -134,7 +135,8 @@ void InputScript::feed(World& world, float now) {
     if (e.onPitch) {
       Camera* cam = Camera::main();
       if (!cam) continue;
-      Vec3 s = cam->worldToScreenPoint({e.point.x, groundY, e.point.y}, input.screenWidth(), input.screenHeight());
+      Vec3 s =
+          cam->worldToScreenPoint({e.point.x, groundY, e.point.y}, input.screenWidth(), input.screenHeight());
       window = Vec2(s.x, static_cast<float>(input.screenHeight()) - s.y);
     }
     if (e.device == ScriptEvent::Device::Mouse) {

@@ -31,10 +31,11 @@ struct ScriptEvent {
 };
 
 class InputScript {
-public:
+ public:
   // Parses a whole script; on a bad line returns nullopt and sets `error` to
   // "<source>:<line>: <what is wrong>".
-  static std::optional<InputScript> parse(const std::string& text, const std::string& source, std::string* error);
+  static std::optional<InputScript> parse(const std::string& text, const std::string& source,
+                                          std::string* error);
   static std::optional<InputScript> load(const std::string& file, std::string* error);
 
   // Feeds every event due by `now` (unscaled seconds) into the world's input.
@@ -43,7 +44,7 @@ public:
   const std::vector<ScriptEvent>& events() const { return events_; }
   float groundY = 0.0f;  // height of the plane that pitch points lie on
 
-private:
+ private:
   std::vector<ScriptEvent> events_;
   size_t next_ = 0;
 };

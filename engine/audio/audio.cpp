@@ -40,7 +40,9 @@ bool SilentAudio::decode(AudioClip& clip) {
   Uint32 len = 0;
   if (!SDL_LoadWAV(clip.file.c_str(), &wav, &buf, &len)) return false;
   int bytesPerFrame = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
-  clip.seconds = bytesPerFrame > 0 && wav.freq > 0 ? static_cast<float>(len) / static_cast<float>(bytesPerFrame * wav.freq) : 0.0f;
+  clip.seconds = bytesPerFrame > 0 && wav.freq > 0
+                     ? static_cast<float>(len) / static_cast<float>(bytesPerFrame * wav.freq)
+                     : 0.0f;
   SDL_FreeWAV(buf);
   return true;
 }

@@ -11,9 +11,9 @@
 namespace engine {
 
 struct AudioClip {
-  std::string path;      // resource path, e.g. "SOUND/Kick1w"
-  std::string file;      // file it came from
-  float seconds = 0.0f;  // length
+  std::string path;        // resource path, e.g. "SOUND/Kick1w"
+  std::string file;        // file it came from
+  float seconds = 0.0f;    // length
   void* handle = nullptr;  // backend data
 };
 
@@ -21,7 +21,7 @@ class AudioSource;
 
 // What a source asks of the backend. Times are the backend's own (unscaled).
 class AudioSystem {
-public:
+ public:
   virtual ~AudioSystem() = default;
   // Loads "SOUND/x" from the content folders (x.wav); nullptr when there is no such clip.
   std::shared_ptr<AudioClip> loadClip(std::string_view path);
@@ -48,7 +48,7 @@ public:
   void clearHistory() { history_.clear(); }
   bool recordHistory = true;
 
-protected:
+ protected:
   virtual bool decode(AudioClip& clip) = 0;  // fills seconds/handle; false when unreadable
   virtual void globalVolumeChanged() {}
   void record(const AudioClip& clip, float volume, bool loop) {
@@ -56,14 +56,14 @@ protected:
   }
   float globalVolume_ = 1.0f;
 
-private:
+ private:
   std::vector<PlayRecord> history_;
   std::vector<std::shared_ptr<AudioClip>> cache_;
 };
 
 // No sound, but every source keeps playing for its clip's length (so "is playing" is true).
 class SilentAudio : public AudioSystem {
-public:
+ public:
   void play(AudioSource& src, const AudioClip& clip, float volume, bool loop) override;
   void stop(AudioSource& src) override;
   void pause(AudioSource& src) override;
@@ -72,16 +72,16 @@ public:
   void sourceRemoved(AudioSource& src) override { stop(src); }
   void update(float unscaledDt) override { now_ += unscaledDt; }
 
-protected:
+ protected:
   bool decode(AudioClip& clip) override;
 
-private:
+ private:
   double now_ = 0.0;
 };
 
 // A voice on an object.
 class AudioSource : public Behaviour {
-public:
+ public:
   std::shared_ptr<AudioClip> clip;
   float volume = 1.0f;
   bool loop = false;
@@ -105,7 +105,7 @@ public:
   bool paused = false;
   float playingVolume = 1.0f;
 
-private:
+ private:
   bool mute_ = false;
 };
 

@@ -17,7 +17,9 @@ void Behaviour::setEnabled(bool e) {
 
 bool Behaviour::isActiveAndEnabled() const { return enabled_ && gameObject().activeInHierarchy(); }
 
-void Behaviour::startSequence(Sequence seq) { gameObject().world().startSequence(gameObject().id(), std::move(seq)); }
+void Behaviour::startSequence(Sequence seq) {
+  gameObject().world().startSequence(gameObject().id(), std::move(seq));
+}
 
 void Behaviour::invoke(float seconds, std::function<void()> fn) {
   gameObject().world().invoke(gameObject().id(), seconds, std::move(fn));

@@ -11,7 +11,7 @@
 namespace engine {
 
 class Behaviour : public Component {
-public:
+ public:
   virtual void awake() {}        // on creation (after the object's set-up is complete)
   virtual void start() {}        // once, before the object's first frame
   virtual void update() {}       // every frame
@@ -34,7 +34,7 @@ public:
   void invoke(float seconds, std::function<void()> fn);
   void stopAllSequences();
 
-private:
+ private:
   friend class World;
   friend class GameObject;
   bool enabled_ = true;

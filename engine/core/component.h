@@ -7,7 +7,7 @@ class GameObject;
 
 // Anything attached to a scene object. The object owns its components.
 class Component {
-public:
+ public:
   virtual ~Component() = default;
   Component() = default;
   Component(const Component&) = delete;
@@ -16,7 +16,7 @@ public:
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
 
-private:
+ private:
   friend class GameObject;
   GameObject* owner_ = nullptr;
 };

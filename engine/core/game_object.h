@@ -16,7 +16,7 @@ namespace engine {
 class World;
 
 class GameObject {
-public:
+ public:
   GameObject(World& world, ObjectId id, std::string name);
   ~GameObject();
   GameObject(const GameObject&) = delete;
@@ -70,7 +70,7 @@ public:
   bool keptAcrossLoads() const;
   bool removalPending() const { return removePending_; }
 
-private:
+ private:
   friend class World;
   void attach(std::unique_ptr<Component> c);
   void propagateActive(bool wasActive);

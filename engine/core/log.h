@@ -23,7 +23,7 @@ void setLogSink(LogSink sink);
 
 // RAII capture of every message (any level) while it lives.
 class LogCapture {
-public:
+ public:
   LogCapture();
   ~LogCapture();
   LogCapture(const LogCapture&) = delete;
@@ -32,7 +32,7 @@ public:
   bool contains(std::string_view s) const { return text_.find(s) != std::string::npos; }
   void clear() { text_.clear(); }
 
-private:
+ private:
   std::string text_;
 };
 

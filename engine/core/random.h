@@ -6,7 +6,7 @@
 namespace engine {
 
 class Random {
-public:
+ public:
   explicit Random(uint32_t seed = 1) : gen_(seed) {}
   void seed(uint32_t s) { gen_.seed(s); }
   // Uniform float in the closed range [a, b]: both ends can come up.
@@ -21,7 +21,7 @@ public:
   static float Range(float a, float b);
   static int Range(int a, int b);
 
-private:
+ private:
   std::mt19937 gen_;
 };
 

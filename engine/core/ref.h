@@ -12,7 +12,7 @@ inline ObjectId objectIdOf(const Transform& t) { return t.gameObject().id(); }
 
 template <class T>
 class Ref {
-public:
+ public:
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* p) : ptr_(p) {
@@ -31,7 +31,7 @@ public:
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
   friend bool operator==(const Ref& a, const T* b) { return a.get() == b; }
 
-private:
+ private:
   T* ptr_ = nullptr;
   ObjectId id_{};
 };

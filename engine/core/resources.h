@@ -7,7 +7,7 @@
 namespace engine {
 
 class Resources {
-public:
+ public:
   // Full path of an existing file under one of the content folders, or "" when there is none.
   // Paths that climb out of the content folders ("..") or are absolute are refused.
   static std::string find(const std::string& relative);

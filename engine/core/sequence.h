@@ -10,12 +10,14 @@
 namespace engine {
 
 class Sequence {
-public:
+ public:
   struct promise_type {
     // What the sequence waits for when suspended.
     enum class Wait { Start, Frame, Seconds } wait = Wait::Start;
     float seconds = 0.0f;
-    Sequence get_return_object() { return Sequence(std::coroutine_handle<promise_type>::from_promise(*this)); }
+    Sequence get_return_object() {
+      return Sequence(std::coroutine_handle<promise_type>::from_promise(*this));
+    }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
     void return_void() noexcept {}
@@ -40,7 +42,7 @@ public:
   Handle release() { return std::exchange(handle_, {}); }
   explicit operator bool() const { return static_cast<bool>(handle_); }
 
-private:
+ private:
   void reset() {
     if (handle_) handle_.destroy();
     handle_ = {};

@@ -4,9 +4,9 @@
 namespace engine {
 
 struct TimeState {
-  float time = 0.0f;           // game time, seconds
-  float unscaledTime = 0.0f;   // simulated wall time, seconds
-  float deltaTime = 0.0f;      // scaled frame time (0 while paused)
+  float time = 0.0f;          // game time, seconds
+  float unscaledTime = 0.0f;  // simulated wall time, seconds
+  float deltaTime = 0.0f;     // scaled frame time (0 while paused)
   float unscaledDeltaTime = 0.0f;
   float timeScale = 1.0f;
   float fixedDeltaTime = 0.02f;
@@ -17,7 +17,7 @@ struct TimeState {
 };
 
 class Time {
-public:
+ public:
   static float time();
   static float unscaledTime();
   static float deltaTime();

@@ -84,7 +84,8 @@ GameObject* World::instantiate(const Prefab* prefab, Vec3 position, Quat rotatio
   }
   std::string_view path = prefab->path;
   auto slash = path.rfind('/');
-  GameObject& g = createObject(std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)), parent);
+  GameObject& g =
+      createObject(std::string(slash == std::string_view::npos ? path : path.substr(slash + 1)), parent);
   g.transform().setPosition(position);
   g.transform().setRotation(rotation);
   prefab->build(g);
@@ -128,7 +129,8 @@ std::vector<GameObject*> World::findWithTag(std::string_view tag) const {
 }
 
 size_t World::objectCount() const {
-  return static_cast<size_t>(std::count_if(order_.begin(), order_.end(), [](GameObject* g) { return g != nullptr; }));
+  return static_cast<size_t>(
+      std::count_if(order_.begin(), order_.end(), [](GameObject* g) { return g != nullptr; }));
 }
 
 void World::registerBehaviour(Behaviour* b) {
@@ -150,7 +152,8 @@ void World::flushAwake() {
     b->awoken_ = true;
     toAwake_[i] = nullptr;
     b->awake();
-    if (b->enabled_ && !b->gameObject().removalPending() && b->gameObject().activeInHierarchy()) b->onEnable();
+    if (b->enabled_ && !b->gameObject().removalPending() && b->gameObject().activeInHierarchy())
+      b->onEnable();
   }
   std::erase(toAwake_, nullptr);
   if (outer) {
@@ -350,7 +353,8 @@ void World::stopSequences(ObjectId owner) {
 }
 
 size_t World::runningSequences() const {
-  return static_cast<size_t>(std::count_if(sequences_.begin(), sequences_.end(), [](const SequenceEntry& e) { return e.alive; }));
+  return static_cast<size_t>(
+      std::count_if(sequences_.begin(), sequences_.end(), [](const SequenceEntry& e) { return e.alive; }));
 }
 
 void World::runSequences() {
@@ -367,7 +371,7 @@ void World::runSequences() {
     }
     auto wait = e->handle.promise().wait;
     bool due = wait == Sequence::promise_type::Wait::Seconds ? time_.time >= e->wakeTime - 1e-6f
-                                                              : time_.frameCount >= e->wakeFrame;
+                                                             : time_.frameCount >= e->wakeFrame;
     if (!due) continue;
     Sequence::Handle h = e->handle;
     h.resume();
@@ -451,9 +455,10 @@ void World::destroyNow(GameObject* g) {
   }
   for (auto& c : g->components_) {
     Component* raw = c.get();
-    std::replace(behaviours_.begin(), behaviours_.end(), static_cast<Behaviour*>(dynamic_cast<Behaviour*>(raw)),
-                 static_cast<Behaviour*>(nullptr));
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) std::replace(toAwake_.begin(), toAwake_.end(), b, static_cast<Behaviour*>(nullptr));
+    std::replace(behaviours_.begin(), behaviours_.end(),
+                 static_cast<Behaviour*>(dynamic_cast<Behaviour*>(raw)), static_cast<Behaviour*>(nullptr));
+    if (auto* b = dynamic_cast<Behaviour*>(raw))
+      std::replace(toAwake_.begin(), toAwake_.end(), b, static_cast<Behaviour*>(nullptr));
   }
   g->transform().setParent(nullptr, false);
   for (auto& o : order_)

@@ -39,7 +39,7 @@ struct SceneLoad {
 };
 
 class World {
-public:
+ public:
   World();
   ~World();
   World(const World&) = delete;
@@ -56,7 +56,7 @@ public:
   // Removes the object (and its children) at the end of this frame, or after `delay` seconds.
   void remove(GameObject* obj, float delay = 0.0f);
   GameObject* find(ObjectId id) const;
-  GameObject* findByName(std::string_view name) const;  // shown objects only
+  GameObject* findByName(std::string_view name) const;               // shown objects only
   std::vector<GameObject*> findWithTag(std::string_view tag) const;  // shown objects only
   template <class T>
   T* findObjectOfType(bool includeHidden = false) const {
@@ -127,7 +127,7 @@ public:
   // Frame-order hooks for engine backends (UI hit testing, render). Called every frame.
   std::function<void()> afterInputHook;
 
-private:
+ private:
   friend class GameObject;
   friend class Behaviour;
   struct Slot {

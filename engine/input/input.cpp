@@ -7,7 +7,9 @@
 namespace engine {
 
 void Input::beginFrame() {
-  std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(touches_, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
   for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
   down_ = false;
   up_ = false;
@@ -25,7 +27,8 @@ Vec2 Input::onScreen(Vec2 windowPixels) const {
 void Input::touchEvent(int64_t fingerId, TouchPhase phase, Vec2 windowPixels) {
   windowPixels = onScreen(windowPixels);
   Vec2 p(windowPixels.x, static_cast<float>(screenHeight_) - windowPixels.y);
-  auto it = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == fingerId; });
+  auto it =
+      std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == fingerId; });
   if (phase == TouchPhase::Began) {
     if (it != touches_.end()) {
       // A finger that begins again without ending: treat as the same touch restarting.

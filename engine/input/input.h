@@ -17,7 +17,7 @@ struct Touch {
 };
 
 class Input {
-public:
+ public:
   Input() { touches_.reserve(16); }
 
   // ---- backend side
@@ -39,7 +39,7 @@ public:
   // ---- game side
   int touchCount() const { return static_cast<int>(touches_.size()); }
   const Touch& touch(int i) const { return touches_[static_cast<size_t>(i)]; }
-  Vec2 mousePosition() const { return mouse_; }  // pixels, origin bottom-left
+  Vec2 mousePosition() const { return mouse_; }   // pixels, origin bottom-left
   bool mouseButtonDown() const { return down_; }  // went down this frame
   bool mouseButtonUp() const { return up_; }      // went up this frame
   bool mouseButtonHeld() const { return held_; }
@@ -50,7 +50,7 @@ public:
   // The current world's input.
   static Input& get();
 
-private:
+ private:
   Vec2 onScreen(Vec2 windowPixels) const;
   std::vector<Touch> touches_;
   Vec2 mouse_{0.0f};

@@ -45,7 +45,8 @@ GameServiceOverlay& overlay() {
   if (UiButton* b = overlay_ui::overlayButton(screen))
     b->onClick = [] { GameService::instance().closeLeaderboardUI(); };
   GameObject& box =
-      overlay_ui::addPanel(screen, "LeaderboardBox", {480.0f, 340.0f}, {0.12f, 0.16f, 0.28f, 1.0f}).gameObject();
+      overlay_ui::addPanel(screen, "LeaderboardBox", {480.0f, 340.0f}, {0.12f, 0.16f, 0.28f, 1.0f})
+          .gameObject();
   UiText& t = overlay_ui::addText(box, "Title", {0.5f, 1.0f}, {460.0f, 40.0f}, 30, "Leaderboard",
                                   {1.0f, 0.85f, 0.2f, 1.0f});
   t.transform().gameObject().getComponent<RectTransform>()->anchoredPosition = {0.0f, -26.0f};

@@ -6,7 +6,7 @@
 namespace engine {
 
 class Platform {
-public:
+ public:
   virtual ~Platform() = default;
   // Opens a web address in the user's browser. Only http(s) addresses are opened.
   virtual bool openUrl(const std::string& url);
@@ -18,7 +18,7 @@ public:
   bool launchBrowser = false;
   std::string languageOverride;
 
-protected:
+ protected:
   std::vector<std::string> opened_;
 };
 

@@ -10,11 +10,13 @@
 namespace engine {
 
 Rect RectTransform::referenceRect(int screenW, int screenH) const {
-  Rect parent{0, 0, kCanvasReferenceWidth,
-              kCanvasReferenceWidth * static_cast<float>(screenH) / static_cast<float>(screenW > 0 ? screenW : 1)};
+  Rect parent{
+      0, 0, kCanvasReferenceWidth,
+      kCanvasReferenceWidth * static_cast<float>(screenH) / static_cast<float>(screenW > 0 ? screenW : 1)};
   Transform* p = transform().parent();
   if (p)
-    if (auto* prt = p->gameObject().getComponent<RectTransform>()) parent = prt->referenceRect(screenW, screenH);
+    if (auto* prt = p->gameObject().getComponent<RectTransform>())
+      parent = prt->referenceRect(screenW, screenH);
   Vec2 pmin(parent.x, parent.y), psize(parent.width, parent.height);
   Vec2 amin = pmin + psize * anchorMin, amax = pmin + psize * anchorMax;
   Vec2 size = (amax - amin) + sizeDelta;

@@ -22,9 +22,15 @@ void appendString(std::string& out, std::string_view s) {
   out.push_back('"');
   for (char c : s) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           char buf[8];
@@ -42,7 +48,8 @@ void appendString(std::string& out, std::string_view s) {
 void GameEvents::setSink(Sink sink) { g_sink = std::move(sink); }
 bool GameEvents::listening() { return static_cast<bool>(g_sink); }
 
-std::string GameEvents::format(long frame, float time, std::string_view name, std::initializer_list<EventField> fields) {
+std::string GameEvents::format(long frame, float time, std::string_view name,
+                               std::initializer_list<EventField> fields) {
   std::string out = "{\"frame\":" + std::to_string(frame) + ",\"t\":";
   appendNumber(out, std::round(static_cast<double>(time) * 1e4) / 1e4);
   out += ",\"event\":";

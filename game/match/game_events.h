@@ -17,12 +17,13 @@ struct EventField {
 };
 
 class GameEvents {
-public:
+ public:
   using Sink = std::function<void(const std::string& line)>;
   static void setSink(Sink sink);
   static bool listening();
   // The frame number and game time come from the current world.
   static void emit(std::string_view name, std::initializer_list<EventField> fields = {});
   // Formats a line without sending it (tests).
-  static std::string format(long frame, float time, std::string_view name, std::initializer_list<EventField> fields);
+  static std::string format(long frame, float time, std::string_view name,
+                            std::initializer_list<EventField> fields);
 };

@@ -1,13 +1,12 @@
 #include "game/match/play_flow.h"
 
-#include "game/meta/data_mr.h"
-#include "game/playscreen/gained_gold.h"
-
 #include "engine/core/game_object.h"
 #include "game/match/ball.h"
 #include "game/match/game_events.h"
 #include "game/match/kick_line_mark.h"
+#include "game/meta/data_mr.h"
 #include "game/meta/sound_manager.h"
+#include "game/playscreen/gained_gold.h"
 #include "game/playscreen/play_ui.h"
 #include "game/playscreen/result_dialog.h"
 #include "game/services/global_mr.h"

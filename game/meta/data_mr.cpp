@@ -65,6 +65,7 @@ void DataMr::RewardedAdAddGold() {
 
 void DataMr::SpendGold(int amount) {
   const int64_t left = static_cast<int64_t>(_goldAmount) - amount;
-  _goldAmount = left > 0 ? static_cast<int32_t>(std::min<int64_t>(left, std::numeric_limits<int32_t>::max())) : 0;
+  _goldAmount =
+      left > 0 ? static_cast<int32_t>(std::min<int64_t>(left, std::numeric_limits<int32_t>::max())) : 0;
   SaveGoldAmount();
 }

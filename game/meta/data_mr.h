@@ -7,7 +7,7 @@
 #include "engine/core/behaviour.h"
 
 class DataMr : public engine::Behaviour {
-public:
+ public:
   static constexpr int32_t LIMIT_LEVEL = 30;
   static constexpr const char* Key_maxClearedLv = "maxClearedLv";
   static constexpr const char* Key_GoldAmount = "GoldAmount";
@@ -35,7 +35,7 @@ public:
   float addRunSpeedFromBottumU() const { return _addRunSpeedFromBottumU; }
   void addRunSpeedFromBottumU(float v) { _addRunSpeedFromBottumU = v; }
 
-private:
+ private:
   void LoadStoredValues();
 
   bool _isLoaded = false;

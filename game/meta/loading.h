@@ -4,15 +4,14 @@
 // switches once it is ready (and has been on screen a moment); replay and next level load the
 // play scene directly.
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/sequence.h"
 #include "engine/core/world.h"
 
-#include <memory>
-
 class LoadingCS : public engine::Behaviour {
-public:
+ public:
   static constexpr int32_t LAST_PLAY_SCENE_NO = 31;
   static constexpr int32_t LOADING_SCENE_NUM = 1;
   static constexpr int32_t HOME_SCENE_NUM = 0;
@@ -32,7 +31,7 @@ public:
   // The background load this loading scene started (tests read its progress).
   const engine::SceneLoad* currentLoad() const { return _load.get(); }
 
-private:
+ private:
   engine::Sequence ProcessLoading();
   std::shared_ptr<engine::SceneLoad> _load;
 };

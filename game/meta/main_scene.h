@@ -14,7 +14,7 @@
 class UniformGroupCS;
 
 class MainSceneCS : public engine::Behaviour {
-public:
+ public:
   // Set in the scene.
   engine::Ref<engine::UiText> ui_playLvText;
   engine::Ref<engine::GameObject> mainGroupCanvas;
@@ -43,7 +43,7 @@ public:
   bool isReady() const { return _isReadyToGetInput; }
   bool isLocked() const { return _isBtned; }
 
-private:
+ private:
   UniformGroupCS* Uniforms() const;
   bool Free() const { return _isReadyToGetInput && !_isBtned; }
   void ShowPlayLv();

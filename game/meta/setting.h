@@ -7,7 +7,7 @@
 #include "engine/ui/ui.h"
 
 class SettingCS : public engine::Behaviour {
-public:
+ public:
   engine::Ref<engine::UiToggle> ui_musicToggle;
   engine::Ref<engine::UiToggle> ui_soundToggle;
 
@@ -15,6 +15,6 @@ public:
   void BtnSoundToggle();
   void BtnMusicToggle();
 
-private:
+ private:
   bool _protectToggleOn = true;
 };

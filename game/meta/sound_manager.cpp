@@ -111,7 +111,9 @@ void SoundManager::PlayMenuMusic() {
 }
 
 // "SOUND/LvMusic1" holds the level music, kept in the ambience slot.
-void SoundManager::PlayLvLoop() { PlayLoop(_acAmbience1, "SOUND/LvMusic1", _lvMusicLogged, LoopingAudio::LvMusic1); }
+void SoundManager::PlayLvLoop() {
+  PlayLoop(_acAmbience1, "SOUND/LvMusic1", _lvMusicLogged, LoopingAudio::LvMusic1);
+}
 
 void SoundManager::StopLoopPlay() {
   if (!as_loopAudio) return;

@@ -11,7 +11,7 @@
 #include "engine/core/ref.h"
 
 class SoundManager : public engine::Behaviour {
-public:
+ public:
   enum class LoopingAudio : int32_t { None = 0, MenuMusic = 1, LvMusic1 = 2, Ambience1 = 3 };
 
   static constexpr int32_t MAX_AUDIO_ARRAY = 5;
@@ -61,7 +61,7 @@ public:
   LoopingAudio currentPlaying() const { return _currentPlaying; }
   bool isInited() const { return _isInited; }
 
-private:
+ private:
   using Clip = std::shared_ptr<engine::AudioClip>;
   // Plays clip once on the first free effect voice; dropped when all are busy.
   void PlayOneShot(const Clip& clip, float volumeScale);

@@ -5,7 +5,7 @@
 #include "engine/core/world.h"
 
 class EffectDestroyCS : public engine::Behaviour {
-public:
+ public:
   float F_lifeTime = 0.5f;
 
   void start() override { gameObject().world().remove(&gameObject(), F_lifeTime); }

@@ -6,13 +6,13 @@
 #include "engine/core/behaviour.h"
 
 class FPSCounterScript : public engine::Behaviour {
-public:
+ public:
   int32_t frames = 0;  // frames counted since the label was last written
 
   void start() override;
   void update() override;
 
-private:
+ private:
   float updateInterval = 0.5f;
   float accum = 0.0f;  // sum of the counted frames' rates
   float timeleft = 0.0f;

@@ -12,7 +12,7 @@
 #include "engine/render/render_components.h"
 
 class GainedGoldCS : public engine::Behaviour {
-public:
+ public:
   static constexpr float LIFE_TIME = 1.3f;
   static constexpr float START_SPEED = 16.0f;
   static constexpr float SLOW_DOWN = 40.0f;  // units per second, per second
@@ -26,7 +26,7 @@ public:
   float during() const { return _during; }
   float speed() const { return _speed; }
 
-private:
+ private:
   float _during = 0.0f;  // a label shown without DoInit hides itself in its first frame
   float _speed = 0.0f;
   engine::Transform* _itsT = nullptr;
@@ -34,12 +34,12 @@ private:
 };
 
 class ShowGainedGoldCS : public engine::Behaviour {
-public:
+ public:
   std::vector<engine::Ref<engine::GameObject>> go_goldGain;  // set in the scene
 
   void awake() override;
   void DisplayGainedGold(engine::Vec3 startPos, int amount);
 
-private:
+ private:
   std::vector<engine::Ref<GainedGoldCS>> _gainGoldCS;
 };

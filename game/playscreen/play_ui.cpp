@@ -100,7 +100,8 @@ void PlayUiCs::DoEndPlayUi() {
 void PlayUiCs::ShowPlayResult(int lv, ResultDialogCS::PlayEndType playEnd, int gainedGold, int totalGold) {
   (void)totalGold;  // the dialog shows no total
   if (engine::GameObject* group = go_resultGroup.get())
-    if (ResultDialogCS* dialog = group->getComponent<ResultDialogCS>()) dialog->DoShowResult(lv, playEnd, gainedGold, 0);
+    if (ResultDialogCS* dialog = group->getComponent<ResultDialogCS>())
+      dialog->DoShowResult(lv, playEnd, gainedGold, 0);
   show(go_resultGroup, true);
 }
 
@@ -164,7 +165,8 @@ void PlayUiCs::ScanTouch() {
       }
     }
   }
-  if (PlayFlowCS* flow = _playFlowCs.get()) flow->DoDictate(valid && destPos.y >= groundPosY - 1.0f, destPos, isKick);
+  if (PlayFlowCS* flow = _playFlowCs.get())
+    flow->DoDictate(valid && destPos.y >= groundPosY - 1.0f, destPos, isKick);
 }
 
 void PlayUiCs::ScanMouse() {
@@ -183,7 +185,8 @@ void PlayUiCs::ScanMouse() {
   }
   if (in.mouseButtonDown() || _mouseBtnPressed) {
     // Only a press that begins in the pause area pauses; a drag into it does not.
-    const bool pauseHit = in.mouseButtonDown() && !_mouseBtnPressed && _pauseArea.contains(Vec2(m.x, h - m.y)) &&
+    const bool pauseHit = in.mouseButtonDown() && !_mouseBtnPressed &&
+                          _pauseArea.contains(Vec2(m.x, h - m.y)) &&
                           _currentState == PlayingState::InputStarted;
     destPos = GetScreenRayHitPos(Vec3(m.x, m.y, 0.0f));
     _mouseBtnPressed = true;
@@ -192,7 +195,8 @@ void PlayUiCs::ScanMouse() {
       valid = false;
     }
   }
-  if (PlayFlowCS* flow = _playFlowCs.get()) flow->DoDictate(valid && destPos.y >= groundPosY - 1.0f, destPos, isKick);
+  if (PlayFlowCS* flow = _playFlowCs.get())
+    flow->DoDictate(valid && destPos.y >= groundPosY - 1.0f, destPos, isKick);
 }
 
 Vec3 PlayUiCs::GetScreenRayHitPos(Vec3 screenPos) const {

@@ -16,7 +16,7 @@ class PlayFlowCS;
 enum class PlayingState : int32_t { None = 0, Paused = 1, InputReady = 2, InputStarted = 3, End = 4 };
 
 class PlayUiCs : public engine::Behaviour {
-public:
+ public:
   enum class HelpHandStateType : int32_t { Reading = 0, Showing = 1, Hideing = 2 };
 
   static constexpr float STANDARD_SCREEN_WIDTH = 800.0f;
@@ -56,7 +56,7 @@ public:
   // A screen point whose ray does not come down onto the pitch.
   static engine::Vec3 MissPoint();
 
-private:
+ private:
   void InitInputRect();
   void ReadyTouchUI();
   void ReadyMouseUI();

@@ -6,7 +6,6 @@
 #include "game/meta/loading.h"
 #include "game/services/global_mr.h"
 
-
 void ResultDialogCS::DoShowResult(int lv, PlayEndType endType, int collectedGold, int totalGold) {
   (void)totalGold;  // the dialog shows what this play gained, not the total
   if (_isShowedMenu) return;

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
-#include "engine/core/ref.h"
 #include "engine/core/game_object.h"
+#include "engine/core/ref.h"
 #include "engine/ui/ui.h"
 
 class ResultDialogCS : public engine::Behaviour {
-public:
+ public:
   enum class PlayEndType : int32_t { Goalin = 0, OutLine = 1, BallLose = 2 };
 
   // A title "picture": the lettering drawn by the text renderer, and its colour.
@@ -41,7 +41,7 @@ public:
   bool buttonsLocked() const { return _isBtned; }
   int currentLv() const { return _currentLv; }
 
-private:
+ private:
   // The shared guard of every button: false when a press is already being handled.
   bool TakeButton();
 

@@ -4,8 +4,8 @@
 #include "engine/render/render_components.h"
 #include "game/match/game_events.h"
 #include "game/meta/data_mr.h"
-#include "game/scenes/level_scene.h"
 #include "game/scenes/home_scene.h"
+#include "game/scenes/level_scene.h"
 
 namespace {
 std::string g_lastError;

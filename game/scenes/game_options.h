@@ -15,7 +15,8 @@ struct GameOptions {
   int frames = 0;         // --frames N; 0: headless runs until shortly after the result (or a cap)
   float frameTime = 1.0f / 60.0f;
   bool frameTimeGiven = false;
-  bool startHome = true;  // no level asked for: the game opens on the home screen  // in a window, only a given frame time replaces the clock
+  bool startHome = true;  // no level asked for: the game opens on the home screen  // in a window, only a
+                          // given frame time replaces the clock
   uint32_t seed = 1;
   int width = 1280, height = 720;
   std::string dataDir;  // empty: engine::Storage::defaultDataDir()

@@ -9,8 +9,8 @@
 #include "game/meta/setting.h"
 #include "game/meta/uniform_group.h"
 #include "game/scenes/ui_build.h"
-#include "game/services/global_mr.h"
 #include "game/scenes/uniform_locker_scene.h"
+#include "game/services/global_mr.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -49,15 +49,16 @@ void buildBackdrop(World& w) {
   cam.transform().setRotation(engine::math::lookRotation(Vec3(0.0f, 0.0f, 8.0f) - eye));
   auto& c = cam.addComponent<engine::Camera>();
   c.fieldOfViewDeg = 55.0f;
-  shape(w, "Field", engine::MeshShape::Plane, Vec3(0.0f), Vec3(80.0f, 1.0f, 120.0f), kGrass, "grass").castShadow =
-      false;
-  shape(w, "Line", engine::MeshShape::Plane, Vec3(0.0f, 0.01f, 6.0f), Vec3(60.0f, 1.0f, 0.25f), kLine).castShadow =
-      false;
+  shape(w, "Field", engine::MeshShape::Plane, Vec3(0.0f), Vec3(80.0f, 1.0f, 120.0f), kGrass, "grass")
+      .castShadow = false;
+  shape(w, "Line", engine::MeshShape::Plane, Vec3(0.0f, 0.01f, 6.0f), Vec3(60.0f, 1.0f, 0.25f), kLine)
+      .castShadow = false;
   shape(w, "Ball", engine::MeshShape::Sphere, Vec3(-4.2f, 0.3f, 0.2f), Vec3(0.6f), Vec4(1.0f), "checker");
   const Vec3 mates[] = {{-5.2f, 0.0f, -0.5f}, {-9.0f, 0.0f, 9.0f}, {9.5f, 0.0f, 10.0f}};
   for (const Vec3& p : mates) {
     shape(w, "Mate", engine::MeshShape::Capsule, p + Vec3(0.0f, 0.9f, 0.0f), Vec3(0.8f, 1.4f, 0.8f), kKit);
-    shape(w, "Head", engine::MeshShape::Sphere, p + Vec3(0.0f, 1.9f, 0.0f), Vec3(0.5f), Vec4(0.96f, 0.8f, 0.66f, 1));
+    shape(w, "Head", engine::MeshShape::Sphere, p + Vec3(0.0f, 1.9f, 0.0f), Vec3(0.5f),
+          Vec4(0.96f, 0.8f, 0.66f, 1));
   }
   const Vec3 orcs[] = {{4.8f, 0.0f, 0.5f}, {-3.0f, 0.0f, 14.0f}, {3.0f, 0.0f, 18.0f}};
   for (const Vec3& p : orcs) {
@@ -70,8 +71,10 @@ void buildBackdrop(World& w) {
 // A switch: a box with a check mark that follows the value.
 engine::UiToggle& uiToggle(World& w, const char* name, Transform* parent, Vec2 pos, const char* label) {
   GameObject& row = uiNode(w, name, parent, Vec2(0.5f, 1.0f), pos, Vec2(300.0f, 56.0f));
-  uiText(uiNode(w, "Label", &row.transform(), Vec2(0.0f, 0.5f), Vec2(90.0f, 0.0f), Vec2(180.0f, 50.0f)), label, 30);
-  GameObject& box = uiNode(w, "Box", &row.transform(), Vec2(1.0f, 0.5f), Vec2(-40.0f, 0.0f), Vec2(52.0f, 52.0f));
+  uiText(uiNode(w, "Label", &row.transform(), Vec2(0.0f, 0.5f), Vec2(90.0f, 0.0f), Vec2(180.0f, 50.0f)),
+         label, 30);
+  GameObject& box =
+      uiNode(w, "Box", &row.transform(), Vec2(1.0f, 0.5f), Vec2(-40.0f, 0.0f), Vec2(52.0f, 52.0f));
   uiImage(box, "button", Vec4(0.9f, 0.9f, 0.95f, 1.0f));
   auto& toggle = box.addComponent<engine::UiToggle>();
   GameObject& check = uiNode(w, "Check", &box.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(34.0f, 34.0f));
@@ -108,22 +111,25 @@ void buildHomeScene(World& w) {
   // The level to play, between two arrows.
   GameObject& lvBox = uiNode(w, "LevelChoice", m, Vec2(0.5f, 0.5f), Vec2(0.0f, 40.0f), Vec2(360.0f, 110.0f));
   uiImage(lvBox, "panel", colour::panel);
-  uiText(uiNode(w, "LevelWord", &lvBox.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -24.0f), Vec2(200.0f, 36.0f)),
-         "LEVEL", 26);
-  auto& lvText =
-      uiText(uiNode(w, "PlayLv", &lvBox.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f, -12.0f), Vec2(160.0f, 64.0f)),
-             "1", 56, colour::gold);
+  uiText(
+      uiNode(w, "LevelWord", &lvBox.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -24.0f), Vec2(200.0f, 36.0f)),
+      "LEVEL", 26);
+  auto& lvText = uiText(
+      uiNode(w, "PlayLv", &lvBox.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f, -12.0f), Vec2(160.0f, 64.0f)), "1",
+      56, colour::gold);
   lvText.bold = true;
-  uiButton(w, "LvDownBtn", &lvBox.transform(), Vec2(0.0f, 0.5f), Vec2(48.0f, 0.0f), "<",
-           [homeRef] {
-             if (MainSceneCS* h = homeRef.get()) h->DoBtnChangePlayLv(-1);
-           },
-           Vec2(72.0f, 80.0f), 40);
-  uiButton(w, "LvUpBtn", &lvBox.transform(), Vec2(1.0f, 0.5f), Vec2(-48.0f, 0.0f), ">",
-           [homeRef] {
-             if (MainSceneCS* h = homeRef.get()) h->DoBtnChangePlayLv(1);
-           },
-           Vec2(72.0f, 80.0f), 40);
+  uiButton(
+      w, "LvDownBtn", &lvBox.transform(), Vec2(0.0f, 0.5f), Vec2(48.0f, 0.0f), "<",
+      [homeRef] {
+        if (MainSceneCS* h = homeRef.get()) h->DoBtnChangePlayLv(-1);
+      },
+      Vec2(72.0f, 80.0f), 40);
+  uiButton(
+      w, "LvUpBtn", &lvBox.transform(), Vec2(1.0f, 0.5f), Vec2(-48.0f, 0.0f), ">",
+      [homeRef] {
+        if (MainSceneCS* h = homeRef.get()) h->DoBtnChangePlayLv(1);
+      },
+      Vec2(72.0f, 80.0f), 40);
 
   uiButton(w, "PlayBtn", m, Vec2(0.5f, 0.5f), Vec2(0.0f, -75.0f), "PLAY", call(&MainSceneCS::DoBtnPlay),
            Vec2(280.0f, 84.0f), 44);
@@ -143,8 +149,8 @@ void buildHomeScene(World& w) {
              row[i].label, call(row[i].fn), Vec2(160.0f, 60.0f), 26);
 
   // The settings panel, over the backdrop in place of the main menu.
-  GameObject& settings =
-      uiNode(w, home_scene::kSettings, &group.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(420.0f, 340.0f));
+  GameObject& settings = uiNode(w, home_scene::kSettings, &group.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f),
+                                Vec2(420.0f, 340.0f));
   uiImage(settings, "panel", colour::panel);
   uiText(uiNode(w, "SettingsTitle", &settings.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -45.0f),
                 Vec2(380.0f, 60.0f)),
@@ -154,7 +160,8 @@ void buildHomeScene(World& w) {
   Ref<SettingCS> settingRef(&setting);
   auto& sound = uiToggle(w, "SoundToggle", &settings.transform(), Vec2(0.0f, -115.0f), "Sound");
   auto& music = uiToggle(w, "MusicToggle", &settings.transform(), Vec2(0.0f, -180.0f), "Music");
-  for (auto [toggle, fn] : {std::pair{&sound, &SettingCS::BtnSoundToggle}, {&music, &SettingCS::BtnMusicToggle}}) {
+  for (auto [toggle, fn] :
+       {std::pair{&sound, &SettingCS::BtnSoundToggle}, {&music, &SettingCS::BtnMusicToggle}}) {
     Transform* mark = toggle->transform().find("Check");
     Ref<GameObject> check(mark ? &mark->gameObject() : nullptr);
     toggle->onValueChanged = [check, settingRef, fn](bool on) {

@@ -432,18 +432,19 @@ PlayUiCs& buildPlayScreen(World& w, const Built& built, int lvNum) {
   titleText.bold = true;
   char lvText[32];
   std::snprintf(lvText, sizeof lvText, "-- Level %02d --", lvNum);
-  auto& lvLine =
-      uiText(uiNode(w, "LvText", &box.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -115.0f), Vec2(360.0f, 44.0f)),
-             lvText, 30);
+  auto& lvLine = uiText(
+      uiNode(w, "LvText", &box.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -115.0f), Vec2(360.0f, 44.0f)),
+      lvText, 30);
   auto& goldLine = uiText(
-      uiNode(w, "GoldText", &box.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -165.0f), Vec2(360.0f, 44.0f)), "+0",
-      32, colour::gold);
+      uiNode(w, "GoldText", &box.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -165.0f), Vec2(360.0f, 44.0f)),
+      "+0", 32, colour::gold);
   uiButton(w, "ReplayBtn", &box.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 170.0f), "Replay", [dialogRef] {
     if (ResultDialogCS* d = dialogRef.get()) d->DoBtnReplay();
   });
-  auto& next = uiButton(w, "NextBtn", &box.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 100.0f), "Next", [dialogRef] {
-    if (ResultDialogCS* d = dialogRef.get()) d->DoBtnNext();
-  });
+  auto& next =
+      uiButton(w, "NextBtn", &box.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 100.0f), "Next", [dialogRef] {
+        if (ResultDialogCS* d = dialogRef.get()) d->DoBtnNext();
+      });
   // No next level to go to (after level 30, or while its file is not written yet).
   if (lvNum >= kLevelCount || engine::Resources::find(levelResourcePath(lvNum + 1)).empty())
     next.gameObject().setActive(false);

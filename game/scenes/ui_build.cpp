@@ -40,8 +40,9 @@ engine::UiImage& uiImage(GameObject& g, const char* picture, Vec4 color) {
   return img;
 }
 
-engine::UiButton& uiButton(engine::World& w, const char* name, engine::Transform* parent, Vec2 anchor, Vec2 pos,
-                           const char* label, std::function<void()> onClick, Vec2 size, int fontSize, Vec4 color) {
+engine::UiButton& uiButton(engine::World& w, const char* name, engine::Transform* parent, Vec2 anchor,
+                           Vec2 pos, const char* label, std::function<void()> onClick, Vec2 size,
+                           int fontSize, Vec4 color) {
   GameObject& b = uiNode(w, name, parent, anchor, pos, size);
   uiImage(b, "button", color);
   auto& btn = b.addComponent<engine::UiButton>();

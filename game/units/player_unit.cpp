@@ -79,17 +79,25 @@ void PlayerUnitCS::update() {
       ball->DoOwnBall(UnitSideType::Players, _arrayNo);
       ball->UptoDatePlayerUnit(ball->cachedPosition().x, _arrayNo);
       // Taking back one's own kick is a dribble, not a pass: no gold.
-      if (_arrayNo != ball->prevOwnedUnitIndex()) ball->InformPassRecieved(_cachedPos + Vec3(0.0f, 2.0f, -1.0f));
+      if (_arrayNo != ball->prevOwnedUnitIndex())
+        ball->InformPassRecieved(_cachedPos + Vec3(0.0f, 2.0f, -1.0f));
       mainBehaviour(BT::BallOwned);
       _receiveIndexAfterKicked = _arrayNo;
       _moveVelocity = Vec3(0.0f);
       SoundManager::instance()->SoundCatchBall();
     }
     switch (mainBehaviour()) {
-      case BT::Default: PositionUnit(); break;
-      case BT::RunForBall: MoveToCatchBall(); break;
-      case BT::ReadyRecieve: WaitToRecieveBall(); break;
-      default: break;
+      case BT::Default:
+        PositionUnit();
+        break;
+      case BT::RunForBall:
+        MoveToCatchBall();
+        break;
+      case BT::ReadyRecieve:
+        WaitToRecieveBall();
+        break;
+      default:
+        break;
     }
     sign = (_arrayNo == ball->ownedUnitIndex()) ? UnitBallRelationType::Yellow : UnitBallRelationType::None;
   }
@@ -106,23 +114,31 @@ void PlayerUnitCS::update() {
           if (_receiveIndexAfterKicked != _arrayNo) mainBehaviour(BT::Default);
         }
         break;
-      case BT::Default: PositionUnit(); break;
+      case BT::Default:
+        PositionUnit();
+        break;
       case BT::BallOwned:
         if (subBehaviour() == BT::InControlling) {
           RotateToDirection(_kickDir);
         } else {
           switch (_positioning) {
-            case PT::Middle: RotateToDirection(Vec3(0.0f, 0.0f, 1.0f)); break;
+            case PT::Middle:
+              RotateToDirection(Vec3(0.0f, 0.0f, 1.0f));
+              break;
             case PT::Left:
             case PT::Right:
               // Side lanes look at the middle of the goal line.
-              RotateToDirection(Vec3(ball->fieldCenterPosX(), _cachedPos.y, ball->fieldEndPosZ()) - _cachedPos);
+              RotateToDirection(Vec3(ball->fieldCenterPosX(), _cachedPos.y, ball->fieldEndPosZ()) -
+                                _cachedPos);
               break;
-            default: break;
+            default:
+              break;
           }
         }
         break;
-      case BT::ReadyRecieve: WaitToRecieveBall(); break;
+      case BT::ReadyRecieve:
+        WaitToRecieveBall();
+        break;
       default:
         if (ball->ownedUnitIndex() != _arrayNo) mainBehaviour(BT::Default);
         break;
@@ -267,10 +283,17 @@ void PlayerUnitCS::PositionUnit() {
 
   float a = 0.0f;
   switch (ball->ownedPlayerUPositioning()) {
-    case PT::Right: a = 0.38f * (o.x - ball->rightPositionPosX()); break;
-    case PT::Middle: a = 0.38f * (o.x - ball->fieldCenterPosX()); break;
-    case PT::Left: a = 0.38f * (o.x - ball->leftPositionPosX()); break;
-    default: break;
+    case PT::Right:
+      a = 0.38f * (o.x - ball->rightPositionPosX());
+      break;
+    case PT::Middle:
+      a = 0.38f * (o.x - ball->fieldCenterPosX());
+      break;
+    case PT::Left:
+      a = 0.38f * (o.x - ball->leftPositionPosX());
+      break;
+    default:
+      break;
   }
 
   float x = 0.0f;
@@ -281,7 +304,9 @@ void PlayerUnitCS::PositionUnit() {
     case PT::Left:
       x = std::max(ball->leftPositionPosX() + a + _positioningXoffset, ball->fieldEndLeftPosX() + 1.0f);
       break;
-    default: x = ball->fieldCenterPosX() + a + _positioningXoffset; break;
+    default:
+      x = ball->fieldCenterPosX() + a + _positioningXoffset;
+      break;
   }
 
   float z = o.z + _positioningAddZ;
@@ -301,10 +326,17 @@ void PlayerUnitCS::PositionUnit() {
 void PlayerUnitCS::UpTodateShowingState(UnitBallRelationType sign) {
   if (engine::SpriteRenderer* img = img_signature.get()) {
     switch (sign) {
-      case UnitBallRelationType::Blue: img->color = engine::Vec4(0.0f, 0.2f, 1.0f, 0.6f); break;
-      case UnitBallRelationType::Yellow: img->color = engine::Vec4(1.0f, 0.92f, 0.016f, 0.6f); break;
-      case UnitBallRelationType::Red: img->color = engine::Vec4(1.0f, 0.0f, 0.0f, 0.6f); break;
-      case UnitBallRelationType::None: break;
+      case UnitBallRelationType::Blue:
+        img->color = engine::Vec4(0.0f, 0.2f, 1.0f, 0.6f);
+        break;
+      case UnitBallRelationType::Yellow:
+        img->color = engine::Vec4(1.0f, 0.92f, 0.016f, 0.6f);
+        break;
+      case UnitBallRelationType::Red:
+        img->color = engine::Vec4(1.0f, 0.0f, 0.0f, 0.6f);
+        break;
+      case UnitBallRelationType::None:
+        break;
     }
     const bool show = sign != UnitBallRelationType::None;
     if (img->enabled() != show) img->setEnabled(show);

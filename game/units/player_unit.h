@@ -9,7 +9,7 @@
 #include "game/units/unit_a.h"
 
 class PlayerUnitCS : public UnitACS {
-public:
+ public:
   // Running speed without the ball, uniform bonuses included (tests read it).
   float noOwnedRunSpeed() const { return _noOwnedRunSpeed; }
   enum class UnitBallRelationType : int32_t { None = 0, Blue = 1, Yellow = 2, Red = 3 };
@@ -35,7 +35,7 @@ public:
   void awake() override;
   void update() override;
 
-protected:
+ protected:
   void InitGO() override;
   void CloseGO() override;
   engine::Vec3 GetLetPos() override;
@@ -52,7 +52,7 @@ protected:
   virtual void PositionUnit();
   virtual void UpTodateShowingState(UnitBallRelationType sign);
 
-private:
+ private:
   static constexpr float CATCH_DELAY_TIME = 0.2f;
   static constexpr float RUN_SPEED = 9.0f;
   static constexpr float LENGTH_BALL_UNIT = 1.0f;

@@ -13,7 +13,7 @@
 class BallCS;
 
 class UnitACS : public engine::Behaviour {
-public:
+ public:
   enum class BehaviourType : int32_t {
     Reseting = -1,
     None = 0,
@@ -93,7 +93,7 @@ public:
   // The plain velocity hand-off: every physics step the asked velocity reaches the body flat.
   void fixedUpdate() override;
 
-protected:
+ protected:
   // ---- what each kind of unit supplies
   virtual void InitGO() = 0;
   virtual void CloseGO() = 0;
@@ -133,11 +133,11 @@ protected:
   PositioningType _positioning = PositioningType::None;
   engine::Ref<BallCS> _ball;
 
-private:
+ private:
   BehaviourType _mainBehaviour = BehaviourType::None;
   BehaviourType _subBehaviour = BehaviourType::None;
 
-protected:
+ protected:
   float _prevSpeed = 0.0f;
   engine::Vec3 _prevMoveDir{0.0f};
   engine::Vec3 _originPos{0.0f};

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "engine/physics/bullet_memory.h"
 
 #include <LinearMath/btAlignedAllocator.h>
+#include <gtest/gtest.h>
 
 #include <cstdint>
 
 #include "engine/core/world.h"
-#include "engine/physics/bullet_memory.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 
@@ -18,9 +18,9 @@ TEST(BulletMemory, FreedBlocksComeBackWithoutTouchingTheHeap) {
     bool reused;
   };
   const Case cases[] = {
-      {100, 100, true},         // same size
-      {100, 90, true},          // same size class
-      {100, 1000, false},       // a bigger class needs its own block
+      {100, 100, true},               // same size
+      {100, 90, true},                // same size class
+      {100, 1000, false},             // a bigger class needs its own block
       {100 << 20, 100 << 20, false},  // too big to keep: straight to the heap each time
   };
   for (const Case& c : cases) {

@@ -29,7 +29,8 @@ struct Recorder : Behaviour {
   void onApplicationQuit() override { note("quit"); }
 };
 
-Recorder& addRecorder(World& w, const std::string& name, std::vector<std::string>& journal, bool shown = true) {
+Recorder& addRecorder(World& w, const std::string& name, std::vector<std::string>& journal,
+                      bool shown = true) {
   GameObject& g = w.createObject(name);
   g.setActive(shown);
   auto& r = g.addComponent<Recorder>();
@@ -320,8 +321,14 @@ TEST(TimeTest, SlowFrameCannotSpiral) {
 TEST(Scenes, LoadAtOnceReplacesObjectsButKeepsLongLivedOnes) {
   World w;
   std::vector<std::string> built;
-  w.setBuildList({[&](World& wl) { built.push_back("home"); wl.createObject("homeThing"); },
-                  [&](World& wl) { built.push_back("level"); wl.createObject("levelThing").setTag("Enemy"); }});
+  w.setBuildList({[&](World& wl) {
+                    built.push_back("home");
+                    wl.createObject("homeThing");
+                  },
+                  [&](World& wl) {
+                    built.push_back("level");
+                    wl.createObject("levelThing").setTag("Enemy");
+                  }});
   ASSERT_TRUE(w.loadScene(0));
   GameObject& keeper = w.createObject("manager");
   keeper.keepAcrossLoads();

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/input/input.h"
+
+#include <gtest/gtest.h>
 
 using namespace engine;
 
@@ -12,8 +12,7 @@ TEST(InputTest, PositionsFlipToBottomLeftAndHoldToTheScreenWhenAsked) {
     Vec2 expected;  // bottom-left origin
   };
   const Case cases[] = {
-      {false, {100, 200}, {100, 520}},
-      {true, {100, 200}, {100, 520}},
+      {false, {100, 200}, {100, 520}},     {true, {100, 200}, {100, 520}},
       {false, {1500, -300}, {1500, 1020}},  // a scripted point beyond the view stays where it is
       {true, {1500, -300}, {1279, 720}},    // a screen cannot be touched beyond its edges
       {true, {-5, 900}, {0, 1}},

@@ -1,9 +1,10 @@
+#include "engine/math/math.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/core/world.h"
-#include "engine/math/math.h"
 
 using namespace engine;
 

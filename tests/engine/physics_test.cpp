@@ -365,7 +365,8 @@ TEST_P(FastBall, ContinuousCollisionKeepsItFromPassingThroughAThinPost) {
   if (swept)
     EXPECT_LT(g.transform().position().x, 3.0f) << "bounced back off the post";
   else
-    EXPECT_GT(g.transform().position().x, 3.0f) << "without the sweep the post is skipped (the reason for the flag)";
+    EXPECT_GT(g.transform().position().x, 3.0f)
+        << "without the sweep the post is skipped (the reason for the flag)";
 }
 
 INSTANTIATE_TEST_SUITE_P(SweptOrNot, FastBall, ::testing::Bool());

@@ -10,7 +10,7 @@
 namespace test_support {
 
 class TempDir {
-public:
+ public:
   explicit TempDir(const char* tag = "test") {
     std::string tmpl = std::string("/tmp/orcpass-") + tag + "-XXXXXX";
     if (!mkdtemp(tmpl.data())) std::abort();
@@ -24,7 +24,7 @@ public:
   TempDir& operator=(const TempDir&) = delete;
   const std::filesystem::path& path() const { return path_; }
 
-private:
+ private:
   std::filesystem::path path_;
 };
 

@@ -208,7 +208,8 @@ bool readKnown(Options& o) {
     std::fprintf(stderr, "levelcheck: cannot read the known plays file \"%s\"\n", o.knownFile.c_str());
     return false;
   }
-  static const std::regex clearedLine(R"re(^(\S+\.json): cleared by "([a-z,-]+)" \(seed (\d+)\) in [0-9.]+ s$)re");
+  static const std::regex clearedLine(
+      R"re(^(\S+\.json): cleared by "([a-z,-]+)" \(seed (\d+)\) in [0-9.]+ s$)re");
   static const std::regex otherLine(R"re(^(\S+\.json: not cleared by .*|  .*|\s*|#.*)$)re");
   std::string line;
   int n = 0;
@@ -218,8 +219,8 @@ bool readKnown(Options& o) {
     if (std::regex_match(line, m, clearedLine)) {
       o.known[m[1].str()] = {m[2].str(), std::stoi(m[3].str())};
     } else if (!std::regex_match(line, otherLine)) {
-      std::fprintf(stderr, "levelcheck: %s:%d: not a line of levelcheck's output: \"%s\"\n", o.knownFile.c_str(),
-                   n, line.c_str());
+      std::fprintf(stderr, "levelcheck: %s:%d: not a line of levelcheck's output: \"%s\"\n",
+                   o.knownFile.c_str(), n, line.c_str());
       return false;
     }
   }
@@ -249,8 +250,8 @@ bool checkLevel(const Options& o, const LevelToCheck& l) {
       return false;
     }
     if (!r.cleared) {
-      std::printf("%s: the known play \"%s\" (seed %d) no longer clears it: %s\n", l.name.c_str(), name.c_str(),
-                  seed, r.ending.c_str());
+      std::printf("%s: the known play \"%s\" (seed %d) no longer clears it: %s\n", l.name.c_str(),
+                  name.c_str(), seed, r.ending.c_str());
       return false;
     }
     std::printf("%s: cleared by \"%s\" (seed %d) in %.1f s\n", l.name.c_str(), name.c_str(), seed,

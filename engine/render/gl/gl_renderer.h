@@ -44,8 +44,8 @@ class GlRenderer {
   bool ready_ = false;
   bool destAlpha_ = false;
   unsigned meshProgram_ = 0, dynProgram_ = 0;
-  int uMvp_ = -1, uModel_ = -1, uNormal_ = -1, uColor_ = -1, uLit_ = -1, uLight_ = -1, uUvScale_ = -1, uUvOffset_ = -1,
-      uMeshTex_ = -1;
+  int uMvp_ = -1, uModel_ = -1, uNormal_ = -1, uColor_ = -1, uLit_ = -1, uLight_ = -1, uUvScale_ = -1,
+      uUvOffset_ = -1, uMeshTex_ = -1;
   int uDynMvp_ = -1, uDynFont_ = -1, uDynTex_ = -1;
   unsigned dynVao_ = 0, dynVbo_ = 0;
   size_t dynCapacity_ = 0;

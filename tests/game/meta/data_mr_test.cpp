@@ -56,11 +56,11 @@ TEST(DataMr, PlayResultsAddGoldRaiseTheClearedLevelAndTheBestScore) {
     int wantGold, wantCleared, wantOpened, wantBest;
   };
   const Play plays[] = {
-      {false, 1, 3, 0, 0, 0, 1, 3},      // a lost play stores gold 0 and can set the best score
-      {true, 7, 2, 5, 5, 7, 8, 3},       // clearing 7 opens 8; a lower score leaves the best
-      {true, 3, 9, 2, 7, 7, 8, 9},       // clearing a lower level never lowers it
-      {false, 8, 9, 4, 11, 7, 8, 9},     // lost: gold still counts; an equal score changes nothing
-      {true, 29, 10, 0, 11, 29, 30, 10},  // after 29, level 30 is open
+      {false, 1, 3, 0, 0, 0, 1, 3},        // a lost play stores gold 0 and can set the best score
+      {true, 7, 2, 5, 5, 7, 8, 3},         // clearing 7 opens 8; a lower score leaves the best
+      {true, 3, 9, 2, 7, 7, 8, 9},         // clearing a lower level never lowers it
+      {false, 8, 9, 4, 11, 7, 8, 9},       // lost: gold still counts; an equal score changes nothing
+      {true, 29, 10, 0, 11, 29, 30, 10},   // after 29, level 30 is open
       {true, 30, 12, 10, 21, 30, 30, 12},  // after 30 it stays 30
   };
   TempDir dir;

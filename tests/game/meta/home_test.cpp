@@ -1,26 +1,25 @@
 // The home screen in its real scene: the level shown and its arrows within the opened levels,
 // the play button's one trip to the level, the menu lock of the side panels, and the settings
 // switches that reach the sound manager only once the panel has been shown.
-#include "game/meta/main_scene.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/platform/game_service.h"
+#include "engine/platform/platform.h"
+#include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
 #include "game/match/play_flow.h"
 #include "game/meta/data_mr.h"
 #include "game/meta/loading.h"
+#include "game/meta/main_scene.h"
 #include "game/meta/setting.h"
 #include "game/meta/sound_manager.h"
-#include "game/scenes/build_list.h"
-#include "game/scenes/home_scene.h"
-#include "game/units/player_unit.h"
-#include "engine/platform/game_service.h"
-#include "engine/platform/platform.h"
 #include "game/meta/uniform_materials.h"
 #include "game/playscreen/play_ui.h"
 #include "game/playscreen/result_dialog.h"
+#include "game/scenes/build_list.h"
+#include "game/scenes/home_scene.h"
 #include "game/services/global_mr.h"
-#include "engine/storage/storage.h"
+#include "game/units/player_unit.h"
 #include "tests/game/scenario/play_test_context.h"
 
 namespace {
@@ -138,7 +137,7 @@ TEST(HomeScreen, PlayCarriesTheChosenUniformsBonusesIntoTheLevel) {
   ctx.step();
   const float base = ctx.unit(1)->noOwnedRunSpeed();
   engine::Storage& saves = ctx.world().storage();
-  saves.saveInt("SELECTED_TOPUKEY", 5);      // capacity 5 in the bundled table
+  saves.saveInt("SELECTED_TOPUKEY", 5);       // capacity 5 in the bundled table
   saves.saveInt("SELECTED_BOTTUMUKEY", 103);  // capacity 3 (a RotateSpeed kind counts the same)
   MainSceneCS& home = goHome(ctx, 0);
   home.DoBtnPlay();
@@ -154,7 +153,7 @@ TEST(HomeScreen, PlayCarriesTheChosenUniformsBonusesIntoTheLevel) {
 // once signed in, rate opens the store page, leaving the locker starts loading an advert, and the
 // worn uniforms are put on at the first home screen of a run only.
 class HomeServices : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     engine::GameService::instance().reset();
     UniformMaterials::shared().reset();

@@ -21,28 +21,28 @@ constexpr int kUnset = 12345;  // a fallback no switch ever stores
 
 // The silent backend, but one clip behaves as if its file were missing.
 class AudioWithoutClip : public engine::SilentAudio {
-public:
+ public:
   explicit AudioWithoutClip(std::string missing) : missing_(std::move(missing)) {}
 
-protected:
+ protected:
   bool decode(engine::AudioClip& clip) override {
     if (clip.path == missing_) return false;
     return SilentAudio::decode(clip);
   }
 
-private:
+ private:
   std::string missing_;
 };
 
 // The silent backend, remembering the last volume a voice was set to while it played.
 class VolumeWatchingAudio : public engine::SilentAudio {
-public:
+ public:
   void setVolume(engine::AudioSource&, float volume) override { lastVolume = volume; }
   float lastVolume = -1.0f;
 };
 
 class SoundManagerTest : public ::testing::Test {
-protected:
+ protected:
   SoundManager& sound() { return *SoundManager::instance(); }
   const std::vector<engine::AudioSystem::PlayRecord>& history() { return world.audio().history(); }
   int setting(const char* key) { return world.storage().settingInt(key, kUnset); }

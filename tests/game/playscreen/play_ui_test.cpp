@@ -1,7 +1,5 @@
 #include "game/playscreen/play_ui.h"
 
-#include "game/meta/loading.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,6 +15,7 @@
 #include "game/match/ball.h"
 #include "game/match/game_events.h"
 #include "game/match/play_flow.h"
+#include "game/meta/loading.h"
 
 using engine::TouchPhase;
 using engine::Vec2;
@@ -144,11 +143,9 @@ TEST(PlayUiPauseArea, ATouchBeginningInsidePausesAndOneOutsideDoesNot) {
     Vec2 at;  // window pixels, top-left origin, like the pause area
     bool pauses;
   } cases[] = {
-      {{40.0f, 40.0f}, true},     // low edges inclusive
-      {{199.0f, 159.0f}, true},
-      {{200.0f, 100.0f}, false},  // high edges exclusive
-      {{100.0f, 160.0f}, false},
-      {{39.0f, 100.0f}, false},
+      {{40.0f, 40.0f}, true},                                // low edges inclusive
+      {{199.0f, 159.0f}, true},  {{200.0f, 100.0f}, false},  // high edges exclusive
+      {{100.0f, 160.0f}, false}, {{39.0f, 100.0f}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);

@@ -28,7 +28,7 @@ ResultDialogCS& dialogOf(PlayTestContext& ctx) {
 // Buttons are pressed during a frame, as the UI does: a scene switch asked for then happens at
 // the end of the frame, not under the dialog's feet.
 class Presser : public engine::Behaviour {
-public:
+ public:
   std::function<void()> press;
   void update() override {
     if (!press) return;

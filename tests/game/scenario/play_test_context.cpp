@@ -1,11 +1,10 @@
 #include "tests/game/scenario/play_test_context.h"
 
-#include "engine/storage/storage.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
 #include "engine/render/render_components.h"
+#include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
 #include "game/match/ball.h"
 #include "game/match/game_events.h"

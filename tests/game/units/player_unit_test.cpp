@@ -126,19 +126,15 @@ TEST(PlayerUnitStart, AUnitOnAFixedSpotWaitsFacingTheBallUnderItsMark) {
 
 struct KickCase {
   float dist;
-  float offDeg;       // how far the facing starts from the kick direction
-  float wantAngle;    // allowed angle
-  float wantDelay;    // wind-up once within it
+  float offDeg;     // how far the facing starts from the kick direction
+  float wantAngle;  // allowed angle
+  float wantDelay;  // wind-up once within it
 };
 
 TEST(PlayerUnitKick, TurnsWaitsAndKicksAccordingToTheLength) {
   const KickCase cases[] = {
-      {5.0f, 80.0f, 90.0f, 0.0f},
-      {6.0f, 89.0f, 90.0f, 0.0f},
-      {33.0f, 40.0f, 47.5f, 0.25f},
-      {33.0f, 70.0f, 47.5f, 0.25f},
-      {60.0f, 90.0f, 5.0f, 0.5f},
-      {80.0f, 30.0f, 5.0f, 0.5f},
+      {5.0f, 80.0f, 90.0f, 0.0f},   {6.0f, 89.0f, 90.0f, 0.0f}, {33.0f, 40.0f, 47.5f, 0.25f},
+      {33.0f, 70.0f, 47.5f, 0.25f}, {60.0f, 90.0f, 5.0f, 0.5f}, {80.0f, 30.0f, 5.0f, 0.5f},
   };
   for (const KickCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "dist " << c.dist << " off " << c.offDeg);
@@ -261,7 +257,7 @@ TEST(PlayerUnitSign, BlueWhenHoldingRedWhenKickingYellowWhileItsKickFlies) {
 
 // A still ball in front of unit 1, kicked by unit 0: the catch rules.
 class PlayerUnitCatch : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     receiver = p.u[1];
     p.place(receiver, Vec3(0.0f, 0.05f, 30.0f));
@@ -298,7 +294,7 @@ TEST_F(PlayerUnitCatch, NoneWithinTheFirstFifthOfASecondAfterTheKick) {
 
 TEST_F(PlayerUnitCatch, ABallAtSpeedOneIsNotTaken) {
   layBall(Vec3(0.0f));
-  p.frame();                                  // the tiny kick runs out
+  p.frame();                                        // the tiny kick runs out
   p.ballBody->setVelocity(Vec3(1.0f, 0.0f, 0.0f));  // yet the ball keeps rolling at exactly 1
   for (int f = 0; f < 30; ++f) p.frame();
   EXPECT_EQ(p.ball->currState(), BallStateType::PlayerKicked);
@@ -352,7 +348,7 @@ TEST(PlayerUnitChase, AcceleratesAtAHundredUpToSixteenAndBrakesInTheLastUnit) {
   p.frame();
   ASSERT_EQ(p.u[0]->mainBehaviour(), BT::RunForBall);
   p.placeBall(Vec3(6.0f, 0.2f, 30.0f));  // far off to the side
-  p.frame();  // the ball caches its new place
+  p.frame();                             // the ball caches its new place
   float prev = glm::length(p.u[0]->unitVelocity());
   for (int f = 0; f < 12; ++f) {
     p.frame();
@@ -439,7 +435,7 @@ TEST(PlayerUnitLanes, TargetsLeadTheOwnerAndStayInsideThePitch) {
 
     const float a = 0.38f * (c.owner.x - p.ball->fieldCenterPosX());
     float x = u->unitPositioning() == PT::Right ? p.ball->rightPositionPosX() + a + xoff
-                                                 : p.ball->leftPositionPosX() + a + xoff;
+                                                : p.ball->leftPositionPosX() + a + xoff;
     x = std::clamp(x, p.ball->fieldEndLeftPosX() + 1.0f, p.ball->fieldEndRightPosX() - 1.0f);
     float z = c.owner.z + addZ;
     const float limit = p.ball->fieldEndPosZ() - u->offDistFromGoalLine;

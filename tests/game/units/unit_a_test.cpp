@@ -24,15 +24,7 @@ struct TestUnit : UnitACS {
   void CloseGO() override { ++closeCount; }
   Vec3 GetLetPos() override { return _cachedPos + Vec3(0.0f, 0.5f, 1.0f); }
 
-  using UnitACS::AcellFor;
-  using UnitACS::AcellTo;
-  using UnitACS::FindUpDirPassPosX;
-  using UnitACS::HandOffVelocitySleeping;
-  using UnitACS::KillObj;
-  using UnitACS::MoveFor;
-  using UnitACS::MoveTo;
-  using UnitACS::MoveToOriginPos;
-  using UnitACS::StopMove;
+  using UnitACS::_arrayNo;
   using UnitACS::_cachedForward;
   using UnitACS::_cachedPos;
   using UnitACS::_isDestroyed;
@@ -42,11 +34,19 @@ struct TestUnit : UnitACS {
   using UnitACS::_originPos;
   using UnitACS::_prevMoveDir;
   using UnitACS::_prevSpeed;
-  using UnitACS::_arrayNo;
+  using UnitACS::AcellFor;
+  using UnitACS::AcellTo;
+  using UnitACS::FindUpDirPassPosX;
+  using UnitACS::HandOffVelocitySleeping;
+  using UnitACS::KillObj;
+  using UnitACS::MoveFor;
+  using UnitACS::MoveTo;
+  using UnitACS::MoveToOriginPos;
+  using UnitACS::StopMove;
 };
 
 class UnitSteering : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     world.time().deltaTime = kDt;
     go = &world.createObject("unit");
@@ -117,8 +117,8 @@ TEST_F(UnitSteering, AcellForGainsTheWholePushAndKeepsExactlyTheCap) {
 
 struct ReversalCase {
   const char* name;
-  bool toPoint;       // AcellTo toward a point behind, else AcellFor backward
-  float firstSpeed;   // speed after the first reversed frame, from 5 along +z
+  bool toPoint;      // AcellTo toward a point behind, else AcellFor backward
+  float firstSpeed;  // speed after the first reversed frame, from 5 along +z
 };
 
 TEST_F(UnitSteering, ReversingShedsSpeedNeverRunsBackwardAndThenTurns) {
@@ -242,7 +242,13 @@ TEST_F(UnitSteering, CrossingPointOfAKickedBall) {
     bool valid;
     float xz;
   } cases[] = {
-      {"ball before, dest beyond", {1.0f, 0.3f, 0.0f}, 20.0f, {0.6f, 0.0f, 0.8f}, 8.0f, true, 1.0f + 0.6f * 8.0f / 0.8f},
+      {"ball before, dest beyond",
+       {1.0f, 0.3f, 0.0f},
+       20.0f,
+       {0.6f, 0.0f, 0.8f},
+       8.0f,
+       true,
+       1.0f + 0.6f * 8.0f / 0.8f},
       {"ball exactly on the line", {1.0f, 0.0f, 8.0f}, 20.0f, {0.0f, 0.0f, 1.0f}, 8.0f, false, 1.0f},
       {"dest exactly on the line", {-2.0f, 0.0f, 0.0f}, 8.0f, {-0.6f, 0.0f, 0.8f}, 8.0f, true, -2.0f - 6.0f},
       {"dest short of the line", {-2.0f, 0.0f, 0.0f}, 7.9f, {0.0f, 0.0f, 1.0f}, 8.0f, false, -2.0f},
