@@ -9,7 +9,7 @@
 #include "engine/render/render_components.h"
 #include "game/match/game_events.h"
 #include "game/match/play_flow.h"
-#include "game/meta/sound_manager.h"
+#include "game/services/sound_manager.h"
 #include "game/units/unit_a.h"
 
 using engine::Vec3;

@@ -13,13 +13,13 @@
 #include "engine/core/world.h"
 #include "engine/math/math.h"
 #include "game/match/shared_types.h"
+#include "game/units/unit_a.h"
 
 namespace engine {
 class RigidBody;
 class TrailRenderer;
 }  // namespace engine
 
-class UnitACS;
 class PlayerUnitCS;
 class PlayFlowCS;
 
@@ -80,12 +80,7 @@ class BallCS : public engine::Behaviour {
   int32_t nearestRightLineKOrc() const { return _nearestRightLineKOrc; }
   int32_t nearestKickPosUnit() const { return _nearestKickPosUnit; }
   float nearestZOffset() const { return _nearestZOffset; }
-  // The holder's lane as a UnitACS::PositioningType. A template so that this header needs only a
-  // forward declaration of the unit base; callers use it like a plain getter.
-  template <class U = UnitACS>
-  typename U::PositioningType ownedPlayerUPositioning() const {
-    return static_cast<typename U::PositioningType>(_ownedPlayerUPositioning);
-  }
+  UnitACS::PositioningType ownedPlayerUPositioning() const { return _ownedPlayerUPositioning; }
 
   // ---- state and kicks
   void DoKick(UnitSideType side, float kickDist, engine::Vec3 kickDir);
@@ -113,12 +108,8 @@ class BallCS : public engine::Behaviour {
   int32_t FindNearestPuFrom(engine::Vec3 fromPos) const;
   void UptodateNerestLineKeepOrc();
   void InformPassRecieved(engine::Vec3 pos);
-  // Main behaviour of the holder as a UnitACS::BehaviourType (template for the same reason as
-  // ownedPlayerUPositioning). Only meaningful while a player unit holds or last kicked the ball.
-  template <class U = UnitACS>
-  typename U::BehaviourType TakeBallOwnedPlayerUnitBehaviour() const {
-    return static_cast<typename U::BehaviourType>(TakeBallOwnedPlayerUnitBehaviourRaw());
-  }
+  // Main behaviour of the holder; only meaningful while a player unit holds or last kicked the ball.
+  UnitACS::BehaviourType TakeBallOwnedPlayerUnitBehaviour() const;
   engine::Vec3 TakeBallOwnedPlayerUnitPos() const;
   UnitACS* TakePlayerUnitCs(int arrayNo) const;
   UnitACS* TakeEnemyUnitCs(int arrayNo) const;
@@ -128,9 +119,6 @@ class BallCS : public engine::Behaviour {
  private:
   friend struct BallCSTestAccess;
   static constexpr float P_U_RECEIVE_DIST = 6.0f;
-  static constexpr int32_t POSITIONING_NONE = -9;  // UnitACS::PositioningType::None
-
-  int32_t TakeBallOwnedPlayerUnitBehaviourRaw() const;
   void ShowTrail(bool show);
 
   engine::Ref<engine::Transform> _itsT;
@@ -174,6 +162,5 @@ class BallCS : public engine::Behaviour {
   int32_t _nearestKickPosUnit = -1;
   float _nearestZOffset = 4.6f;
   bool _isReshuffled = true;
-  // A UnitACS::PositioningType kept by value so this header does not need the unit base.
-  int32_t _ownedPlayerUPositioning = POSITIONING_NONE;
+  UnitACS::PositioningType _ownedPlayerUPositioning = UnitACS::PositioningType::None;
 };

@@ -273,7 +273,7 @@ int32_t BallCS::FindNearestPuFrom(Vec3 fromPos) const {
 // ---------------------------------------------------------------- per-frame line-keeper scan
 
 void BallCS::UptodateNerestLineKeepOrc() {
-  _ownedPlayerUPositioning = POSITIONING_NONE;
+  _ownedPlayerUPositioning = UnitACS::PositioningType::None;
   _nearestLineKOrc = _nearestLeftLineKOrc = _nearestRightLineKOrc = _nearestKickPosUnit = -1;
   const bool owned = _currState == BallStateType::PlayersOwned;
   const bool kicked = _currState == BallStateType::PlayerKicked;
@@ -281,7 +281,7 @@ void BallCS::UptodateNerestLineKeepOrc() {
 
   UnitACS* o = TakePlayerUnitCs(_ownedUnitIndex);
   if (!o) return;
-  _ownedPlayerUPositioning = static_cast<int32_t>(o->unitPositioning());
+  _ownedPlayerUPositioning = o->unitPositioning();
   const Vec3 op = o->unitPos();
   const float bx = _cachedPosition.x;
 
@@ -351,9 +351,9 @@ void BallCS::InformPassRecieved(Vec3 pos) {
   if (_playFlowCs) _playFlowCs->GainGoldByPass(pos);
 }
 
-int32_t BallCS::TakeBallOwnedPlayerUnitBehaviourRaw() const {
+UnitACS::BehaviourType BallCS::TakeBallOwnedPlayerUnitBehaviour() const {
   UnitACS* u = TakePlayerUnitCs(_ownedUnitIndex);
-  return static_cast<int32_t>(u ? u->mainBehaviour() : BType::None);
+  return u ? u->mainBehaviour() : BType::None;
 }
 
 Vec3 BallCS::TakeBallOwnedPlayerUnitPos() const {

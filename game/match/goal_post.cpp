@@ -2,7 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "game/match/ball.h"
-#include "game/meta/sound_manager.h"
+#include "game/services/sound_manager.h"
 
 using engine::Vec3;
 

@@ -4,24 +4,21 @@
 #include "game/match/ball.h"
 #include "game/match/game_events.h"
 #include "game/match/kick_line_mark.h"
-#include "game/meta/data_mr.h"
-#include "game/meta/sound_manager.h"
-#include "game/playscreen/gained_gold.h"
-#include "game/playscreen/play_ui.h"
-#include "game/playscreen/result_dialog.h"
+#include "game/services/data_mr.h"
 #include "game/services/global_mr.h"
+#include "game/services/sound_manager.h"
 #include "game/units/unit_a.h"
 
 using engine::Vec3;
 
 namespace {
-const char* endName(ResultDialogCS::PlayEndType e) {
+const char* endName(PlayEndType e) {
   switch (e) {
-    case ResultDialogCS::PlayEndType::Goalin:
+    case PlayEndType::Goalin:
       return "Goalin";
-    case ResultDialogCS::PlayEndType::OutLine:
+    case PlayEndType::OutLine:
       return "OutLine";
-    case ResultDialogCS::PlayEndType::BallLose:
+    case PlayEndType::BallLose:
       return "BallLose";
   }
   return "Goalin";
@@ -37,7 +34,7 @@ void PlayFlowCS::start() {
   }
   if (BallCS* ball = cs_ball.get()) ball->DoInit(this, leftUnitPos.get(), rightUnitPos.get());
   if (SoundManager* sound = SoundManager::instance()) sound->PlayLvLoop();
-  if (PlayUiCs* ui = cs_playUiCs.get()) ui->DoReady(this);
+  if (PlayFlowUi* ui = cs_playUiCs.get()) ui->DoReady(this);
   _isStarted = true;
 }
 
@@ -82,14 +79,14 @@ void PlayFlowCS::GainGoldByPass(Vec3 pos) {
   _gainGoldCount += 1;
   const int amount = (lvNum + 2) / 3;
   _gainedGold += amount;
-  if (PlayUiCs* ui = cs_playUiCs.get()) ui->UptodateGold(_gainedGold, amount);
-  if (ShowGainedGoldCS* labels = cs_showGainedGold.get()) labels->DisplayGainedGold(pos, amount);
+  if (PlayFlowUi* ui = cs_playUiCs.get()) ui->UptodateGold(_gainedGold, amount);
+  if (PlayFlowGoldLabels* labels = cs_showGainedGold.get()) labels->DisplayGainedGold(pos, amount);
   GameEvents::emit("gold", {{"amount", amount}, {"gained", _gainedGold}});
 }
 
 void PlayFlowCS::FinishPlay() {
   if (_isFinished) return;
-  if (PlayUiCs* ui = cs_playUiCs.get()) ui->DoEndPlayUi();
+  if (PlayFlowUi* ui = cs_playUiCs.get()) ui->DoEndPlayUi();
   startSequence(ProcessEndGamePlay());
   HideUnitKickSign();
   _isFinished = true;
@@ -112,17 +109,17 @@ engine::Sequence PlayFlowCS::ProcessEndGamePlay() {
     GlobalMr::instance().PostScore(_score);
   }
 
-  ResultDialogCS::PlayEndType end = ResultDialogCS::PlayEndType::Goalin;
+  PlayEndType end = PlayEndType::Goalin;
   if (state == BallStateType::OppOwned)
-    end = ResultDialogCS::PlayEndType::BallLose;
+    end = PlayEndType::BallLose;
   else if (state == BallStateType::OutLined)
-    end = ResultDialogCS::PlayEndType::OutLine;
+    end = PlayEndType::OutLine;
 
   GameEvents::emit("result", {{"level", lvNum},
                               {"end", std::string_view(endName(end))},
                               {"gained_gold", _gainedGold},
                               {"score", _score}});
-  if (PlayUiCs* ui = cs_playUiCs.get()) ui->ShowPlayResult(lvNum, end, _gainedGold, totalGold);
+  if (PlayFlowUi* ui = cs_playUiCs.get()) ui->ShowPlayResult(lvNum, end, _gainedGold, totalGold);
 }
 
 void PlayFlowCS::HideUnitKickSign() {

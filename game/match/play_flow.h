@@ -9,11 +9,10 @@
 #include "engine/core/sequence.h"
 #include "engine/core/world.h"
 #include "engine/math/math.h"
+#include "game/match/play_flow_ui.h"
 
 class BallCS;
-class PlayUiCs;
 class KickLineMarkCS;
-class ShowGainedGoldCS;
 
 class PlayFlowCS : public engine::Behaviour {
  public:
@@ -21,11 +20,11 @@ class PlayFlowCS : public engine::Behaviour {
   int32_t lvNum = 1;
   engine::Ref<engine::Transform> leftUnitPos;   // fixed spot of player unit 1, may be absent
   engine::Ref<engine::Transform> rightUnitPos;  // fixed spot of player unit 2, may be absent
-  engine::Ref<PlayUiCs> cs_playUiCs;
+  engine::Ref<PlayFlowUi> cs_playUiCs;          // the play screen (PlayUiCs)
   engine::Ref<BallCS> cs_ball;
   engine::Ref<engine::GameObject> go_kickDirLine;  // carries the KickLineMarkCS, may be absent
-  // The floating gold labels; nothing is shown through it until that class exists.
-  engine::Ref<ShowGainedGoldCS> cs_showGainedGold;
+  // The floating gold labels (ShowGainedGoldCS), may be absent.
+  engine::Ref<PlayFlowGoldLabels> cs_showGainedGold;
 
   // ---- engine callbacks
   void start() override;  // the start sequence

@@ -1,10 +1,10 @@
 #include "game/meta/main_scene.h"
 
-#include "game/meta/data_mr.h"
-#include "game/meta/loading.h"
-#include "game/meta/sound_manager.h"
 #include "game/meta/uniform_group.h"
+#include "game/services/data_mr.h"
 #include "game/services/global_mr.h"
+#include "game/services/loading.h"
+#include "game/services/sound_manager.h"
 
 namespace {
 void show(const engine::Ref<engine::GameObject>& g, bool on) {

@@ -1,6 +1,6 @@
 #include "game/meta/setting.h"
 
-#include "game/meta/sound_manager.h"
+#include "game/services/sound_manager.h"
 
 void SettingCS::onEnable() {
   SoundManager* sound = SoundManager::instance();

@@ -4,10 +4,10 @@
 #include <charconv>
 
 #include "engine/core/game_object.h"
-#include "game/meta/data_mr.h"
 #include "game/meta/slider.h"
 #include "game/meta/uniform_group.h"
 #include "game/meta/uniform_inform.h"
+#include "game/services/data_mr.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/math/math.h"
 #include "engine/render/render_components.h"
+#include "game/match/play_flow_ui.h"
 
 class GainedGoldCS : public engine::Behaviour {
  public:
@@ -33,12 +34,12 @@ class GainedGoldCS : public engine::Behaviour {
   engine::Vec3 _itsPos{0.0f};
 };
 
-class ShowGainedGoldCS : public engine::Behaviour {
+class ShowGainedGoldCS : public PlayFlowGoldLabels {
  public:
   std::vector<engine::Ref<engine::GameObject>> go_goldGain;  // set in the scene
 
   void awake() override;
-  void DisplayGainedGold(engine::Vec3 startPos, int amount);
+  void DisplayGainedGold(engine::Vec3 startPos, int amount) override;
 
  private:
   std::vector<engine::Ref<GainedGoldCS>> _gainGoldCS;

@@ -10,8 +10,8 @@
 #include "game/match/ball.h"
 #include "game/match/game_events.h"
 #include "game/match/play_flow.h"
-#include "game/meta/loading.h"
-#include "game/meta/sound_manager.h"
+#include "game/services/loading.h"
+#include "game/services/sound_manager.h"
 
 using engine::Vec2;
 using engine::Vec3;

@@ -9,13 +9,14 @@
 #include "engine/math/math.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/ui.h"
+#include "game/match/play_flow_ui.h"
 #include "game/playscreen/result_dialog.h"
 
 class PlayFlowCS;
 
 enum class PlayingState : int32_t { None = 0, Paused = 1, InputReady = 2, InputStarted = 3, End = 4 };
 
-class PlayUiCs : public engine::Behaviour {
+class PlayUiCs : public PlayFlowUi {
  public:
   enum class HelpHandStateType : int32_t { Reading = 0, Showing = 1, Hideing = 2 };
 
@@ -39,10 +40,10 @@ class PlayUiCs : public engine::Behaviour {
   void onDestroy() override;
 
   // ---- called by the play flow
-  virtual void DoReady(PlayFlowCS* playFlowCs);
-  virtual void UptodateGold(int amount, int add);
-  virtual void DoEndPlayUi();
-  virtual void ShowPlayResult(int lv, ResultDialogCS::PlayEndType playEnd, int gainedGold, int totalGold);
+  void DoReady(PlayFlowCS* playFlowCs) override;
+  void UptodateGold(int amount, int add) override;
+  void DoEndPlayUi() override;
+  void ShowPlayResult(int lv, ResultDialogCS::PlayEndType playEnd, int gainedGold, int totalGold) override;
 
   // ---- buttons and input
   virtual void StartPlay();

@@ -2,9 +2,9 @@
 
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "game/meta/data_mr.h"
-#include "game/meta/loading.h"
+#include "game/services/data_mr.h"
 #include "game/services/global_mr.h"
+#include "game/services/loading.h"
 
 void ResultDialogCS::DoShowResult(int lv, PlayEndType endType, int collectedGold, int totalGold) {
   (void)totalGold;  // the dialog shows what this play gained, not the total

@@ -9,10 +9,11 @@
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/ui/ui.h"
+#include "game/match/play_flow_ui.h"
 
 class ResultDialogCS : public engine::Behaviour {
  public:
-  enum class PlayEndType : int32_t { Goalin = 0, OutLine = 1, BallLose = 2 };
+  using PlayEndType = ::PlayEndType;  // the play flow names it too
 
   // A title "picture": the lettering drawn by the text renderer, and its colour.
   struct TitleSprite {

@@ -3,9 +3,9 @@
 #include "engine/core/log.h"
 #include "engine/render/render_components.h"
 #include "game/match/game_events.h"
-#include "game/meta/data_mr.h"
 #include "game/scenes/home_scene.h"
 #include "game/scenes/level_scene.h"
+#include "game/services/data_mr.h"
 
 namespace {
 std::string g_lastError;

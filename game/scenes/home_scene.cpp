@@ -3,14 +3,14 @@
 #include "engine/render/render_components.h"
 #include "engine/ui/ui.h"
 #include "game/match/game_events.h"
-#include "game/meta/data_mr.h"
-#include "game/meta/loading.h"
 #include "game/meta/main_scene.h"
 #include "game/meta/setting.h"
 #include "game/meta/uniform_group.h"
 #include "game/scenes/ui_build.h"
 #include "game/scenes/uniform_locker_scene.h"
+#include "game/services/data_mr.h"
 #include "game/services/global_mr.h"
+#include "game/services/loading.h"
 
 using engine::GameObject;
 using engine::Ref;

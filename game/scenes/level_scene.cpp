@@ -16,14 +16,14 @@
 #include "game/match/goal_post.h"
 #include "game/match/kick_line_mark.h"
 #include "game/match/play_flow.h"
-#include "game/meta/data_mr.h"
-#include "game/meta/uniform_materials.h"
 #include "game/playscreen/effect_destroy.h"
 #include "game/playscreen/gained_gold.h"
 #include "game/playscreen/play_ui.h"
 #include "game/playscreen/tip_msg.h"
 #include "game/scenes/opponent_registry.h"
 #include "game/scenes/ui_build.h"
+#include "game/services/data_mr.h"
+#include "game/services/uniform_materials.h"
 #include "game/units/player_unit.h"
 
 using engine::GameObject;

@@ -11,9 +11,9 @@
 #include "game/meta/slider.h"
 #include "game/meta/uniform_group.h"
 #include "game/meta/uniform_inform.h"
-#include "game/meta/uniform_materials.h"
 #include "game/meta/uniform_panel.h"
 #include "game/scenes/ui_build.h"
+#include "game/services/uniform_materials.h"
 
 using engine::GameObject;
 using engine::Transform;

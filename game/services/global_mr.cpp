@@ -5,7 +5,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
-#include "game/meta/data_mr.h"
+#include "game/services/data_mr.h"
 
 GlobalMr* GlobalMr::s_Instance = nullptr;
 

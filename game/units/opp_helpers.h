@@ -12,7 +12,7 @@
 #include "engine/render/render_components.h"
 #include "game/match/ball.h"
 #include "game/match/game_events.h"
-#include "game/meta/sound_manager.h"
+#include "game/services/sound_manager.h"
 #include "game/units/unit_a.h"
 
 namespace opp {

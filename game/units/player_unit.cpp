@@ -7,8 +7,8 @@
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "game/match/ball.h"
-#include "game/meta/data_mr.h"
-#include "game/meta/sound_manager.h"
+#include "game/services/data_mr.h"
+#include "game/services/sound_manager.h"
 
 using engine::Vec3;
 using BT = UnitACS::BehaviourType;

@@ -14,11 +14,11 @@
 #include "engine/core/world.h"
 #include "engine/render/render_components.h"
 #include "engine/storage/storage.h"
-#include "game/meta/data_mr.h"
 #include "game/meta/uniform_group.h"
-#include "game/meta/uniform_materials.h"
 #include "game/meta/uniform_panel.h"
 #include "game/scenes/uniform_locker_scene.h"
+#include "game/services/data_mr.h"
+#include "game/services/uniform_materials.h"
 
 using namespace engine;
 

@@ -37,7 +37,9 @@ struct BallCSTestAccess {
   static void setNearestZOffset(BallCS& b, float z) { b._nearestZOffset = z; }
   static void setKickedDest(BallCS& b, engine::Vec3 d) { b._kickedBallDestPos = d; }
   static bool isReshuffled(const BallCS& b) { return b._isReshuffled; }
-  static int32_t ownedPositioningRaw(const BallCS& b) { return b._ownedPlayerUPositioning; }
+  static int32_t ownedPositioningRaw(const BallCS& b) {
+    return static_cast<int32_t>(b._ownedPlayerUPositioning);
+  }
 };
 
 // A unit with nothing of its own: the test places it and sets its behaviour and lane.

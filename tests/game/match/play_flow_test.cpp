@@ -1,7 +1,7 @@
 // One play from its start sequence to its result: the start, the player's point turned into an
 // order and aim-mark values, gold and score per pass, and the end sequence.
 #include "engine/render/render_components.h"
-#include "game/meta/sound_manager.h"
+#include "game/services/sound_manager.h"
 #include "match_test_support.h"
 
 using engine::Vec3;

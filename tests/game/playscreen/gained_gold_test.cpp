@@ -14,7 +14,7 @@ using engine::Vec3;
 namespace {
 
 ShowGainedGoldCS& labelsOf(PlayTestContext& ctx) {
-  ShowGainedGoldCS* s = ctx.flow().cs_showGainedGold.get();
+  auto* s = dynamic_cast<ShowGainedGoldCS*>(ctx.flow().cs_showGainedGold.get());
   EXPECT_NE(s, nullptr) << "the play flow has its gold labels";
   return *s;
 }

@@ -15,7 +15,7 @@
 #include "game/match/ball.h"
 #include "game/match/game_events.h"
 #include "game/match/play_flow.h"
-#include "game/meta/loading.h"
+#include "game/services/loading.h"
 
 using engine::TouchPhase;
 using engine::Vec2;

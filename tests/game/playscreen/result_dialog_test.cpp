@@ -9,10 +9,10 @@
 #include <string>
 
 #include "game/match/play_flow.h"
-#include "game/meta/data_mr.h"
-#include "game/meta/loading.h"
 #include "game/playscreen/play_ui.h"
 #include "game/scenes/build_list.h"
+#include "game/services/data_mr.h"
+#include "game/services/loading.h"
 #include "tests/game/scenario/play_test_context.h"
 
 namespace {

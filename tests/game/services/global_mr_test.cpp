@@ -15,7 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 #include "engine/storage/storage.h"
-#include "game/meta/data_mr.h"
+#include "game/services/data_mr.h"
 #include "tests/game/scenario/play_test_context.h"
 
 struct GlobalMrTestAccess {

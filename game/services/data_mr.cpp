@@ -1,4 +1,4 @@
-#include "game/meta/data_mr.h"
+#include "game/services/data_mr.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,6 +1,6 @@
 // Scene trips: a level start and the way home pass through the loading scene, which shows for
 // at least 0.25 s once the target is ready; replay and next level load directly.
-#include "game/meta/loading.h"
+#include "game/services/loading.h"
 
 #include <gtest/gtest.h>
 

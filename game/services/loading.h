@@ -3,6 +3,10 @@
 // home screen pass through the small loading scene, which loads the target in the background and
 // switches once it is ready (and has been on screen a moment); replay and next level load the
 // play scene directly.
+//
+// The trips are run-wide and every screen takes them, so the class lives here with them
+// (loading.cpp); the loading scene's own behaviour, start and ProcessLoading, is in
+// game/meta/loading.cpp.
 #include <cstdint>
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "game/meta/sound_manager.h"
+#include "game/services/sound_manager.h"
 
 #include <gtest/gtest.h>
 

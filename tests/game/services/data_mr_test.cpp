@@ -1,7 +1,7 @@
 // The progress store on a real save file: first start, what a play result changes and stores,
 // gold spent and rewarded, level trimming, one store for the whole run, and progress that is
 // still there when the game starts again.
-#include "game/meta/data_mr.h"
+#include "game/services/data_mr.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

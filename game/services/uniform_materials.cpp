@@ -1,4 +1,4 @@
-#include "game/meta/uniform_materials.h"
+#include "game/services/uniform_materials.h"
 
 namespace {
 
