@@ -154,7 +154,7 @@ int WindowApp::run(World& world) {
       renderer.draw(scene.list(), ui.vertices(), ui.batches(), pixW, pixH);
       if (lastFrame && !options_.screenshot.empty() &&
           !renderer.writeScreenshot(options_.screenshot, pixW, pixH))
-        exitCode = 1;
+        exitCode = kExitOutputFailed;
       SDL_GL_SwapWindow(window);
 
       Clock::time_point end = Clock::now();

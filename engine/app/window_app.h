@@ -11,6 +11,9 @@ namespace engine {
 
 class World;
 
+// run()'s exit code when an output file (the screenshot) could not be written.
+inline constexpr int kExitOutputFailed = 3;
+
 struct WindowOptions {
   std::string title = "orcpass";
   int width = 1280;

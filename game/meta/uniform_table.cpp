@@ -7,18 +7,22 @@
 #include <sstream>
 
 #include "engine/core/resources.h"
+#include "engine/core/strict_json.h"
 
 using nlohmann::json;
 
 namespace {
 
 struct Fault {
-  std::string message;
+  std::string field, what;
 };
 
-[[noreturn]] void fail(const std::string& field, const std::string& what) {
-  throw Fault{"field \"" + field + "\": " + what};
-}
+[[noreturn]] void fail(const std::string& field, const std::string& what) { throw Fault{field, what}; }
+
+// A bonus far beyond the table's own (at most 6) would make units outrun the play, and a price
+// beyond this could never be paid from plays; both are typing slips, not designs.
+constexpr int32_t kMaxCapacity = 20;
+constexpr int32_t kMaxPrice = 1'000'000;
 
 const json& member(const json& obj, const std::string& field, const char* key) {
   auto it = obj.find(key);
@@ -26,12 +30,11 @@ const json& member(const json& obj, const std::string& field, const char* key) {
   return *it;
 }
 
-int32_t wholeNumber(const json& v, const std::string& field) {
+int32_t wholeNumber(const json& v, const std::string& field, int32_t max) {
   if (!v.is_number_integer()) fail(field, "not a whole number");
-  if (v.is_number_unsigned()
-          ? v.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())
-          : (v.get<int64_t>() < 0 || v.get<int64_t>() > std::numeric_limits<int32_t>::max()))
-    fail(field, "must be from 0 to 2147483647");
+  if (v.is_number_unsigned() ? v.get<uint64_t>() > static_cast<uint64_t>(max)
+                             : (v.get<int64_t>() < 0 || v.get<int64_t>() > max))
+    fail(field, "must be from 0 to " + std::to_string(max));
   return static_cast<int32_t>(v.get<int64_t>());
 }
 
@@ -72,8 +75,8 @@ std::vector<UniformEntry> readList(const json& doc, const char* key) {
     const json& kind = member(e, at, "capacityKind");
     if (!kind.is_string()) fail(at + ".capacityKind", "not a string");
     u.capacityKind = kindNamed(kind.get<std::string>(), at + ".capacityKind");
-    u.itsCapacity = wholeNumber(member(e, at, "itsCapacity"), at + ".itsCapacity");
-    u.price = wholeNumber(member(e, at, "price"), at + ".price");
+    u.itsCapacity = wholeNumber(member(e, at, "itsCapacity"), at + ".itsCapacity", kMaxCapacity);
+    u.price = wholeNumber(member(e, at, "price"), at + ".price", kMaxPrice);
     const json& free = member(e, at, "isFree");
     if (!free.is_boolean()) fail(at + ".isFree", "not true or false");
     u.isFree = free.get<bool>();
@@ -85,45 +88,29 @@ std::vector<UniformEntry> readList(const json& doc, const char* key) {
 
 }  // namespace
 
-std::optional<UniformTable> parseUniformTable(const std::string& text, const std::string& source,
-                                              std::string* error) {
-  json doc;
+engine::Result<UniformTable> parseUniformTable(const std::string& text, const std::string& source) {
+  engine::Result<json> doc = engine::parseStrictJson(text, source);
+  if (!doc) return doc.error();
   try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& ex) {
-    // "[json.exception.parse_error.101] parse error at line 2, column 9: syntax error ..."
-    std::string what = ex.what();
-    auto at = what.find(" at line ");
-    if (error) *error = source + ": " + (at != std::string::npos ? what.substr(at + 4) : what);
-    return std::nullopt;
-  }
-  try {
-    if (!doc.is_object()) throw Fault{"not a JSON object"};
-    for (auto it = doc.begin(); it != doc.end(); ++it)
+    if (!doc->is_object()) throw Fault{"", "not a JSON object"};
+    for (auto it = doc->begin(); it != doc->end(); ++it)
       if (it.key() != "tops" && it.key() != "bottoms") fail(it.key(), "unknown field");
     UniformTable t;
-    t.tops = readList(doc, "tops");
-    t.bottoms = readList(doc, "bottoms");
+    t.tops = readList(*doc, "tops");
+    t.bottoms = readList(*doc, "bottoms");
     return t;
   } catch (const Fault& f) {
-    if (error) *error = source + ": " + f.message;
-    return std::nullopt;
+    return engine::Error{source, f.field.empty() ? "" : "field \"" + f.field + "\"", f.what};
   }
 }
 
-std::optional<UniformTable> loadBundledUniformTable(std::string* error) {
+engine::Result<UniformTable> loadBundledUniformTable() {
   const std::string res = kUniformTableResource;
   const std::string file = engine::Resources::find(res);
-  if (file.empty()) {
-    if (error) *error = res + ": no such file in the content folders";
-    return std::nullopt;
-  }
+  if (file.empty()) return engine::Error{res, "", "no such file in the content folders"};
   std::ifstream in(file, std::ios::binary);
   std::stringstream ss;
   if (in) ss << in.rdbuf();
-  if (!in.is_open() || in.bad()) {
-    if (error) *error = res + ": cannot read the file";
-    return std::nullopt;
-  }
-  return parseUniformTable(ss.str(), res, error);
+  if (!in.is_open() || in.bad()) return engine::Error{res, "", "cannot read the file"};
+  return parseUniformTable(ss.str(), res);
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/error.h"
 #include "game/meta/uniform_types.h"
 
 struct UniformEntry {
@@ -29,7 +30,7 @@ struct UniformTable {
 
 inline constexpr const char* kUniformTableResource = "uniforms.json";
 
-std::optional<UniformTable> parseUniformTable(const std::string& text, const std::string& source,
-                                              std::string* error);
+// Checked strictly: duplicate keys, unknown fields, itsCapacity 0..20 and price 0..1000000.
+engine::Result<UniformTable> parseUniformTable(const std::string& text, const std::string& source);
 // The bundled table, found through engine::Resources.
-std::optional<UniformTable> loadBundledUniformTable(std::string* error);
+engine::Result<UniformTable> loadBundledUniformTable();

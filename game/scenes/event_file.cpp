@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/core/error.h"
 #include "engine/core/log.h"
 #include "game/match/game_events.h"
 
@@ -12,10 +13,14 @@ bool EventFile::open(const std::string& path, std::string* error) {
   close();
   file_ = std::fopen(path.c_str(), "wb");
   if (!file_) {
-    if (error) *error = path + ": cannot write the events file (" + std::strerror(errno) + ")";
+    if (error)
+      *error =
+          engine::Error{path, "", std::string("cannot write the events file (") + std::strerror(errno) + ")"}
+              .message();
     return false;
   }
   path_ = path;
+  writeError_.clear();
   lines_ = 0;
   listen();
   return true;
@@ -28,10 +33,12 @@ void EventFile::listen() {
 
 void EventFile::write(const std::string& line) {
   ++lines_;
-  if (file_) {
-    std::fwrite(line.data(), 1, line.size(), file_);
-    std::fputc('\n', file_);
-    std::fflush(file_);  // whole lines, so a watching test can read them while the game runs
+  if (file_ && writeError_.empty()) {
+    // Whole lines, flushed, so a watching test can read them while the game runs; a full disk
+    // shows here (or at the flush), and the run ends with the fault instead of a short file.
+    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fputc('\n', file_) == EOF ||
+        std::fflush(file_) != 0)
+      noteWriteError();
   }
   if (onLine) onLine(line);
 }
@@ -42,7 +49,14 @@ void EventFile::close() {
     sinkInstalled_ = false;
   }
   if (file_) {
-    if (std::fclose(file_) != 0) engine::logError(path_ + ": the events file could not be completed");
+    if (std::fclose(file_) != 0 && writeError_.empty()) noteWriteError();
     file_ = nullptr;
   }
+}
+
+void EventFile::noteWriteError() {
+  writeError_ =
+      engine::Error{path_, "",
+                    std::string("the events file could not be written (") + std::strerror(errno) + ")"}
+          .message();
 }

@@ -17,6 +17,9 @@ class EventFile {
   bool open(const std::string& path, std::string* error);
   void close();
   bool isOpen() const { return file_ != nullptr; }
+  // Empty while every line reached the file; otherwise the first write fault, as one line naming
+  // the file ("events.jsonl: the events file could not be written (No space left on device)").
+  const std::string& writeError() const { return writeError_; }
   long lines() const { return lines_; }
 
   // Also told of every event line, whether or not a file is open (the run loop watches for the
@@ -27,7 +30,9 @@ class EventFile {
  private:
   void write(const std::string& line);
   std::FILE* file_ = nullptr;
+  void noteWriteError();
   std::string path_;
+  std::string writeError_;
   long lines_ = 0;
   bool sinkInstalled_ = false;
 };

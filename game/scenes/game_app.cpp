@@ -12,10 +12,12 @@
 #include "engine/platform/platform.h"
 #include "engine/storage/storage.h"
 #include "game/match/ball.h"
+#include "game/meta/uniform_table.h"
 #include "game/playscreen/play_ui.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/event_file.h"
 #include "game/scenes/level_scene.h"
+#include "game/services/platform_config.h"
 
 namespace {
 
@@ -32,6 +34,13 @@ void print(std::FILE* f, const std::string& line) {
 float groundOf(engine::World& world) {
   if (BallCS* ball = world.findObjectOfType<BallCS>(true)) return ball->fieldGroudPosY;
   return 0.0f;
+}
+
+// The bundled tables the run reads after its start, each checked as strictly as a level file.
+engine::Status checkContentFiles() {
+  if (auto uniforms = loadBundledUniformTable(); !uniforms) return uniforms.error();
+  if (auto platform = loadPlatformConfig(); !platform) return platform.error();
+  return {};
 }
 
 }  // namespace
@@ -88,6 +97,16 @@ int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
   if (ec || !std::filesystem::is_directory(dataDir, ec)) {
     print(err, dataDir.string() + ": cannot use this folder for the save file" +
                    (ec ? " (" + ec.message() + ")" : ""));
+    return 2;
+  }
+  if (engine::Status outputs = checkOutputPaths(o, dataDir); !outputs) {
+    print(err, outputs.error().message());
+    return 2;
+  }
+  // The content files the run will need later are checked now: a broken one stops the game at
+  // the start with its fault, instead of an empty locker or a dead store link in the middle.
+  if (engine::Status content = checkContentFiles(); !content) {
+    print(err, content.error().message());
     return 2;
   }
 
@@ -172,5 +191,9 @@ int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
   }
   world.quit();
   events.close();
+  if (!events.writeError().empty()) {
+    print(err, events.writeError());
+    if (rc == 0) rc = engine::kExitOutputFailed;
+  }
   return rc;
 }

@@ -1,8 +1,11 @@
 #include "game/scenes/game_options.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
+#include "engine/core/error.h"
 #include "game/scenes/level_file.h"
 
 namespace {
@@ -54,14 +57,18 @@ std::string gameUsage() {
          "  --stats              print frame figures at the end\n"
          "  --help               show this text\n"
          "\n"
-         "Exit codes: 0 done, 1 no window could be opened, 2 bad flags or bad files.\n";
+         "Exit codes: 0 done, 1 no window could be opened, 2 bad flags or bad files,\n"
+         "3 an output file (events, screenshot) could not be written.\n";
 }
 
 std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args, std::string* error) {
   GameOptions o;
   bool levelGiven = false;
+  // A flag given twice is a mistake in a test or a launcher; taking the last silently hides it.
+  std::set<std::string> seen;
   auto fail = [&](const std::string& why) -> std::optional<GameOptions> {
-    if (error) *error = "orcpass: " + why;
+    // Arguments are outside text: one line, control characters escaped, long values cut.
+    if (error) *error = "orcpass: " + engine::printable(why, 400);
     return std::nullopt;
   };
   for (size_t i = 0; i < args.size(); ++i) {
@@ -84,10 +91,12 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
     };
     auto noValue = [&]() { return !inlineValue.has_value(); };
     std::string v;
+    auto givenTwice = [&] { return !seen.insert(flag == "-h" ? "--help" : flag).second; };
 
     if (flag == "--headless" || flag == "--touch" || flag == "--mute" || flag == "--fullscreen" ||
         flag == "--stats" || flag == "--help" || flag == "-h") {
       if (!noValue()) return fail("flag \"" + flag + "\" takes no value");
+      if (givenTwice()) return fail("flag \"" + flag + "\" is given twice");
       if (flag == "--headless") o.headless = true;
       if (flag == "--touch") o.touch = true;
       if (flag == "--mute") o.mute = true;
@@ -103,6 +112,7 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
       if (flag.rfind("-", 0) == 0) return fail("unknown flag \"" + flag + "\" (see --help)");
       return fail("unexpected argument \"" + flag + "\" (see --help)");
     }
+    if (givenTwice()) return fail("flag \"" + flag + "\" is given twice");
     if (!takesValue(v)) return fail("flag \"" + flag + "\" needs a value");
 
     long long n = 0;
@@ -121,9 +131,10 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
       o.seed = static_cast<uint32_t>(n);
     } else if (flag == "--frame-time") {
       float f = 0.0f;
-      // Beyond 0.1 s a frame runs more physics steps than the engine allows per frame.
-      if (!parseFloat(v, f) || f <= 0.0f || f > 0.1f)
-        return fail("flag \"--frame-time\": expected seconds above 0 and at most 0.1, got \"" + v + "\"");
+      // Beyond 0.1 s a frame runs more physics steps than the engine allows per frame; below
+      // 0.0001 s the float game clock would hardly move (1e-40 never moves it at all).
+      if (!parseFloat(v, f) || !(f >= kMinFrameTime) || f > 0.1f)
+        return fail("flag \"--frame-time\": expected seconds from 0.0001 to 0.1, got \"" + v + "\"");
       o.frameTime = f;
       o.frameTimeGiven = true;
     } else if (flag == "--size") {
@@ -147,4 +158,55 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
     return fail("flags \"--level\" and \"--level-file\" cannot be used together");
   o.startHome = !levelGiven && o.levelFile.empty();
   return o;
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The path as the file system will resolve it (symbolic links of the parts that exist followed).
+fs::path resolved(const fs::path& p) {
+  std::error_code ec;
+  fs::path r = fs::weakly_canonical(fs::absolute(p, ec), ec);
+  return ec ? fs::absolute(p).lexically_normal() : r;
+}
+
+bool sameFile(const fs::path& a, const fs::path& b) {
+  std::error_code ec;
+  if (fs::equivalent(a, b, ec)) return true;  // also hard links
+  return resolved(a) == resolved(b);
+}
+
+bool inside(const fs::path& p, const fs::path& folder) {
+  const fs::path f = resolved(folder), q = resolved(p);
+  auto [fi, qi] = std::mismatch(f.begin(), f.end(), q.begin(), q.end());
+  // A trailing separator leaves one empty element at the end of the folder.
+  return fi == f.end() || (std::next(fi) == f.end() && fi->empty());
+}
+
+}  // namespace
+
+engine::Status checkOutputPaths(const GameOptions& o, const std::filesystem::path& dataDir) {
+  struct Named {
+    const char* flag;
+    const std::string& path;
+  };
+  const Named outputs[] = {{"--events", o.events}, {"--screenshot", o.screenshot}};
+  const Named inputs[] = {{"--level-file", o.levelFile}, {"--script", o.script}};
+  for (const Named& out : outputs) {
+    if (out.path.empty()) continue;
+    const std::string place = std::string("flag \"") + out.flag + "\"";
+    auto refuse = [&](const std::string& what) {
+      return engine::Status(engine::Error{"orcpass", place, "\"" + out.path + "\" " + what});
+    };
+    for (const Named& in : inputs)
+      if (!in.path.empty() && sameFile(out.path, in.path))
+        return refuse(std::string("is the file given to ") + in.flag +
+                      "; the run does not write over its inputs");
+    if (&out == &outputs[1] && !o.events.empty() && sameFile(out.path, o.events))
+      return refuse("is also given to --events");
+    if (!dataDir.empty() && inside(out.path, dataDir))
+      return refuse("is inside the save folder \"" + dataDir.string() + "\"; choose a file elsewhere");
+  }
+  return {};
 }

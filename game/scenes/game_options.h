@@ -2,9 +2,15 @@
 // The orcpass command line. Every flag is checked here, so the run itself starts only with
 // values it can use; a bad one gives one line naming the flag and what is wrong.
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "engine/core/error.h"
+
+// The shortest frame time a run accepts: below it the float game clock would hardly move.
+inline constexpr float kMinFrameTime = 0.0001f;
 
 struct GameOptions {
   bool headless = false;
@@ -31,3 +37,8 @@ struct GameOptions {
 // Parses argv[1..]; on a bad flag returns nullopt with `error` set to "orcpass: ...".
 std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args, std::string* error);
 std::string gameUsage();
+
+// The run's outputs (--events, --screenshot) never write over what it reads (the level file, the
+// script), over each other, or over anything in the save folder `dataDir`: a slip of the
+// command line must not destroy a save or a test's input.
+engine::Status checkOutputPaths(const GameOptions& options, const std::filesystem::path& dataDir);

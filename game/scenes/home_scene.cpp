@@ -164,9 +164,10 @@ void buildHomeScene(World& w) {
        {std::pair{&sound, &SettingCS::BtnSoundToggle}, {&music, &SettingCS::BtnMusicToggle}}) {
     Transform* mark = toggle->transform().find("Check");
     Ref<GameObject> check(mark ? &mark->gameObject() : nullptr);
-    toggle->onValueChanged = [check, settingRef, fn](bool on) {
+    auto handler = fn;  // a structured binding cannot be captured by clang 14 (the fuzz build)
+    toggle->onValueChanged = [check, settingRef, handler](bool on) {
       if (GameObject* c = check.get()) c->setActive(on);
-      if (SettingCS* s = settingRef.get()) (s->*fn)();
+      if (SettingCS* s = settingRef.get()) (s->*handler)();
     };
   }
   setting.ui_soundToggle = &sound;

@@ -330,11 +330,9 @@ GameObject& buildUniformLocker(World& w, Transform* canvasRoot, const UniformTab
 }
 
 GameObject& buildUniformLocker(World& w, Transform* canvasRoot) {
-  std::string error;
-  std::optional<UniformTable> table = loadBundledUniformTable(&error);
-  if (!table) {
-    engine::logError(error);
-    table.emplace();
-  }
-  return buildUniformLocker(w, canvasRoot, *table);
+  // The run checked the file at its start; a locker built without that check (a tool) shows
+  // an empty carousel rather than stopping.
+  engine::Result<UniformTable> table = loadBundledUniformTable();
+  if (!table) engine::logError(table.error().message());
+  return buildUniformLocker(w, canvasRoot, table ? *table : UniformTable{});
 }

@@ -46,11 +46,10 @@ void GlobalMr::onApplicationQuit() {
 void GlobalMr::LoadConfig() {
   if (_configLoaded) return;
   _configLoaded = true;
-  std::string error;
-  if (auto c = loadPlatformConfig(&error)) {
+  if (auto c = loadPlatformConfig()) {
     _ids = *c;
   } else {
-    engine::logError(error);
+    engine::logError(c.error().message());
   }
 }
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/resources.h"
+#include "engine/core/strict_json.h"
 #include "engine/platform/platform.h"
 
 using nlohmann::json;
@@ -45,25 +46,14 @@ bool isBundleId(const std::string& s) {
 
 }  // namespace
 
-std::optional<PlatformConfig> parsePlatformConfig(const std::string& text, const std::string& source,
-                                                  std::string* error) {
-  auto fail = [&](const std::string& field, const std::string& why) -> std::optional<PlatformConfig> {
-    if (error) *error = source + ": field \"" + field + "\": " + why;
-    return std::nullopt;
+engine::Result<PlatformConfig> parsePlatformConfig(const std::string& text, const std::string& source) {
+  auto fail = [&](const std::string& field, const std::string& why) {
+    return engine::Error{source, "field \"" + field + "\"", why};
   };
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    std::string what = e.what();
-    if (auto b = what.find("] "); b != std::string::npos) what = what.substr(b + 2);
-    if (error) *error = source + ": not valid JSON (" + what + ")";
-    return std::nullopt;
-  }
-  if (!doc.is_object()) {
-    if (error) *error = source + ": not a JSON object";
-    return std::nullopt;
-  }
+  engine::Result<json> parsed = engine::parseStrictJson(text, source);
+  if (!parsed) return parsed.error();
+  const json& doc = *parsed;
+  if (!doc.is_object()) return engine::Error{source, "", "not a JSON object"};
   static const char* const kKnown[] = {"bundleId",           "storeUrl",       "adTest",
                                        "testRewardedUnitId", "rewardedUnitId", "leaderboardId"};
   for (const auto& [key, value] : doc.items()) {
@@ -73,6 +63,7 @@ std::optional<PlatformConfig> parsePlatformConfig(const std::string& text, const
   }
   PlatformConfig c;
   c.source = source;
+  engine::Error fault;
   auto text_field = [&](const char* name, std::string& out) -> bool {
     auto it = doc.find(name);
     const char* why = nullptr;
@@ -87,13 +78,13 @@ std::optional<PlatformConfig> parsePlatformConfig(const std::string& text, const
       else if (!printable(out))
         why = "must be printable ASCII without spaces";
     }
-    if (why) fail(name, why);
+    if (why) fault = fail(name, why);
     return why == nullptr;
   };
   if (!text_field("bundleId", c.bundleId) || !text_field("storeUrl", c.storeUrl) ||
       !text_field("testRewardedUnitId", c.testRewardedUnitId) ||
       !text_field("rewardedUnitId", c.rewardedUnitId) || !text_field("leaderboardId", c.leaderboardId))
-    return std::nullopt;
+    return fault;
   if (!isBundleId(c.bundleId))
     return fail("bundleId", "must be a reverse domain name such as com.example.game");
   if (c.storeUrl.rfind("https://", 0) != 0) return fail("storeUrl", "must be an https:// address");
@@ -109,18 +100,12 @@ std::optional<PlatformConfig> parsePlatformConfig(const std::string& text, const
   return c;
 }
 
-std::optional<PlatformConfig> loadPlatformConfig(std::string* error) {
+engine::Result<PlatformConfig> loadPlatformConfig() {
   const std::string file = engine::Resources::find(kPlatformConfigPath);
-  if (file.empty()) {
-    if (error) *error = std::string(kPlatformConfigPath) + ": no such file in the content folders";
-    return std::nullopt;
-  }
+  if (file.empty()) return engine::Error{kPlatformConfigPath, "", "no such file in the content folders"};
   std::ifstream in(file, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
-  if (!in && !in.eof()) {
-    if (error) *error = std::string(kPlatformConfigPath) + ": cannot be read";
-    return std::nullopt;
-  }
-  return parsePlatformConfig(ss.str(), kPlatformConfigPath, error);
+  if (!in && !in.eof()) return engine::Error{kPlatformConfigPath, "", "cannot be read"};
+  return parsePlatformConfig(ss.str(), kPlatformConfigPath);
 }

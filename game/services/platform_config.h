@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/error.h"
+
 struct PlatformConfig {
   std::string source;
   std::string bundleId;
@@ -23,7 +25,7 @@ struct PlatformConfig {
 
 inline constexpr const char* kPlatformConfigPath = "config/platform.json";
 
-std::optional<PlatformConfig> parsePlatformConfig(const std::string& text, const std::string& source,
-                                                  std::string* error);
+// Checked strictly (duplicate keys too); every fault names the file and the field.
+engine::Result<PlatformConfig> parsePlatformConfig(const std::string& text, const std::string& source);
 // The bundled file, found through engine::Resources.
-std::optional<PlatformConfig> loadPlatformConfig(std::string* error);
+engine::Result<PlatformConfig> loadPlatformConfig();

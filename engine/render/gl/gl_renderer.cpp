@@ -3,10 +3,14 @@
 #include <epoxy/gl.h>
 #include <stb_image_write.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/core/error.h"
 #include "engine/core/log.h"
 #include "engine/render/mesh_gen.h"
 #include "engine/render/pictures.h"
@@ -384,12 +388,29 @@ bool GlRenderer::writeScreenshot(const std::string& file, int width, int height)
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
   glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
-  // GL rows start at the bottom.
+  // GL rows start at the bottom. Encoded in memory and written here, so that a failed write
+  // (a full disk shows only when the file is closed) is seen and reported.
+  std::vector<unsigned char> png;
   stbi_flip_vertically_on_write(1);
-  int ok = stbi_write_png(file.c_str(), width, height, 3, pixels.data(), width * 3);
+  int ok = stbi_write_png_to_func(
+      [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+      },
+      &png, width, height, 3, pixels.data(), width * 3);
   stbi_flip_vertically_on_write(0);
-  if (!ok) logError("screenshot: cannot write " + file);
-  return ok != 0;
+  std::string why = ok ? "" : "the picture could not be encoded";
+  if (ok) {
+    errno = 0;
+    std::FILE* f = std::fopen(file.c_str(), "wb");
+    bool written = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();
+    if (f && std::fclose(f) != 0) written = false;
+    if (!written)
+      why = std::string("cannot write the screenshot (") + std::strerror(errno ? errno : EIO) + ")";
+  }
+  if (!why.empty()) logError(Error{file, "", why}.message());
+  return why.empty();
 }
 
 }  // namespace engine

@@ -23,9 +23,8 @@ const char* kGoodTop =
 }  // namespace
 
 TEST(UniformTable, TheBundledCarouselsStartFreeAndClimbInPriceAndCapacity) {
-  std::string error;
-  auto t = loadBundledUniformTable(&error);
-  ASSERT_TRUE(t) << error;
+  auto t = loadBundledUniformTable();
+  ASSERT_TRUE(t) << t.error().message();
   for (const auto* list : {&t->tops, &t->bottoms}) {
     ASSERT_EQ(list->size(), 7u);
     EXPECT_TRUE(list->front().isFree);
@@ -57,10 +56,10 @@ TEST(UniformTable, FaultsNameTheFileAndTheField) {
   };
   const std::string good = std::string("[{") + kGoodTop + "}]";
   const Case cases[] = {
-      {"{\"tops\": [", "u.json: line 1, column 11: syntax error"},
+      {"{\"tops\": [", "u.json: line 1, column 11: not valid JSON: syntax error"},
       {"[1]", "u.json: not a JSON object"},
       {R"({"bottoms": []})", "u.json: field \"tops\": missing"},
-      {table(good) + "x", "u.json: line 2, column 76: syntax error"},
+      {table(good) + "x", "u.json: line 2, column 76: not valid JSON: syntax error"},
       {R"({"tops": [], "bottoms": [], "extra": 1})", "u.json: field \"extra\": unknown field"},
       {table("{}"), "u.json: field \"tops\": not a list"},
       {table("[]"), "u.json: field \"tops\": holds no uniform"},
@@ -84,23 +83,33 @@ TEST(UniformTable, FaultsNameTheFileAndTheField) {
        "u.json: field \"tops[0].itsCapacity\": not a whole number"},
       {table(top(
            R"("code": "Top_1", "capacityKind": "None", "itsCapacity": 0, "price": -300, "isFree": true)")),
-       "u.json: field \"tops[0].price\": must be from 0 to 2147483647"},
+       "u.json: field \"tops[0].price\": must be from 0 to 1000000"},
       {table(top(
            R"("code": "Top_1", "capacityKind": "None", "itsCapacity": 0, "price": 3000000000, "isFree": true)")),
-       "u.json: field \"tops[0].price\": must be from 0 to 2147483647"},
+       "u.json: field \"tops[0].price\": must be from 0 to 1000000"},
       {table(top(R"("code": "Top_1", "capacityKind": "None", "itsCapacity": 0, "price": 0, "isFree": 1)")),
        "u.json: field \"tops[0].isFree\": not true or false"},
       {table(top(std::string(kGoodTop) + R"(, "colour": "red")")),
        "u.json: field \"tops[0].colour\": unknown field"},
+      // A bonus this large made the units outrun every play, which then never ended.
+      {table(top(R"("code": "Top_1", "capacityKind": "RunSpeed", "itsCapacity": 2147483647, "price": 0,)"
+                 R"( "isFree": true)")),
+       "u.json: field \"tops[0].itsCapacity\": must be from 0 to 20"},
+      // The second "price" used to win silently.
+      {table(top(std::string(kGoodTop) + R"(, "price": 5)")), "u.json: field \"tops[0].price\": given twice"},
+      {R"({"tops": [], "tops": []})", "u.json: field \"tops\": given twice"},
+      {table(good) + std::string("\0{", 2), "u.json: byte "},
   };
   for (const Case& c : cases) {
-    std::string error;
-    EXPECT_FALSE(parseUniformTable(c.text, "u.json", &error)) << c.text;
+    auto t = parseUniformTable(c.text, "u.json");
+    ASSERT_FALSE(t) << c.text;
+    const std::string error = t.error().message();
     EXPECT_EQ(error.rfind(c.message, 0), 0u) << "got: " << error << "\nfor: " << c.text;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
   }
-  std::string error;
-  auto ok = parseUniformTable(table(good), "u.json", &error);
-  ASSERT_TRUE(ok) << error;
+  // An editor's byte-order mark is no fault.
+  auto ok = parseUniformTable("\xEF\xBB\xBF" + table(good), "u.json");
+  ASSERT_TRUE(ok) << ok.error().message();
   EXPECT_EQ(ok->tops[0].code, UniformCodeNo::Top_0);
   EXPECT_EQ(ok->tops[0].capacityKind, ItemCapacityKind::RunSpeed);
   EXPECT_EQ(ok->tops[0].price, 10);

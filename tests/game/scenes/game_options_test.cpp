@@ -84,9 +84,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadFlags{{"--frames", "-5"},
                  "orcpass: flag \"--frames\": expected a whole number of at least 1, got \"-5\""},
         BadFlags{{"--frame-time", "0"},
-                 "orcpass: flag \"--frame-time\": expected seconds above 0 and at most 0.1, got \"0\""},
+                 "orcpass: flag \"--frame-time\": expected seconds from 0.0001 to 0.1, got \"0\""},
         BadFlags{{"--frame-time", "nan"},
-                 "orcpass: flag \"--frame-time\": expected seconds above 0 and at most 0.1, got \"nan\""},
+                 "orcpass: flag \"--frame-time\": expected seconds from 0.0001 to 0.1, got \"nan\""},
+        // So short that the float game clock would never move.
+        BadFlags{{"--frame-time", "1e-40"},
+                 "orcpass: flag \"--frame-time\": expected seconds from 0.0001 to 0.1, got \"1e-40\""},
+        // A flag twice used to take the last value silently.
+        BadFlags{{"--level", "2", "--level=3"}, "orcpass: flag \"--level\" is given twice"},
+        BadFlags{{"--mute", "--headless", "--mute"}, "orcpass: flag \"--mute\" is given twice"},
+        BadFlags{{"--help", "-h"}, "orcpass: flag \"-h\" is given twice"},
+        // Outside text is escaped and cut: one line, never a 50 MB echo.
+        BadFlags{{"--a\x1b[2Jb"}, "orcpass: unknown flag \"--a\\x1b[2Jb\" (see --help)"},
+        BadFlags{{"--seed", std::string(100000, '7')},
+                 "orcpass: flag \"--seed\": expected a whole number from 0 to 4294967295, got \"" +
+                     std::string(329, '7') + "\xE2\x80\xA6"},
         BadFlags{{"--seed", "-1"},
                  "orcpass: flag \"--seed\": expected a whole number from 0 to 4294967295, got \"-1\""},
         BadFlags{{"--size", "1280"},

@@ -240,9 +240,8 @@ TEST_F(GlobalMrTest, TheRateLinkOpensTheConfiguredStorePage) {
   EXPECT_EQ(world->platform().openedUrls()[0],
             "https://store.example.test/store/apps/details?id=com.example.orc");
   // With the bundled identifiers.
-  std::string error;
-  auto bundled = loadPlatformConfig(&error);
-  ASSERT_TRUE(bundled) << error;
+  auto bundled = loadPlatformConfig();
+  ASSERT_TRUE(bundled) << bundled.error().message();
   mr().UseConfig(*bundled);
   mr().GoRateUrl();
   ASSERT_EQ(world->platform().openedUrls().size(), 2u);
@@ -254,9 +253,8 @@ TEST_F(GlobalMrTest, TheRateLinkOpensTheConfiguredStorePage) {
 }
 
 TEST(PlatformConfigFile, TheBundledFileIsValid) {
-  std::string error;
-  auto c = loadPlatformConfig(&error);
-  ASSERT_TRUE(c) << error;
+  auto c = loadPlatformConfig();
+  ASSERT_TRUE(c) << c.error().message();
   EXPECT_EQ(c->storeUrl.rfind("https://", 0), 0u);
   EXPECT_TRUE(c->adTest);
   EXPECT_FALSE(c->leaderboardId.empty());
@@ -273,22 +271,25 @@ TEST(PlatformConfigFile, EachFaultNamesTheFileAndTheField) {
   const std::vector<Case> cases = {
       {good + "}", ""},
       {good + R"(, "adTest": false})", ""},
-      {good, "p.json: not valid JSON"},
+      {good, "p.json: line 1, column 157: not valid JSON: "},
       {"[1]", "p.json: not a JSON object"},
       {good + R"(, "colour": 1})", R"(p.json: field "colour": unknown field)"},
       {R"({"storeUrl": "https://s.test/store/apps/details?id=", "testRewardedUnitId": "t",)"
        R"( "rewardedUnitId": "r", "leaderboardId": "l"})",
        R"(p.json: field "bundleId": missing)"},
       {good + R"(, "adTest": "yes"})", R"(p.json: field "adTest": must be true or false)"},
+      // The second address used to win silently.
+      {good + R"(, "storeUrl": "https://x.test/store/apps/details?id="})",
+       R"(p.json: field "storeUrl": given twice)"},
+      {"\xEF\xBB\xBF" + good + "}", ""},
   };
   for (const Case& c : cases) {
-    std::string error;
-    auto parsed = parsePlatformConfig(c.text, "p.json", &error);
+    auto parsed = parsePlatformConfig(c.text, "p.json");
     if (c.error.empty()) {
-      EXPECT_TRUE(parsed) << c.text << ": " << error;
+      EXPECT_TRUE(parsed) << c.text << ": " << parsed.error().message();
     } else {
-      EXPECT_FALSE(parsed) << c.text;
-      EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+      ASSERT_FALSE(parsed) << c.text;
+      EXPECT_EQ(parsed.error().message().rfind(c.error, 0), 0u) << parsed.error().message();
     }
   }
   // One field at a time, on an otherwise good file.
@@ -311,10 +312,11 @@ TEST(PlatformConfigFile, EachFaultNamesTheFileAndTheField) {
   for (const FieldCase& f : fields) {
     nlohmann::json doc = nlohmann::json::parse(good + "}");
     doc[f.field] = nlohmann::json::parse(f.value);
-    std::string error;
-    EXPECT_FALSE(parsePlatformConfig(doc.dump(), "p.json", &error)) << f.field << " = " << f.value;
+    auto parsed = parsePlatformConfig(doc.dump(), "p.json");
+    ASSERT_FALSE(parsed) << f.field << " = " << f.value;
     const std::string want = std::string("p.json: field \"") + f.field + "\": " + f.error;
-    EXPECT_EQ(error.rfind(want, 0), 0u) << error << "\n  wanted " << want;
+    EXPECT_EQ(parsed.error().message().rfind(want, 0), 0u)
+        << parsed.error().message() << "\n  wanted " << want;
   }
 }
 
