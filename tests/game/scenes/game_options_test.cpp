@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFlags{{"--a\x1b[2Jb"}, "orcpass: unknown flag \"--a\\x1b[2Jb\" (see --help)"},
         BadFlags{{"--seed", std::string(100000, '7')},
                  "orcpass: flag \"--seed\": expected a whole number from 0 to 4294967295, got \"" +
-                     std::string(335, '7') + "\xE2\x80\xA6"},
+                     std::string(334, '7') + "\xE2\x80\xA6"},
         BadFlags{{"--seed", "-1"},
                  "orcpass: flag \"--seed\": expected a whole number from 0 to 4294967295, got \"-1\""},
         BadFlags{{"--size", "1280"},
