@@ -103,10 +103,10 @@ engine::Sequence PlayFlowCS::ProcessEndGamePlay() {
   const BallStateType state = ball ? ball->currState() : BallStateType::GoalIn;
   int totalGold = _gainedGold;
   // Without the progress store nothing is saved or posted, and this play's gold stands as the total.
-  if (DataMr* data = DataMr::instance) {
+  if (DataMr* data = DataMr::instance()) {
     data->SavePlayResult(state == BallStateType::GoalIn, lvNum, _score, _gainedGold);
     totalGold = data->goldAmount();
-    GlobalMr::instance().PostScore(_score);
+    if (GlobalMr* services = GlobalMr::instance()) services->PostScore(_score);
   }
 
   PlayEndType end = PlayEndType::Goalin;

@@ -13,18 +13,20 @@ void show(const engine::Ref<engine::GameObject>& g, bool on) {
 }  // namespace
 
 void MainSceneCS::start() {
-  GlobalMr::instance().InitGameSevice();
-  SoundManager* sound = SoundManager::instance();
-  sound->Init();
-  sound->StopLoopPlay();
-  sound->PlayMenuMusic();
-  _playSceneLv = DataMr::instance ? DataMr::instance->openedMaxLv() : 1;
+  GlobalMr* services = GlobalMr::instance();
+  if (services) services->InitGameSevice();
+  if (SoundManager* sound = SoundManager::instance()) {
+    sound->Init();
+    sound->StopLoopPlay();
+    sound->PlayMenuMusic();
+  }
+  _playSceneLv = DataMr::instance() ? DataMr::instance()->openedMaxLv() : 1;
   ShowPlayLv();
-  // The worn uniforms are put on once per run, at the first home screen.
-  GlobalMr& services = GlobalMr::instance();
-  if (!services.resetedUniform()) {
+  // The worn uniforms are put on once per run, at the first home screen (without the run's
+  // services there is no run to remember it for: every home screen then puts them on).
+  if (!services || !services->resetedUniform()) {
     ResetCurrentUniform();
-    services.resetedUniform(true);
+    if (services) services->resetedUniform(true);
   }
   _isReadyToGetInput = true;
 }
@@ -39,8 +41,8 @@ void MainSceneCS::ShowPlayLv() {
 void MainSceneCS::DoBtnPlay() {
   if (!Free()) return;
   _isBtned = true;
-  SoundManager::instance()->SoundButtonTap();
-  const int opened = DataMr::instance ? DataMr::instance->openedMaxLv() : 1;
+  if (SoundManager* sound = SoundManager::instance()) sound->SoundButtonTap();
+  const int opened = DataMr::instance() ? DataMr::instance()->openedMaxLv() : 1;
   if (_playSceneLv > opened || _playSceneLv >= DataMr::LIMIT_LEVEL + 1) {
     invoke(0.1f, [this] { ReSetBtn(); });
     return;
@@ -54,7 +56,7 @@ void MainSceneCS::PlayLv() { LoadingCS::LoadPlayScene(_playSceneLv); }
 
 void MainSceneCS::DoBtnChangePlayLv(int dirLv) {
   if (!Free()) return;
-  const int opened = DataMr::instance ? DataMr::instance->openedMaxLv() : 1;
+  const int opened = DataMr::instance() ? DataMr::instance()->openedMaxLv() : 1;
   if (dirLv >= 1) {
     _playSceneLv += 1;
     if (_playSceneLv > opened) _playSceneLv = opened;
@@ -71,14 +73,14 @@ void MainSceneCS::DoBtnRank() {
   if (!Free()) return;
   _isBtned = true;
   invoke(0.4f, [this] { ReSetBtn(); });
-  GlobalMr::instance().ShowLeaderBoard();
+  if (GlobalMr* services = GlobalMr::instance()) services->ShowLeaderBoard();
 }
 
 void MainSceneCS::DoBtnRate() {
   if (!Free()) return;
   _isBtned = true;
   invoke(1.0f, [this] { ReSetBtn(); });
-  GlobalMr::instance().GoRateUrl();
+  if (GlobalMr* services = GlobalMr::instance()) services->GoRateUrl();
 }
 
 void MainSceneCS::DoShowSettingGroup() {
@@ -103,7 +105,7 @@ void MainSceneCS::ShowMainMenu(bool fromUniform) {
   _isBtned = false;
   show(go_uniformSettingGroup, false);
   // Leaving the locker: a rewarded advert starts loading for the next visit.
-  if (fromUniform) GlobalMr::instance().RequestRewardAd();
+  if (GlobalMr* services = GlobalMr::instance(); services && fromUniform) services->RequestRewardAd();
   show(mainGroupCanvas, true);
   show(SettingMenuPanel, false);
   show(mainMenuPanel, true);
@@ -119,11 +121,11 @@ UniformGroupCS* MainSceneCS::Uniforms() const {
 
 void MainSceneCS::ReadCurrentUniform() {
   const UniformGroupCS* u = Uniforms();
-  if (!u || !DataMr::instance) return;
+  if (!u || !DataMr::instance()) return;
   const auto top = static_cast<UniformCodeNo>(u->TakeSelectedTopUniformNo());
   const auto bottom = static_cast<UniformCodeNo>(u->TakeSelectedBottumUniformNo());
-  DataMr::instance->addRunSpeedFromTopU(static_cast<float>(u->TakeUniformCapacity(top)));
-  DataMr::instance->addRunSpeedFromBottumU(static_cast<float>(u->TakeUniformCapacity(bottom)));
+  DataMr::instance()->addRunSpeedFromTopU(static_cast<float>(u->TakeUniformCapacity(top)));
+  DataMr::instance()->addRunSpeedFromBottumU(static_cast<float>(u->TakeUniformCapacity(bottom)));
 }
 
 void MainSceneCS::ResetCurrentUniform() {

@@ -3,20 +3,21 @@
 #include "game/services/sound_manager.h"
 
 void SettingCS::onEnable() {
-  SoundManager* sound = SoundManager::instance();
-  if (engine::UiToggle* t = ui_soundToggle.get()) t->setIsOn(sound->IsSoundOn());
-  if (engine::UiToggle* t = ui_musicToggle.get()) t->setIsOn(sound->IsMusicOn());
+  if (SoundManager* sound = SoundManager::instance()) {
+    if (engine::UiToggle* t = ui_soundToggle.get()) t->setIsOn(sound->IsSoundOn());
+    if (engine::UiToggle* t = ui_musicToggle.get()) t->setIsOn(sound->IsMusicOn());
+  }
   _protectToggleOn = false;
 }
 
 void SettingCS::BtnSoundToggle() {
   engine::UiToggle* t = ui_soundToggle.get();
   if (_protectToggleOn || !t) return;
-  SoundManager::instance()->SetSoundOn(t->isOn());
+  if (SoundManager* sound = SoundManager::instance()) sound->SetSoundOn(t->isOn());
 }
 
 void SettingCS::BtnMusicToggle() {
   engine::UiToggle* t = ui_musicToggle.get();
   if (_protectToggleOn || !t) return;
-  SoundManager::instance()->SetMusicOn(t->isOn());
+  if (SoundManager* sound = SoundManager::instance()) sound->SetMusicOn(t->isOn());
 }

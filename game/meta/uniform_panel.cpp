@@ -21,7 +21,7 @@ void show(engine::Component* c, bool on) {
   if (c && c->gameObject().activeSelf() != on) c->gameObject().setActive(on);
 }
 
-int32_t goldTotal() { return DataMr::instance ? DataMr::instance->goldAmount() : 0; }
+int32_t goldTotal() { return DataMr::instance() ? DataMr::instance()->goldAmount() : 0; }
 
 }  // namespace
 
@@ -117,7 +117,7 @@ void UniformPanelCS::BtnUnlockAndSelect() {
     return;
   }
   if (!inform->IsUnlocked()) {
-    if (!DataMr::instance || goldTotal() < inform->price) {
+    if (!DataMr::instance() || goldTotal() < inform->price) {
       _chaneUpdated = false;
       return;
     }
@@ -126,7 +126,7 @@ void UniformPanelCS::BtnUnlockAndSelect() {
       _chaneUpdated = false;
       return;
     }
-    DataMr::instance->SpendGold(inform->price);
+    DataMr::instance()->SpendGold(inform->price);
   }
   show(unlockButton.get(), false);
   if (UniformGroupCS* group = uniformGroup.get()) group->SaveSelectedUniformNo(inform->uniformCode);

@@ -215,7 +215,7 @@ Vec3 PlayUiCs::GetScreenRayHitPos(Vec3 screenPos) const {
 void PlayUiCs::ActBtnPause() {
   _currentState = PlayingState::Paused;
   show(go_pauseBtn, false);
-  SoundManager::instance()->StopLoopPlay();
+  if (SoundManager* sound = SoundManager::instance()) sound->StopLoopPlay();
   engine::Time::setTimeScale(0.0f);
   show(go_pausePanel, true);
   GameEvents::emit("paused");

@@ -12,7 +12,7 @@ void ResultDialogCS::DoShowResult(int lv, PlayEndType endType, int collectedGold
   _currentLv = lv;
   _isShowedMenu = true;
   // The next level must exist and be open; without a progress store the button stays.
-  if (DataMr* data = DataMr::instance)
+  if (DataMr* data = DataMr::instance())
     if (engine::GameObject* next = go_nextBtn.get())
       if (lv + 1 > data->openedMaxLv() || lv + 1 >= DataMr::LIMIT_LEVEL + 1) next->setActive(false);
   const TitleSprite& title = endType == PlayEndType::BallLose  ? sp_ballLosed
@@ -57,7 +57,7 @@ void ResultDialogCS::DoBtnNext() {
   engine::Time::setTimeScale(1.0f);
   // A refused press frees the buttons again shortly so another one can be chosen. Without a
   // progress store nothing is tested: the loader itself keeps the trip on the last level.
-  const DataMr* data = DataMr::instance;
+  const DataMr* data = DataMr::instance();
   if (data && (_currentLv + 1 > data->openedMaxLv() || _currentLv + 1 > DataMr::LIMIT_LEVEL)) {
     invoke(0.1f, [this] { ReSetBtn(); });
     return;
@@ -73,11 +73,11 @@ void ResultDialogCS::DoBtnToHome() {
 
 void ResultDialogCS::DoBtnRate() {
   if (!TakeButton()) return;
-  GlobalMr::instance().GoRateUrl();
+  if (GlobalMr* services = GlobalMr::instance()) services->GoRateUrl();
   invoke(1.0f, [this] { ReSetBtn(); });
 }
 
 void ResultDialogCS::PlayLv() {
-  if (!DataMr::instance) return;
+  if (!DataMr::instance()) return;
   LoadingCS::LoadPlayScene(DataMr::TrimPlayLv(_currentLv));
 }

@@ -8,9 +8,9 @@
 #include "game/meta/uniform_group.h"
 #include "game/scenes/ui_build.h"
 #include "game/scenes/uniform_locker_scene.h"
-#include "game/services/data_mr.h"
 #include "game/services/global_mr.h"
 #include "game/services/loading.h"
+#include "game/services/run_managers.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -86,8 +86,8 @@ engine::UiToggle& uiToggle(World& w, const char* name, Transform* parent, Vec2 p
 }  // namespace
 
 void buildHomeScene(World& w) {
-  // The progress store lives from the first home scene on; later copies remove themselves.
-  w.createObject("DataMr").addComponent<DataMr>();
+  // The run's managers live from the first home scene on (a second progress store removes itself).
+  placeRunManagers(w);
   buildBackdrop(w);
 
   GameObject& canvasGo = w.createObject(home_scene::kCanvas);
@@ -180,8 +180,13 @@ void buildHomeScene(World& w) {
   // on show as the choice, then goes back to the main menu.
   GameObject& locker = buildUniformLocker(w, root);
   if (auto* uniforms = locker.getComponent<UniformGroupCS>()) {
-    uniforms->verifyReadyRewardAd = [] { return GlobalMr::instance().VerifyReadyRewardAd(); };
-    uniforms->showRewardAd = [] { GlobalMr::instance().ShowRewardAd(); };
+    uniforms->verifyReadyRewardAd = [] {
+      GlobalMr* services = GlobalMr::instance();
+      return services && services->VerifyReadyRewardAd();
+    };
+    uniforms->showRewardAd = [] {
+      if (GlobalMr* services = GlobalMr::instance()) services->ShowRewardAd();
+    };
   }
   if (engine::UiButton* exit = uniform_locker::exitButton(locker)) {
     exit->onClick = [prev = exit->onClick, homeRef] {

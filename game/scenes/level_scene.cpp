@@ -22,7 +22,7 @@
 #include "game/playscreen/tip_msg.h"
 #include "game/scenes/opponent_registry.h"
 #include "game/scenes/ui_build.h"
-#include "game/services/data_mr.h"
+#include "game/services/run_managers.h"
 #include "game/services/uniform_materials.h"
 #include "game/units/player_unit.h"
 
@@ -547,9 +547,9 @@ ShowGainedGoldCS& buildGoldLabels(World& w) {
 }
 
 bool buildLevelScene(World& w, const LevelFile& level, std::string* error) {
-  // The game can start straight on a level, so every level brings the progress store as the
-  // home scene does; the first one made lives on and later copies remove themselves.
-  w.createObject("DataMr").addComponent<DataMr>();
+  // The game can start straight on a level, so every level brings the run's managers as the
+  // home scene does.
+  placeRunManagers(w);
   registerLevelTemplates(w);
   Built built = buildBall(w, level);
   buildPitch(w, built, level);

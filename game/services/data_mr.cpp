@@ -7,25 +7,25 @@
 #include "engine/core/world.h"
 #include "engine/storage/storage.h"
 
-DataMr* DataMr::instance = nullptr;
+DataMr* DataMr::s_Instance = nullptr;
 
 namespace {
 engine::Storage& store() { return engine::World::current().storage(); }
 }  // namespace
 
 void DataMr::awake() {
-  if (instance && instance != this) {
+  if (s_Instance && s_Instance != this) {
     // The home scene brings a store each time it loads; the first one stays.
     gameObject().world().remove(&gameObject());
     return;
   }
-  instance = this;
+  s_Instance = this;
   gameObject().keepAcrossLoads();
   LoadStoredValues();
 }
 
 void DataMr::onDestroy() {
-  if (instance == this) instance = nullptr;
+  if (s_Instance == this) s_Instance = nullptr;
 }
 
 void DataMr::LoadStoredValues() {

@@ -13,8 +13,9 @@ class DataMr : public engine::Behaviour {
   static constexpr const char* Key_GoldAmount = "GoldAmount";
   static constexpr const char* Key_BestScore = "Best_Score";
 
-  // The single store; null until the first one is created, and again once it is removed.
-  static DataMr* instance;
+  // The single store once it has woken, or null: null until the first one is placed, and again
+  // once it is removed. Asking never creates one.
+  static DataMr* instance() { return s_Instance; }
 
   void awake() override;
   void onDestroy() override;
@@ -37,6 +38,8 @@ class DataMr : public engine::Behaviour {
 
  private:
   void LoadStoredValues();
+
+  static DataMr* s_Instance;
 
   bool _isLoaded = false;
   int32_t _bestScore = 0;

@@ -9,22 +9,6 @@
 
 GlobalMr* GlobalMr::s_Instance = nullptr;
 
-GlobalMr& GlobalMr::instance() {
-  if (!s_Instance) {
-    engine::World& world = engine::World::current();
-    if (GlobalMr* found = world.findObjectOfType<GlobalMr>(true)) {
-      s_Instance = found;
-    } else {
-      engine::GameObject& go = world.createObject("GlobalMr");
-      s_Instance = &go.addComponent<GlobalMr>();
-    }
-    // Used at once, possibly before it has woken: the object and the identifiers are made ready here.
-    s_Instance->gameObject().keepAcrossLoads();
-    s_Instance->LoadConfig();
-  }
-  return *s_Instance;
-}
-
 GlobalMr::~GlobalMr() {
   if (s_Instance == this) s_Instance = nullptr;
 }
@@ -97,7 +81,7 @@ void GlobalMr::HandleRewardedAdFailedToShow(const std::string& error) {
 
 void GlobalMr::HandleUserEarnedReward(const engine::AdReward&) {
   // The advert's own reward type and amount do not matter: an advert pays 1000 gold.
-  if (DataMr* data = DataMr::instance) data->RewardedAdAddGold();
+  if (DataMr* data = DataMr::instance()) data->RewardedAdAddGold();
 }
 
 void GlobalMr::HandleRewardedAdClosed() {

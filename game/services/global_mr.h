@@ -2,7 +2,7 @@
 // The platform's services for the whole run: the rewarded advert that pays gold, sign-in to the
 // game service, the score posted to its leaderboard and the leaderboard screen, and the store page
 // link. Also the once-per-run flag the home screen uses to reset the shown uniforms. One instance,
-// found or created on first use as "GlobalMr" and kept across scene loads.
+// kept across scene loads; the home and level scenes place it (placeRunManagers).
 //
 // The identifiers come from content/config/platform.json; a bad file is logged and leaves them
 // empty, which quietly turns the services off (no advert loads, nothing is posted or opened).
@@ -17,8 +17,9 @@
 
 class GlobalMr : public engine::Behaviour {
  public:
-  // The single instance: found among the loaded objects or created as "GlobalMr".
-  static GlobalMr& instance();
+  // The single instance once it has woken, or null: asking never creates one, and a caller that
+  // finds none skips the service.
+  static GlobalMr* instance() { return s_Instance; }
 
   GlobalMr() = default;
   ~GlobalMr() override;

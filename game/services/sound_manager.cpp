@@ -10,20 +10,6 @@
 SoundManager* SoundManager::s_Instance = nullptr;
 engine::AudioSource* SoundManager::as_loopAudio = nullptr;
 
-SoundManager* SoundManager::instance() {
-  if (!s_Instance) {
-    engine::World& world = engine::World::current();
-    if (SoundManager* found = world.findObjectOfType<SoundManager>(true)) {
-      s_Instance = found;
-    } else {
-      engine::GameObject& go = world.createObject("SoundManager");
-      s_Instance = &go.addComponent<SoundManager>();
-    }
-    s_Instance->gameObject().keepAcrossLoads();
-  }
-  return s_Instance;
-}
-
 SoundManager::~SoundManager() {
   if (s_Instance == this) s_Instance = nullptr;
   // The loop voice lives on this manager's object and goes with it.

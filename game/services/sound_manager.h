@@ -1,7 +1,7 @@
 #pragma once
 // Every sound of the game: short effects on five fixed voices and one looping track (menu music
 // at home, level music in a play), plus the stored sound and music switches. One instance for
-// the whole run, kept across scene loads.
+// the whole run, kept across scene loads; the home and level scenes place it (placeRunManagers).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -20,8 +20,9 @@ class SoundManager : public engine::Behaviour {
   static constexpr int32_t AUDIO_OFF = -1;
   static constexpr int32_t AUDIO_ON = 1;
 
-  // The single instance: found among the loaded objects or created as "SoundManager".
-  static SoundManager* instance();
+  // The single instance once it has woken, or null: asking never creates one, and a caller that
+  // finds none plays nothing.
+  static SoundManager* instance() { return s_Instance; }
 
   SoundManager() = default;
   ~SoundManager() override;

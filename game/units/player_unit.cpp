@@ -44,7 +44,7 @@ void PlayerUnitCS::InitGO() {
   _noOwnedRunSpeed = MAX_VELOCITY;
   _currentAnim = U_AnimationType::Moving;
   // The uniforms' run-speed bonuses, read once for the play.
-  if (const DataMr* data = DataMr::instance)
+  if (const DataMr* data = DataMr::instance())
     _noOwnedRunSpeed += data->addRunSpeedFromTopU() + data->addRunSpeedFromBottumU();
   if (_positioning == PT::None) mainBehaviour(BT::Sticked);
 }
@@ -84,7 +84,7 @@ void PlayerUnitCS::update() {
       mainBehaviour(BT::BallOwned);
       _receiveIndexAfterKicked = _arrayNo;
       _moveVelocity = Vec3(0.0f);
-      SoundManager::instance()->SoundCatchBall();
+      if (SoundManager* sound = SoundManager::instance()) sound->SoundCatchBall();
     }
     switch (mainBehaviour()) {
       case BT::Default:
@@ -186,13 +186,14 @@ bool PlayerUnitCS::KickIfDirection() {
   if (!(_kickDelayTime < 0.0f)) return false;
 
   ball->DoKick(UnitSideType::Players, _kickDist, _kickDir);
-  SoundManager* sound = SoundManager::instance();
-  if (_kickDist >= 30.0f)
-    sound->SoundBallKick01();
-  else if (_kickDist >= 15.0f)
-    sound->SoundBallKick02();
-  else
-    sound->SoundBallKick03();
+  if (SoundManager* sound = SoundManager::instance()) {
+    if (_kickDist >= 30.0f)
+      sound->SoundBallKick01();
+    else if (_kickDist >= 15.0f)
+      sound->SoundBallKick02();
+    else
+      sound->SoundBallKick03();
+  }
   return true;
 }
 

@@ -1,6 +1,7 @@
 // One play from its start sequence to its result: the start, the player's point turned into an
 // order and aim-mark values, gold and score per pass, and the end sequence.
 #include "engine/render/render_components.h"
+#include "game/services/run_managers.h"
 #include "game/services/sound_manager.h"
 #include "match_test_support.h"
 
@@ -19,6 +20,7 @@ struct PlayScene {
   KickLineMarkCS* marks = nullptr;
 
   PlayScene(engine::World& world, int lvNum, bool withMarks = true) : w(world) {
+    placeRunManagers(w);  // as every level scene does
     w.registerPrefab("UNIT/PLAYER_U", [](engine::GameObject& g) { g.addComponent<RecordingPlayerUnit>(); });
     engine::GameObject& b = w.createObject("Ball");
     auto& rb = b.addComponent<engine::RigidBody>();

@@ -26,7 +26,7 @@ namespace {
 
 // A run that has cleared `cleared` levels, now on its home screen.
 MainSceneCS& goHome(PlayTestContext& ctx, int cleared) {
-  for (int lv = 1; lv <= cleared; ++lv) DataMr::instance->SavePlayResult(true, lv, 0, 0);
+  for (int lv = 1; lv <= cleared; ++lv) DataMr::instance()->SavePlayResult(true, lv, 0, 0);
   ctx.world().loadScene(kHomeSceneNum);
   ctx.step();
   MainSceneCS* home = ctx.world().findObjectOfType<MainSceneCS>(true);
@@ -142,8 +142,8 @@ TEST(HomeScreen, PlayCarriesTheChosenUniformsBonusesIntoTheLevel) {
   MainSceneCS& home = goHome(ctx, 0);
   home.DoBtnPlay();
   ASSERT_TRUE(ctx.runUntil([&] { return ctx.world().currentScene() == sceneOfLevel(1); }, 2.0f));
-  EXPECT_FLOAT_EQ(DataMr::instance->addRunSpeedFromTopU(), 5.0f);
-  EXPECT_FLOAT_EQ(DataMr::instance->addRunSpeedFromBottumU(), 3.0f);
+  EXPECT_FLOAT_EQ(DataMr::instance()->addRunSpeedFromTopU(), 5.0f);
+  EXPECT_FLOAT_EQ(DataMr::instance()->addRunSpeedFromBottumU(), 3.0f);
   ctx.step();
   ASSERT_NE(ctx.unit(1), nullptr);
   EXPECT_FLOAT_EQ(ctx.unit(1)->noOwnedRunSpeed(), base + 8.0f);
@@ -169,13 +169,13 @@ TEST_F(HomeServices, RankShowsTheBoardAndRateOpensTheStorePage) {
   ASSERT_TRUE(ctx.built());
   MainSceneCS& home = goHome(ctx, 0);
   ctx.runFrames(3);  // the sign-in started by the home screen completes a frame later
-  ASSERT_TRUE(GlobalMr::instance().Authenticated());
+  ASSERT_TRUE(GlobalMr::instance()->Authenticated());
   home.DoBtnRank();
   EXPECT_TRUE(engine::GameService::instance().leaderboardShown());
   engine::GameService::instance().closeLeaderboardUI();
   ctx.runSeconds(0.5f);  // the rank button frees the menu after 0.4 s
 
-  const std::string store = GlobalMr::instance().URL_ANDROID() + GlobalMr::instance().Android_Bundle_ID();
+  const std::string store = GlobalMr::instance()->URL_ANDROID() + GlobalMr::instance()->Android_Bundle_ID();
   home.DoBtnRate();
   home.DoBtnRate();  // locked for a second: one page
   const auto& urls = ctx.world().platform().openedUrls();
@@ -201,12 +201,12 @@ TEST_F(HomeServices, LeavingTheLockerStartsLoadingTheNextAdvert) {
   PlayTestContext ctx(1);
   ASSERT_TRUE(ctx.built());
   MainSceneCS& home = goHome(ctx, 0);
-  EXPECT_FALSE(GlobalMr::instance().VerifyReadyRewardAd());
+  EXPECT_FALSE(GlobalMr::instance()->VerifyReadyRewardAd());
   home.DoShowUniformSettingGroup();
   ctx.step();
   home.DoShowMainMenuFromUniform();
   ctx.runSeconds(1.0f);
-  EXPECT_TRUE(GlobalMr::instance().VerifyReadyRewardAd());
+  EXPECT_TRUE(GlobalMr::instance()->VerifyReadyRewardAd());
 }
 
 TEST_F(HomeServices, TheWornUniformsArePutOnOncePerRun) {

@@ -70,7 +70,7 @@ struct Locker {
     return p.sliderCs->TakeCurrentElement()->getComponent<UniformInformCS>();
   }
   bool on(engine::Component* c) { return c && c->gameObject().activeInHierarchy(); }
-  int gold() { return DataMr::instance->goldAmount(); }
+  int gold() { return DataMr::instance()->goldAmount(); }
 
   engine::World world;
   engine::GameObject* groupGo = nullptr;
@@ -273,7 +273,7 @@ TEST(UniformLocker, PanelTextsAreRebuiltOnlyInTheFrameAfterAChange) {
   UniformPanelCS& p = l.top();
   EXPECT_TRUE(p.isUpToDate());
   EXPECT_EQ(p.totalCoins->text, "100");
-  DataMr::instance->RewardedAdAddGold();  // an advert paid while the panel is open
+  DataMr::instance()->RewardedAdAddGold();  // an advert paid while the panel is open
   for (int f = 0; f < 5; ++f) l.frame();
   EXPECT_EQ(p.totalCoins->text, "100");
   p.BtnRightScroll();

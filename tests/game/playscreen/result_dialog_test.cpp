@@ -159,7 +159,7 @@ TEST(ResultDialog, NextIsOfferedAndTakenOnlyForAnOpenNextLevel) {
     SCOPED_TRACE("level " + std::to_string(c.lv) + ", cleared " + std::to_string(c.cleared));
     PlayTestContext ctx(c.lv);
     ASSERT_TRUE(ctx.built()) << ctx.buildError();
-    DataMr::instance->SavePlayResult(true, c.cleared, 0, 0);
+    DataMr::instance()->SavePlayResult(true, c.cleared, 0, 0);
     ResultDialogCS& d = dialogOf(ctx);
     d.DoShowResult(c.lv, ResultDialogCS::PlayEndType::BallLose, 0, 0);
     EXPECT_EQ(d.go_nextBtn->activeSelf(), c.offered);
@@ -180,9 +180,9 @@ TEST(ResultDialog, WithoutAProgressStoreNextIsAlwaysTaken) {
     SCOPED_TRACE("level " + std::to_string(lv));
     PlayTestContext ctx(lv);
     ASSERT_TRUE(ctx.built()) << ctx.buildError();
-    ctx.world().remove(&DataMr::instance->gameObject());
+    ctx.world().remove(&DataMr::instance()->gameObject());
     ctx.step();
-    ASSERT_EQ(DataMr::instance, nullptr);
+    ASSERT_EQ(DataMr::instance(), nullptr);
     ResultDialogCS& d = dialogOf(ctx);
     d.DoShowResult(lv, ResultDialogCS::PlayEndType::OutLine, 0, 0);
     // The dialog leaves the button alone (the last level's scene has none to offer).
@@ -207,7 +207,7 @@ TEST(ResultDialog, PlayLvGoesBackToTheLevelThroughTheLoadingScene) {
   EXPECT_EQ(ctx.world().currentScene(), LoadingCS::LOADING_SCENE_NUM);
   ASSERT_TRUE(ctx.runUntil([&] { return ctx.world().currentScene() == sceneOfLevel(7); }, 2.0f));
 
-  ctx.world().remove(&DataMr::instance->gameObject());
+  ctx.world().remove(&DataMr::instance()->gameObject());
   ctx.step();
   ResultDialogCS& again = dialogOf(ctx);
   again.DoShowResult(7, ResultDialogCS::PlayEndType::Goalin, 0, 0);

@@ -33,7 +33,7 @@ struct GameRun {
     world.flushAwake();
   }
   engine::Storage& saves() { return world.storage(); }
-  DataMr& data() { return *DataMr::instance; }
+  DataMr& data() { return *DataMr::instance(); }
   engine::World world;
 };
 
@@ -42,7 +42,7 @@ struct GameRun {
 TEST(DataMr, AFreshDeviceStartsWithNothingAndLevelOneOpen) {
   TempDir dir;
   GameRun run(dir.path());
-  ASSERT_NE(DataMr::instance, nullptr);
+  ASSERT_NE(DataMr::instance(), nullptr);
   EXPECT_EQ(run.data().goldAmount(), 0);
   EXPECT_EQ(run.data().bestScore(), 0);
   EXPECT_EQ(run.data().openedMaxLv(), 1);
@@ -106,7 +106,7 @@ TEST(DataMr, ProgressIsThereWhenTheGameStartsAgain) {
     GameRun run(dir.path());
     run.data().SavePlayResult(true, 4, 21, 37);
   }
-  EXPECT_EQ(DataMr::instance, nullptr) << "the store goes with its world";
+  EXPECT_EQ(DataMr::instance(), nullptr) << "the store goes with its world";
   GameRun again(dir.path());
   EXPECT_EQ(again.data().goldAmount(), 37);
   EXPECT_EQ(again.data().bestScore(), 21);
@@ -118,14 +118,14 @@ TEST(DataMr, ProgressIsThereWhenTheGameStartsAgain) {
 TEST(DataMr, TheFirstStoreLivesOnAndLaterCopiesGo) {
   PlayTestContext ctx(1);
   ASSERT_TRUE(ctx.built());
-  DataMr* first = DataMr::instance;
+  DataMr* first = DataMr::instance();
   ASSERT_NE(first, nullptr);
   first->SavePlayResult(true, 2, 5, 9);
   ctx.world().storage().saveInt(DataMr::Key_GoldAmount, 1);  // a copy reading the saves would see 1
   ctx.world().loadScene(sceneOfLevel(3));
   ctx.step();
-  EXPECT_EQ(DataMr::instance, first);
-  EXPECT_EQ(DataMr::instance->goldAmount(), 9);
+  EXPECT_EQ(DataMr::instance(), first);
+  EXPECT_EQ(DataMr::instance()->goldAmount(), 9);
   int stores = 0;
   stores = static_cast<int>(ctx.world().findObjectsOfType<DataMr>(true).size());
   EXPECT_EQ(stores, 1);
@@ -156,7 +156,7 @@ TEST(DataMr, TheResultDialogOffersOnlyAnOpenNextLevel) {
   for (bool clearedBefore : {false, true}) {
     PlayTestContext ctx(5);
     ASSERT_TRUE(ctx.built());
-    DataMr::instance->SavePlayResult(true, clearedBefore ? 5 : 4, 0, 0);
+    DataMr::instance()->SavePlayResult(true, clearedBefore ? 5 : 4, 0, 0);
     ResultDialogCS* d = ctx.ui().go_resultGroup->getComponent<ResultDialogCS>();
     d->DoShowResult(5, ResultDialogCS::PlayEndType::BallLose, 0, 0);
     EXPECT_EQ(d->go_nextBtn->activeSelf(), clearedBefore) << "cleared before: " << clearedBefore;
@@ -169,8 +169,8 @@ TEST(DataMr, UniformBonusesAddToTheRunningSpeedWithoutTheBall) {
   plain.step();  // the ball lays out the units as the play starts
   ASSERT_NE(plain.unit(1), nullptr);
   const float base = plain.unit(1)->noOwnedRunSpeed();
-  DataMr::instance->addRunSpeedFromTopU(1.0f);
-  DataMr::instance->addRunSpeedFromBottumU(2.0f);
+  DataMr::instance()->addRunSpeedFromTopU(1.0f);
+  DataMr::instance()->addRunSpeedFromBottumU(2.0f);
   plain.world().loadScene(sceneOfLevel(1));  // the bonuses are read as the units are set up
   plain.step();
   ASSERT_NE(plain.unit(1), nullptr);

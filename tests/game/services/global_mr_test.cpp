@@ -16,6 +16,7 @@
 #include "engine/platform/platform.h"
 #include "engine/storage/storage.h"
 #include "game/services/data_mr.h"
+#include "game/services/run_managers.h"
 #include "tests/game/scenario/play_test_context.h"
 
 struct GlobalMrTestAccess {
@@ -58,7 +59,7 @@ class GlobalMrTest : public PlatformStandIns {
   void SetUp() override {
     PlatformStandIns::SetUp();
     world = std::make_unique<engine::World>();
-    world->createObject("DataMr").addComponent<DataMr>();
+    placeRunManagers(*world);
     world->flushAwake();
     mr().UseConfig(testConfig());
   }
@@ -67,11 +68,11 @@ class GlobalMrTest : public PlatformStandIns {
     PlatformStandIns::TearDown();
   }
 
-  GlobalMr& mr() { return GlobalMr::instance(); }
+  GlobalMr& mr() { return *GlobalMr::instance(); }
   void run(float seconds) {
     for (float t = 0.0f; t < seconds - 1e-4f; t += kFrame) world->frame(kFrame);
   }
-  int gold() const { return DataMr::instance ? DataMr::instance->goldAmount() : -1; }
+  int gold() const { return DataMr::instance() ? DataMr::instance()->goldAmount() : -1; }
   std::vector<int64_t> board() const {
     std::vector<int64_t> out;
     for (const auto& e : world->storage().topScores("board-0")) out.push_back(e.score);
@@ -87,16 +88,20 @@ TEST_F(GlobalMrTest, OneInstanceKeptAcrossLoadsAndClearedWhenTheAppQuits) {
   GlobalMr& a = mr();
   EXPECT_EQ(a.gameObject().name(), "GlobalMr");
   EXPECT_TRUE(a.gameObject().keptAcrossLoads());
-  EXPECT_EQ(&GlobalMr::instance(), &a);
   a.resetedUniform(true);
-  world->setBuildList({[](engine::World& w) { w.createObject("level"); }});
+  world->setBuildList({[](engine::World& w) {
+    placeRunManagers(w);
+    w.createObject("level");
+  }});
   world->loadScene(0);
   run(0.05f);
-  EXPECT_EQ(&GlobalMr::instance(), &a);
-  EXPECT_TRUE(GlobalMr::instance().resetedUniform()) << "the flag holds for the whole run";
+  EXPECT_EQ(GlobalMr::instance(), &a);
+  EXPECT_EQ(world->findObjectsOfType<GlobalMr>(true).size(), 1u) << "a scene load places no second one";
+  EXPECT_TRUE(GlobalMr::instance()->resetedUniform()) << "the flag holds for the whole run";
   world->quit();
-  // Cleared on quit: the next call looks again, and finds the same object.
-  EXPECT_EQ(&GlobalMr::instance(), &a);
+  // Cleared on quit, and asking afterwards creates nothing.
+  EXPECT_EQ(GlobalMr::instance(), nullptr);
+  EXPECT_EQ(world->findObjectsOfType<GlobalMr>(true).size(), 1u);
 }
 
 TEST_F(GlobalMrTest, TwoRequestsLoadOneAdvert) {
@@ -170,9 +175,9 @@ TEST_F(GlobalMrTest, EachRewardNotificationPaysOnceAndNoneWithoutAProgressStore)
   EXPECT_EQ(gold(), 1000) << "the advert's own amount is not read";
   ad->onUserEarnedReward(engine::AdReward{});
   EXPECT_EQ(gold(), 2000);
-  world->remove(&DataMr::instance->gameObject());
+  world->remove(&DataMr::instance()->gameObject());
   run(0.05f);
-  ASSERT_EQ(DataMr::instance, nullptr);
+  ASSERT_EQ(DataMr::instance(), nullptr);
   ad->onUserEarnedReward(engine::AdReward{});
   EXPECT_EQ(world->storage().loadInt(DataMr::Key_GoldAmount), 2000) << "dropped";
 }
@@ -328,13 +333,14 @@ TEST_F(PlayPostsScore, TheEndOfAPlayPostsTheScoreOnlyWithAProgressStore) {
     engine::GameService::instance().reset();
     PlayTestContext ctx(2);
     ASSERT_TRUE(ctx.built());
-    GlobalMr& mr = GlobalMr::instance();
+    ASSERT_NE(GlobalMr::instance(), nullptr) << "the level scene places the run's services";
+    GlobalMr& mr = *GlobalMr::instance();
     mr.UseConfig(testConfig());
     mr.InitGameSevice();
-    if (!withStore) ctx.world().remove(&DataMr::instance->gameObject());
+    if (!withStore) ctx.world().remove(&DataMr::instance()->gameObject());
     ctx.runFrames(5);
     ASSERT_TRUE(mr.Authenticated());
-    ASSERT_EQ(DataMr::instance != nullptr, withStore);
+    ASSERT_EQ(DataMr::instance() != nullptr, withStore);
     ctx.tapPitch(0.0f, 84.0f);
     ASSERT_TRUE(ctx.runUntil([&] { return ctx.count("result") > 0; }, 6.0f));
     ctx.runFrames(2);

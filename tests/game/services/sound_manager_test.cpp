@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/audio/audio.h"
+#include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/storage/storage.h"
+#include "game/services/run_managers.h"
 
 struct SoundManagerTestAccess {
   static engine::AudioSource* loopVoice() { return SoundManager::as_loopAudio; }
@@ -18,6 +20,13 @@ struct SoundManagerTestAccess {
 namespace {
 
 constexpr int kUnset = 12345;  // a fallback no switch ever stores
+
+// A manager placed as a scene would and woken: from then on it is the instance.
+SoundManager& placeSound(engine::World& w) {
+  SoundManager& s = w.createObject("SoundManager").addComponent<SoundManager>();
+  w.flushAwake();
+  return s;
+}
 
 // The silent backend, but one clip behaves as if its file were missing.
 class AudioWithoutClip : public engine::SilentAudio {
@@ -43,7 +52,10 @@ class VolumeWatchingAudio : public engine::SilentAudio {
 
 class SoundManagerTest : public ::testing::Test {
  protected:
-  SoundManager& sound() { return *SoundManager::instance(); }
+  SoundManager& sound() {
+    if (!SoundManager::instance()) placeSound(world);
+    return *SoundManager::instance();
+  }
   const std::vector<engine::AudioSystem::PlayRecord>& history() { return world.audio().history(); }
   int setting(const char* key) { return world.storage().settingInt(key, kUnset); }
   void frames(int n) {
@@ -52,13 +64,15 @@ class SoundManagerTest : public ::testing::Test {
   engine::World world;
 };
 
-TEST_F(SoundManagerTest, InstanceIsCreatedOnceAndSurvivesASceneLoad) {
-  world.setBuildList({[](engine::World&) {}, [](engine::World& w) { w.createObject("level thing"); }});
+TEST_F(SoundManagerTest, OnePlacedInstanceSurvivesSceneLoadsThatEachPlaceTheManagers) {
+  world.setBuildList({placeRunManagers, [](engine::World& w) {
+                        placeRunManagers(w);
+                        w.createObject("level thing");
+                      }});
   world.loadScene(0);
   SoundManager* first = SoundManager::instance();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->gameObject().name(), "SoundManager");
-  EXPECT_EQ(SoundManager::instance(), first);
   first->Init();
   frames(1);
   world.loadScene(1);
@@ -68,9 +82,11 @@ TEST_F(SoundManagerTest, InstanceIsCreatedOnceAndSurvivesASceneLoad) {
   EXPECT_TRUE(first->isInited());
 }
 
-TEST_F(SoundManagerTest, InstanceTakesAManagerPlacedInTheScene) {
+TEST_F(SoundManagerTest, AManagerPlacedInTheSceneIsTheInstanceOnceItWakes) {
   engine::GameObject& placed = world.createObject("placed");
   SoundManager& mine = placed.addComponent<SoundManager>();
+  EXPECT_EQ(SoundManager::instance(), nullptr) << "not yet woken";
+  world.flushAwake();
   EXPECT_EQ(SoundManager::instance(), &mine);
   EXPECT_TRUE(placed.keptAcrossLoads());
 }
@@ -78,11 +94,13 @@ TEST_F(SoundManagerTest, InstanceTakesAManagerPlacedInTheScene) {
 TEST(SoundManagerWorlds, InstanceNeverOutlivesItsWorld) {
   {
     engine::World first;
-    SoundManager::instance()->Init();  // never woken: no frame runs in this world
+    placeSound(first).Init();
   }
+  EXPECT_EQ(SoundManager::instance(), nullptr) << "gone with its world";
   engine::World second;
-  SoundManager* fresh = SoundManager::instance();
-  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(SoundManager::instance(), nullptr) << "asking creates none";
+  EXPECT_EQ(second.findObjectOfType<SoundManager>(true), nullptr);
+  SoundManager* fresh = &placeSound(second);
   EXPECT_FALSE(fresh->isInited());
   fresh->Init();
   fresh->PlayLvLoop();  // the loop voice is this world's, not the dead one's
@@ -218,7 +236,7 @@ TEST(SoundManagerMusic, MusicOffStillStartsTheTrackMutedAndOnUnmutesIt) {
   auto watching = std::make_unique<VolumeWatchingAudio>();
   VolumeWatchingAudio* audio = watching.get();
   world.setAudio(std::move(watching));
-  SoundManager& sound = *SoundManager::instance();
+  SoundManager& sound = placeSound(world);
   sound.Init();
   sound.SetMusicOn(false);
   EXPECT_EQ(world.storage().settingInt("KeyMusic", kUnset), -1);
@@ -247,7 +265,7 @@ TEST(SoundManagerClips, AMissingClipIsLoggedOnceAndPlaysNothing) {
   engine::World world;
   world.setAudio(std::make_unique<AudioWithoutClip>("SOUND/Kick2w"));
   engine::LogCapture log;
-  SoundManager* sound = SoundManager::instance();
+  SoundManager* sound = &placeSound(world);
   sound->Init();
   sound->Init();
   sound->SoundBallKick02();
@@ -266,7 +284,7 @@ TEST(SoundManagerClips, AMissingMusicTrackIsLoggedOnce) {
   engine::World world;
   world.setAudio(std::make_unique<AudioWithoutClip>("SOUND/Choose your Team"));
   engine::LogCapture log;
-  SoundManager* sound = SoundManager::instance();
+  SoundManager* sound = &placeSound(world);
   sound->Init();
   sound->PlayMenuMusic();
   sound->StopLoopPlay();

@@ -11,6 +11,7 @@
 #include "engine/render/render_components.h"
 #include "game/match/ball.h"
 #include "game/match/play_flow.h"
+#include "game/services/run_managers.h"
 
 using engine::Vec3;
 using BT = UnitACS::BehaviourType;
@@ -41,6 +42,7 @@ struct Pitch {
   PlayerUnitCS* u[3] = {nullptr, nullptr, nullptr};
 
   explicit Pitch(bool leftSpot = false) {
+    placeRunManagers(world);  // the sounds are checked, as a level scene has them
     world.registerPrefab("TEST/PLAYER_U", [](engine::GameObject& root) {
       engine::World& w = root.world();
       root.addComponent<engine::RigidBody>().useGravity = false;
