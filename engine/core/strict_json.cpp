@@ -21,7 +21,8 @@ using json = nlohmann::json;
 // field path before the document is built.
 class DuplicateKeys : public nlohmann::json_sax<json> {
  public:
-  std::string duplicate;  // field path of the first key given twice
+  bool duplicated = false;
+  std::string duplicate;  // field path of the first key given twice (may be empty: the key "")
   std::string syntax;     // the parser's message, when the text is not JSON
 
   bool null() override { return value(); }
@@ -41,6 +42,7 @@ class DuplicateKeys : public nlohmann::json_sax<json> {
     Level& l = stack_.back();
     l.key = k;
     if (!l.keys.insert(k).second) {
+      duplicated = true;
       duplicate = fieldPath(l.path, std::string_view(k));
       return false;
     }
@@ -104,9 +106,12 @@ Result<json> parseStrictJson(std::string_view text, const std::string& source) {
     }
     return Error{source, "", "not valid JSON: " + what};
   }
-  if (!check.duplicate.empty())
-    return Error{source, "field \"" + check.duplicate + "\"", "given twice"};
-  return json::parse(text);
+  if (check.duplicated) return Error{source, "field \"" + check.duplicate + "\"", "given twice"};
+  try {
+    return json::parse(text);
+  } catch (const json::exception& ex) {  // the first pass saw valid JSON; this is only a safety net
+    return Error{source, "", std::string("not valid JSON: ") + ex.what()};
+  }
 }
 
 }  // namespace engine

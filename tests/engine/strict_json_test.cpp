@@ -1,0 +1,35 @@
+#include "engine/core/strict_json.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(StrictJsonTest, RefusesWhatPlainJsonWouldLetThrough) {
+  struct Case {
+    std::string text;
+    std::string message;  // empty: accepted
+  } cases[] = {
+      {R"({"a": 1})", ""},
+      {"\xEF\xBB\xBF{\"a\": 1}", ""},  // an editor's byte-order mark
+      {R"({"a": 1, "b": {"a": 2}})", ""},  // the same key in two objects is fine
+      {R"({"a": 1, "a": 2})", R"(f.json: field "a": given twice)"},
+      {R"({"l": [{"x": 1}, {"x": 1, "x": 2}]})", R"(f.json: field "l[1].x": given twice)"},
+      {R"({"l": [[0], {"k": {"d": 1, "d": 1}}]})", R"(f.json: field "l[1].k.d": given twice)"},
+      // The empty key given twice, then broken text: found by the fuzzer, it once reached the
+      // second parse and threw.
+      {"{\"\": 1, \"\": 2, x}", R"(f.json: field "": given twice)"},
+      {std::string("{\"a\": 1}\0{\"b\": 2}", 17), "f.json: byte 9: a NUL byte; this is not a text file"},
+      {"{\"a\": \n  }", "f.json: line 2, column 3: not valid JSON: syntax error"},
+  };
+  for (const Case& c : cases) {
+    auto r = engine::parseStrictJson(c.text, "f.json");
+    if (c.message.empty()) {
+      EXPECT_TRUE(r) << c.text << ": " << r.error().message();
+    } else {
+      ASSERT_FALSE(r) << c.text;
+      EXPECT_EQ(r.error().message().rfind(c.message, 0), 0u) << r.error().message();
+    }
+  }
+}
+
+}  // namespace
