@@ -8,8 +8,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string error;
-  auto script =
-      engine::InputScript::parse(std::string(reinterpret_cast<const char*>(data), size), "fuzz.script", &error);
+  auto script = engine::InputScript::parse(std::string(reinterpret_cast<const char*>(data), size),
+                                           "fuzz.script", &error);
   if (!script && (error.empty() || error.find('\n') != std::string::npos)) std::abort();
   return 0;
 }
