@@ -10,6 +10,7 @@
 
 #include "engine/core/object_id.h"
 #include "engine/math/math.h"
+#include "engine/physics/bounce_keeping_world.h"
 #include "engine/physics/physics_world.h"
 
 namespace engine {
@@ -66,7 +67,7 @@ struct PhysicsWorld::Impl {
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  BounceKeepingWorld world{&dispatcher, &broadphase, &solver, &config};
 
   std::vector<std::unique_ptr<Entry>> slots;  // index = Entry::slot; null when free
   std::vector<uint32_t> freeSlots;

@@ -341,6 +341,15 @@ void PhysicsWorld::Impl::collectExits() {
   ended.clear();
   std::set_difference(touchingBefore.begin(), touchingBefore.end(), touching.begin(), touching.end(),
                       std::back_inserter(ended));
+  // A fast body that bounced off a static collider within the step touched it and left it again.
+  for (const BounceKeepingWorld::Impact& impact : world.impacts()) {
+    auto* ea = static_cast<const Entry*>(impact.body->getUserPointer());
+    auto* eb = static_cast<const Entry*>(impact.other->getUserPointer());
+    if (!ea || !eb) continue;
+    const uint64_t key = pairKey(ea->slot, eb->slot);
+    if (std::binary_search(touching.begin(), touching.end(), key)) continue;
+    if (std::find(ended.begin(), ended.end(), key) == ended.end()) ended.push_back(key);
+  }
   for (uint64_t key : ended) {
     // Pairs of a collider that left were dropped in remove(), so both slots are live.
     const Entry& ea = *slots[uint32_t(key >> 32)];
