@@ -42,9 +42,11 @@ void GoalPostCS::VerifyGoalInAndLineOver() {
 bool GoalPostCS::CheckGoalIn(Vec3 ballPos) const {
   const BallCS* ball = _ball.get();
   if (!ball) return false;
-  // The goal's span is measured from x = 0, where every level puts it.
-  return ballPos.z >= ball->fieldEndPosZ() && ballPos.x > -GOALPOST_HALF_WIDTH &&
-         ballPos.x < GOALPOST_HALF_WIDTH;
+  // The span is measured from the goal's own centre, where the layout tool put it (over the
+  // ball's x), so a level whose ball is off x = 0 scores inside the goal it draws.
+  const float cx = _goalpostPos.x;
+  return ballPos.z >= ball->fieldEndPosZ() && ballPos.x > cx - GOALPOST_HALF_WIDTH &&
+         ballPos.x < cx + GOALPOST_HALF_WIDTH;
 }
 
 engine::Sequence GoalPostCS::ProcessEffectGoalIn() {
@@ -55,8 +57,9 @@ engine::Sequence GoalPostCS::ProcessEffectGoalIn() {
 void GoalPostCS::EffectGoalIn() {
   if (!GO_goalinEffect) return;
   engine::World& world = gameObject().world();
-  world.instantiate(GO_goalinEffect, Vec3(2.8f, 4.0f, _goalpostPos.z + 2.0f), engine::math::identity());
-  world.instantiate(GO_goalinEffect, Vec3(-2.8f, 4.0f, _goalpostPos.z + 2.0f), engine::math::identity());
+  const float cx = _goalpostPos.x;
+  world.instantiate(GO_goalinEffect, Vec3(cx + 2.8f, 4.0f, _goalpostPos.z + 2.0f), engine::math::identity());
+  world.instantiate(GO_goalinEffect, Vec3(cx - 2.8f, 4.0f, _goalpostPos.z + 2.0f), engine::math::identity());
 }
 
 void GoalPostCS::Reset(BallCS* ball, Vec3 pos) {
@@ -87,6 +90,7 @@ void GoalPostCS::OffPlayResetField() {
 
   ballGo->transform().setPosition(Vec3(a, g + 0.24f, z0));
   place(tr_goalpost, Vec3(a, g, E));
+  if (tr_goalpost) _goalpostPos = tr_goalpost->position();  // the goal test follows the goal
   scale(tr_goalPostGround, Vec3(W, 1.0f, 4.0f));
   place(tr_goalPostGround, Vec3(a, g - 0.04f, E + 2.0f + kLine));
   scale(tr_field, Vec3(W, 1.0f, L));

@@ -64,20 +64,28 @@ TEST_F(GoalPost, GoalAndLineTable) {
   }
 }
 
-TEST_F(GoalPost, GoalIsMeasuredFromXZeroNotThePitchCentre) {
-  // A ball started off centre shifts the pitch but not the goal's span.
+TEST_F(GoalPost, GoalIsMeasuredFromTheGoalsOwnCentre) {
+  // A ball started off centre: the layout tool puts the goal over the ball's x, and the goal's
+  // span follows it (it once stayed at x = 0, so a shot into the drawn goal was out).
   engine::World local;
   engine::GameObject& g = local.createObject("Ball");
   g.transform().setPosition(Vec3(10, 0, 0));
   g.addComponent<engine::SphereCollider>().radius = 0.4f;
-  BallCS& shifted = g.addComponent<BallCS>();
+  g.addComponent<BallCS>();
+  engine::GameObject& goalGo = local.createObject("Goal");
   GoalPostCS& p = local.createObject("GoalPost").addComponent<GoalPostCS>();
   p.go_ball = &g;
+  p.tr_goalpost = &goalGo.transform();
+  p.DoPffPlayResetField();
   local.flushAwake();
-  EXPECT_TRUE(p.CheckGoalIn(Vec3(-6.5f, 0, 82)));
-  EXPECT_FALSE(p.CheckGoalIn(Vec3(12, 0, 82)));
-  EXPECT_FALSE(p.CheckGoalIn(Vec3(0, 0, 81.99f)));
-  (void)shifted;
+  ASSERT_FLOAT_EQ(goalGo.transform().position().x, 10.0f);
+  struct Case {
+    float x, z;
+    bool goal;
+  };
+  for (const Case c : {Case{10, 82, true}, Case{3.01f, 82, true}, Case{16.99f, 82, true}, Case{3, 82, false},
+                       Case{17, 82, false}, Case{-6.5f, 82, false}, Case{10, 81.99f, false}})
+    EXPECT_EQ(p.CheckGoalIn(Vec3(c.x, 0, c.z)), c.goal) << "x " << c.x << " z " << c.z;
 }
 
 TEST_F(GoalPost, GoalEffectsAppearOneFrameLater) {
