@@ -226,6 +226,8 @@ void PlayUiCs::DoResumeLv() {
   _currentState = PlayingState::None;
   show(go_pausePanel, false);
   engine::Time::setTimeScale(1.0f);
+  // The pause stopped the level music; the play goes on, so the music comes back with it.
+  if (SoundManager* sound = SoundManager::instance()) sound->PlayLvLoop();
   _mouseBtnPressed = false;
   startSequence(ProcessRevertPlay());
   GameEvents::emit("resumed");
