@@ -113,7 +113,7 @@ void BallCS::ShowTrail(bool show) {
 
 // ---------------------------------------------------------------- kicks and owners
 
-void BallCS::DoKick(UnitSideType side, float kickDist, Vec3 kickDir) {
+void BallCS::DoKick(UnitSideType side, float kickDist, Vec3 kickDir, int kickerIndex) {
   engine::RigidBody* body = _itsR.get();
   if (!body) return;
   body->setKinematic(false);
@@ -136,8 +136,11 @@ void BallCS::DoKick(UnitSideType side, float kickDist, Vec3 kickDir) {
     _currState = BallStateType::OppKicked;
     if (SoundManager* sound = SoundManager::instance()) sound->TackleKick();
   }
+  // An opponent's kick leaves the owner index alone (the last player who held the ball), so the
+  // kicker is named by the index it gave.
+  const int kicker = side == UnitSideType::Players ? _ownedUnitIndex : kickerIndex;
   GameEvents::emit("kick", {{"side", std::string_view(toString(side))},
-                            {"unit", _ownedUnitIndex},
+                            {"unit", kicker},
                             {"dist", kickDist},
                             {"dest", xz(_kickedBallDestPos)}});
 }

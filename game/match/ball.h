@@ -83,7 +83,9 @@ class BallCS : public engine::Behaviour {
   UnitACS::PositioningType ownedPlayerUPositioning() const { return _ownedPlayerUPositioning; }
 
   // ---- state and kicks
-  void DoKick(UnitSideType side, float kickDist, engine::Vec3 kickDir);
+  // kickerIndex: the opponent's index in the opponent list for an opponent's kick (the events
+  // feed names the kicker); a player's kick is always by the holder, `ownedUnitIndex`.
+  void DoKick(UnitSideType side, float kickDist, engine::Vec3 kickDir, int kickerIndex = -1);
   void DoOwnBall(UnitSideType side, int indexNo);
   bool CheckHitBox(engine::Vec3 unitPos, engine::Vec3 unitVelocity, float catchRadius) const;
   bool CheckHit2Box(engine::Vec3 unitPos, engine::Vec3 unitVelocity, float catchRadius) const;

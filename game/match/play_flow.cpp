@@ -99,8 +99,9 @@ engine::Sequence PlayFlowCS::ProcessEndGamePlay() {
   co_await engine::WaitSeconds{0.7f};
 
   // The state is read now, not when the play ended: a later take still decides the result.
+  // A ball that is gone cannot have scored: the play clears nothing and ends as a lost ball.
   const BallCS* ball = cs_ball.get();
-  const BallStateType state = ball ? ball->currState() : BallStateType::GoalIn;
+  const BallStateType state = ball ? ball->currState() : BallStateType::OppOwned;
   int totalGold = _gainedGold;
   // Without the progress store nothing is saved or posted, and this play's gold stands as the total.
   if (DataMr* data = DataMr::instance()) {

@@ -165,7 +165,7 @@ void LineKeepOppCS::SlideStep(Vec3 ballPos) {
   const BallStateType s = ball->currState();
   const float dt = opp::frameTime();
   if ((s == BallStateType::PlayersOwned || s == BallStateType::PlayerKicked) && WhetherToCatch(ballPos)) {
-    ball->DoKick(UnitSideType::Oppenent, 11.0f, _cachedForward);
+    ball->DoKick(UnitSideType::Oppenent, 11.0f, _cachedForward, _arrayNo);
     subBehaviour(BT::_followBall);
     _catchBallDelayedTime = opp::now() + 0.4f;
   }

@@ -67,7 +67,7 @@ void OppUnit1CS::Behave() {
     const BallStateType s = ball->currState();
     if ((s == BallStateType::PlayersOwned || s == BallStateType::PlayerKicked) &&
         CheckSlidingCatchBall(ballPos)) {
-      ball->DoKick(UnitSideType::Oppenent, 11.0f, _cachedForward);
+      ball->DoKick(UnitSideType::Oppenent, 11.0f, _cachedForward, _arrayNo);
       subBehaviour(BT::_followBall);
       _catchBallDelayedTime = now + 0.4f;
     }

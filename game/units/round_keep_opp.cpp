@@ -150,7 +150,7 @@ void RoundKeepOppCS::SlideStep(Vec3 ballPos) {
   }
   BallCS* ball = _ball.get();
   if (ball->currState() == BallStateType::PlayersOwned && CheckSlidingCatchBall(ballPos)) {
-    ball->DoKick(UnitSideType::Oppenent, 10.0f, _cachedForward);
+    ball->DoKick(UnitSideType::Oppenent, 10.0f, _cachedForward, _arrayNo);
     subBehaviour(BT::_followBall);
     _catchBallDelayedTime = opp::now() + 0.2f;
   }
