@@ -9,7 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/storage/storage.h"
 #include "game/match/ball.h"
-#include "game/meta/data_mr.h"
+#include "game/services/data_mr.h"
 #include "game/units/unit_a.h"
 #include "tests/game/scenario/play_test_context.h"
 #include "tests/support/temp_dir.h"

@@ -4,8 +4,8 @@
 
 #include "engine/audio/audio.h"
 #include "engine/core/game_object.h"
-#include "game/meta/sound_manager.h"
 #include "game/playscreen/play_ui.h"
+#include "game/services/sound_manager.h"
 #include "tests/game/scenario/play_test_context.h"
 
 namespace {
