@@ -81,8 +81,8 @@ bool BounceKeepingWorld::sweepToImpact(btRigidBody& body, const btTransform& pre
     }
     impacts_.push_back({&body, other});
   } else {
-    resolveSingleCollision(&body, const_cast<btCollisionObject*>(other), hit.m_hitPointWorld, n, getSolverInfo(),
-                           0);
+    resolveSingleCollision(&body, const_cast<btCollisionObject*>(other), hit.m_hitPointWorld, n,
+                           getSolverInfo(), 0);
   }
   return true;
 }

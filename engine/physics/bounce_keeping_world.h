@@ -25,8 +25,8 @@ class BounceKeepingWorld : public btDiscreteDynamicsWorld {
     const btCollisionObject* other;
   };
 
-  BounceKeepingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
-                     btConstraintSolver* solver, btCollisionConfiguration* config)
+  BounceKeepingWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                     btCollisionConfiguration* config)
       : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config) {
     impacts_.reserve(16);
   }

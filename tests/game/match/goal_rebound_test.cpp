@@ -33,8 +33,8 @@ std::unique_ptr<PlayTestContext> emptyPitch() {
 }
 
 struct Shot {
-  Vec3 velocity;    // the first velocity that points away from where it came from
-  Vec3 atRebound;   // the ball's position in that frame
+  Vec3 velocity;   // the first velocity that points away from where it came from
+  Vec3 atRebound;  // the ball's position in that frame
   bool rebounded = false;
 };
 
@@ -66,8 +66,8 @@ TEST(GoalRebound, APostThrowsTheBallBackWithItsBouncinessAndTheReboundKeepsADist
   struct Case {
     float speed, offset;
   };
-  const Case cases[] = {{30, 0.0f}, {30, 0.15f}, {30, -0.25f}, {50, 0.0f}, {50, 0.15f},
-                        {50, -0.25f}, {84, 0.0f}, {84, 0.15f}, {84, -0.25f}};
+  const Case cases[] = {{30, 0.0f},   {30, 0.15f}, {30, -0.25f}, {50, 0.0f},  {50, 0.15f},
+                        {50, -0.25f}, {84, 0.0f},  {84, 0.15f},  {84, -0.25f}};
   for (const Case& c : cases) {
     SCOPED_TRACE("speed " + std::to_string(c.speed) + " offset " + std::to_string(c.offset));
     auto ctx = emptyPitch();
