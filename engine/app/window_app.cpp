@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/app/lost_window.h"
 #include "engine/audio/sdl_audio.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -82,6 +83,7 @@ int WindowApp::run(World& world) {
   }
   SDL_GL_MakeCurrent(window, ctx);
   SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+  watchForLostWindow(window);
   const double windowMs = msSince(start, Clock::now());
   double rendererMs = 0.0, audioMs = 0.0;
 
@@ -146,6 +148,7 @@ int WindowApp::run(World& world) {
         UiSystem::processInput();
       });
       if (afterFrame) afterFrame();
+      if (windowLost()) break;  // nothing left to draw on: quit as after a close
 
       ++frame;
       bool lastFrame = closed || world.quitRequested() || (options_.frames > 0 && frame >= options_.frames);
@@ -169,14 +172,18 @@ int WindowApp::run(World& world) {
     stats_.medianMs = percentile(frameMs, 0.5);
     stats_.p99Ms = percentile(frameMs, 0.99);
     if (!world.quitRequested()) world.quit();
-    renderer.shutdown();
+    if (!windowLost()) renderer.shutdown();
     // The mixer goes with the window; anything the world still plays after this is silent.
     if (options_.audio) world.setAudio(std::make_unique<SilentAudio>());
   }
-  SDL_GL_DeleteContext(ctx);
-  SDL_DestroyWindow(window);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-  SDL_Quit();  // also ends SDL's D-Bus connection
+  // With the window or display gone, SDL's teardown would talk to a dead server: leave it to
+  // the process exit.
+  if (!windowLost()) {
+    SDL_GL_DeleteContext(ctx);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    SDL_Quit();  // also ends SDL's D-Bus connection
+  }
   if (options_.stats) {
     std::printf("frames %d, frame time median %.2f ms, p99 %.2f ms, start to first frame %.1f ms\n",
                 stats_.frames, stats_.medianMs, stats_.p99Ms, stats_.firstFrameMs);
