@@ -10,7 +10,7 @@ TEST(StrictJsonTest, RefusesWhatPlainJsonWouldLetThrough) {
     std::string message;  // empty: accepted
   } cases[] = {
       {R"({"a": 1})", ""},
-      {"\xEF\xBB\xBF{\"a\": 1}", ""},  // an editor's byte-order mark
+      {"\xEF\xBB\xBF{\"a\": 1}", ""},      // an editor's byte-order mark
       {R"({"a": 1, "b": {"a": 2}})", ""},  // the same key in two objects is fine
       {R"({"a": 1, "a": 2})", R"(f.json: field "a": given twice)"},
       {R"({"l": [{"x": 1}, {"x": 1, "x": 2}]})", R"(f.json: field "l[1].x": given twice)"},

@@ -24,7 +24,9 @@ size_t countOf(const engine::World& w) {
 struct Counts {
   size_t data, sound, services;
 };
-Counts counts(const engine::World& w) { return {countOf<DataMr>(w), countOf<SoundManager>(w), countOf<GlobalMr>(w)}; }
+Counts counts(const engine::World& w) {
+  return {countOf<DataMr>(w), countOf<SoundManager>(w), countOf<GlobalMr>(w)};
+}
 
 TEST(RunManagers, PlacedOnceAndWokenTheyAreTheInstancesAndOutliveSceneLoads) {
   engine::World w;
