@@ -36,7 +36,10 @@ LevelFile makeLevel(int n) {
   for (int i = 0; i < n; ++i) {
     OpponentSpec s;
     const int k = i % 15;
-    s.kind = k < 6 ? "OppUnit1CS" : k < 11 ? "LineKeepOppCS" : k < 14 ? "RoundKeepOppCS" : "GoalKeeperCS";
+    s.kind = findOpponentKind(k < 6    ? UnitCharType::Opp1
+                              : k < 11 ? UnitCharType::LineKeeperOrc
+                              : k < 14 ? UnitCharType::RoundKeeperOrc
+                                       : UnitCharType::GoalKeeper);
     s.position = engine::Vec3(rnd.range(-25.0f, 25.0f), 0.05f, 10.0f + spacing * static_cast<float>(i));
     s.facingY = 180.0f;
     s.where = "opponents[" + std::to_string(i) + "]";
@@ -53,7 +56,7 @@ struct Play {
 Play startPlay(const LevelFile& level) {
   Play p;
   p.world = std::make_unique<engine::World>();
-  p.world->setBuildList({[&level](engine::World& w) { buildLevelScene(w, level); }});
+  p.world->setBuildList({[&level](engine::World& w) { (void)buildLevelScene(w, level); }});
   p.world->loadScene(0);
   p.world->frame(kDt);
   p.ball = p.world->findObjectOfType<BallCS>(true);

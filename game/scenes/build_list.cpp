@@ -21,9 +21,11 @@ void buildLevel(engine::World& w, int level, const std::shared_ptr<const LevelFi
   const LevelFile* lv = nullptr;
   if (override && override->lvNum == level) {
     lv = override.get();
+  } else if (auto loaded = loadBundledLevel(level)) {
+    bundled = std::move(*loaded);
+    lv = &*bundled;
   } else {
-    bundled = loadBundledLevel(level, &g_lastError);
-    if (bundled) lv = &*bundled;
+    g_lastError = loaded.error().message();
   }
   if (!lv) {
     // Nothing to play: an empty pitch-less scene with a camera, and the message in the log.
@@ -33,7 +35,10 @@ void buildLevel(engine::World& w, int level, const std::shared_ptr<const LevelFi
     GameEvents::emit("scene_loaded", {{"scene", sceneOfLevel(level)}, {"level", level}});
     return;
   }
-  if (!buildLevelScene(w, *lv, &g_lastError)) report();
+  if (engine::Status built = buildLevelScene(w, *lv); !built) {
+    g_lastError = built.error().message();
+    report();
+  }
 }
 }  // namespace
 

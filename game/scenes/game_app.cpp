@@ -45,10 +45,9 @@ engine::Status checkContentFiles() {
 
 }  // namespace
 
-std::shared_ptr<const LevelFile> loadStartLevel(const GameOptions& o, std::string* error) {
-  std::optional<LevelFile> lv =
-      o.levelFile.empty() ? loadBundledLevel(o.level, error) : loadLevelFile(o.levelFile, error);
-  if (!lv) return nullptr;
+engine::Result<std::shared_ptr<const LevelFile>> loadStartLevel(const GameOptions& o) {
+  engine::Result<LevelFile> lv = o.levelFile.empty() ? loadBundledLevel(o.level) : loadLevelFile(o.levelFile);
+  if (!lv) return lv.error();
   return std::make_shared<const LevelFile>(std::move(*lv));
 }
 
@@ -74,12 +73,14 @@ int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
     return 2;
   }
 
-  std::string error;
-  std::shared_ptr<const LevelFile> level = loadStartLevel(o, &error);
-  if (!level) {
-    print(err, error);
+  auto loaded = loadStartLevel(o);
+  if (!loaded) {
+    print(err, loaded.error().message());
     return 2;
   }
+  std::shared_ptr<const LevelFile> level = *loaded;
+
+  std::string error;
 
   std::optional<engine::InputScript> script;
   if (!o.script.empty()) {

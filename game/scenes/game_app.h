@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/error.h"
 #include "game/scenes/game_options.h"
 #include "game/scenes/level_file.h"
 
@@ -13,8 +14,8 @@ namespace engine {
 class World;
 }
 
-// Loads the level the options name (--level-file, else the bundled --level). Null with `error`.
-std::shared_ptr<const LevelFile> loadStartLevel(const GameOptions& options, std::string* error);
+// Loads the level the options name (--level-file, else the bundled --level).
+engine::Result<std::shared_ptr<const LevelFile>> loadStartLevel(const GameOptions& options);
 
 // Everything a run sets on a fresh World before its first scene: build list (with
 // `overrideLevel`, when given, replacing the bundled file of its own level), seed, screen size,

@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
+#include "engine/core/file_read.h"
 #include "engine/core/resources.h"
 
 using nlohmann::json;
@@ -17,14 +17,16 @@ namespace {
 class PathSax : public nlohmann::json_sax<json> {
  public:
   json root;
-  std::string error;  // set on failure: "field \"...\": ..." or "line L, column C: ..."
+  // Set on failure: place `field "..."` or `line L, column C` (or none), and what is wrong.
+  bool failed = false;
+  std::string where, what;
 
   bool null() override { return add(json(nullptr)); }
   bool boolean(bool v) override { return add(json(v)); }
   bool number_integer(number_integer_t v) override { return add(json(v)); }
   bool number_unsigned(number_unsigned_t v) override { return add(json(v)); }
   bool number_float(number_float_t v, const string_t&) override {
-    if (!std::isfinite(v)) return fail("field \"" + path() + "\": not a finite number");
+    if (!std::isfinite(v)) return fail(field(), "not a finite number");
     return add(json(v));
   }
   bool string(string_t& v) override { return add(json(v)); }
@@ -33,29 +35,26 @@ class PathSax : public nlohmann::json_sax<json> {
   bool key(string_t& k) override {
     Frame& f = frames_.back();
     f.key = k;
-    if (!f.keys.insert(k).second) return fail("field \"" + path() + "\": the key appears twice");
+    if (!f.keys.insert(k).second) return fail(field(), "the key appears twice");
     return true;
   }
   bool end_object() override { return close(); }
   bool start_array(std::size_t) override { return open(json::array(), true); }
   bool end_array() override { return close(); }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-    if (!error.empty()) return false;  // our own failure came first
-    if (ex.id == 406) return fail("field \"" + path() + "\": not a finite number");
+    if (failed) return false;  // our own failure came first
+    if (ex.id == 406) return fail(field(), "not a finite number");
     // "[json.exception.parse_error.101] parse error at line 2, column 9: syntax error ..."
-    std::string what = ex.what();
-    if (auto at = what.find(" at line "); at != std::string::npos) {
-      std::string rest = what.substr(at + 4);  // "line 2, column 9: syntax error ..."
+    std::string text = ex.what();
+    if (auto at = text.find(" at line "); at != std::string::npos) {
+      std::string rest = text.substr(at + 4);  // "line 2, column 9: syntax error ..."
       auto colon = rest.find(": ");
       if (colon != std::string::npos)
-        error = rest.substr(0, colon) + ": not valid JSON (" + rest.substr(colon + 2) + ")";
-      else
-        error = rest + ": not valid JSON";
-    } else {
-      if (auto bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
-      error = "not valid JSON (" + what + ")";
+        return fail(rest.substr(0, colon), "not valid JSON (" + rest.substr(colon + 2) + ")");
+      return fail(rest, "not valid JSON");
     }
-    return false;
+    if (auto bracket = text.find("] "); bracket != std::string::npos) text = text.substr(bracket + 2);
+    return fail("", "not valid JSON (" + text + ")");
   }
 
  private:
@@ -67,10 +66,15 @@ class PathSax : public nlohmann::json_sax<json> {
     std::set<std::string> keys;
   };
 
-  bool fail(std::string why) {
-    if (error.empty()) error = std::move(why);
+  bool fail(std::string at, std::string why) {
+    if (!failed) {
+      failed = true;
+      where = std::move(at);
+      what = std::move(why);
+    }
     return false;
   }
+  std::string field() const { return "field \"" + path() + "\""; }
   std::string path() const {
     std::string p;
     for (const Frame& f : frames_) {
@@ -157,10 +161,12 @@ std::string fmt(double v) {
 
 class Checker {
  public:
-  Checker(const std::string& source, std::string* error) : source_(source), error_(error) {}
+  explicit Checker(const std::string& source) : source_(source) {}
+
+  std::optional<engine::Error> error;  // the first fault found
 
   bool fail(const std::string& field, const std::string& what) {
-    if (error_) *error_ = source_ + ": field \"" + field + "\": " + what;
+    if (!error) error = engine::Error{source_, "field \"" + field + "\"", what};
     return false;
   }
 
@@ -201,8 +207,18 @@ class Checker {
 
  private:
   const std::string& source_;
-  std::string* error_;
 };
+
+// A spot (x, z) off the pitch would leave a unit out of play for good: checked for the fixed
+// spots of the player's units and for every opponent.
+bool onThePitch(Checker& c, const std::string& field, const LevelFile& lv, float x, float z) {
+  float left = lv.ballPosition.x - lv.fieldWidth * 0.5f, right = lv.ballPosition.x + lv.fieldWidth * 0.5f;
+  float start = lv.ballPosition.z - 18.0f, end = start + lv.fieldLength;
+  if (x < left || x > right || z < start || z > end)
+    return c.fail(field, "spot (" + fmt(x) + ", " + fmt(z) + ") lies off the pitch (x " + fmt(left) + " to " +
+                             fmt(right) + ", z " + fmt(start) + " to " + fmt(end) + ")");
+  return true;
+}
 
 bool parseUnitSpot(Checker& c, const json& doc, const char* key, const LevelFile& lv,
                    std::optional<engine::Vec2>& out) {
@@ -210,17 +226,35 @@ bool parseUnitSpot(Checker& c, const json& doc, const char* key, const LevelFile
   if (it == doc.end() || it->is_null()) return true;
   float xz[2];
   if (!c.vec(*it, key, 2, xz)) return false;
-  // A fixed spot off the pitch would leave the unit out of play for good.
-  float left = lv.ballPosition.x - lv.fieldWidth * 0.5f, right = lv.ballPosition.x + lv.fieldWidth * 0.5f;
-  float start = lv.ballPosition.z - 18.0f, end = start + lv.fieldLength;
-  if (xz[0] < left || xz[0] > right || xz[1] < start || xz[1] > end)
-    return c.fail(key, "spot (" + fmt(xz[0]) + ", " + fmt(xz[1]) + ") lies off the pitch (x " + fmt(left) +
-                           " to " + fmt(right) + ", z " + fmt(start) + " to " + fmt(end) + ")");
+  if (!onThePitch(c, key, lv, xz[0], xz[1])) return false;
   out = engine::Vec2(xz[0], xz[1]);
   return true;
 }
 
-bool parseOpponent(Checker& c, const json& j, size_t index, OpponentSpec& out) {
+bool parseFields(Checker& c, const json& f, const std::string& where, OpponentSpec& out) {
+  if (!f.is_object()) return c.fail(where, std::string("expected an object, got ") + typeName(f));
+  const OpponentKind& kind = *out.kind;
+  for (auto it = f.begin(); it != f.end(); ++it) {
+    const std::string field = where + "." + it.key();
+    const OpponentField* def = kind.field(it.key());
+    if (!def) {
+      if (kind.isReference(it.key()))
+        return c.fail(field, "a reference set by the template; a level cannot change it");
+      std::string list;
+      for (const OpponentField& d : kind.fields) list += (list.empty() ? "" : ", ") + std::string(d.name);
+      return c.fail(field, "unknown field of " + std::string(kind.name) + " (expected one of: " + list + ")");
+    }
+    const json& v = it.value();
+    const std::string range = "expected a number from " + fmt(def->lo) + " to " + fmt(def->hi);
+    if (!v.is_number()) return c.fail(field, range + ", got " + typeName(v));
+    const double d = v.get<double>();
+    if (!(d >= def->lo && d <= def->hi)) return c.fail(field, range + ", got " + shortText(v));
+    out.fields.push_back({def, static_cast<float>(d)});
+  }
+  return true;
+}
+
+bool parseOpponent(Checker& c, const json& j, size_t index, const LevelFile& lv, OpponentSpec& out) {
   std::string where = "opponents[" + std::to_string(index) + "]";
   out.where = where;
   if (!j.is_object()) return c.fail(where, std::string("expected an object, got ") + typeName(j));
@@ -230,131 +264,127 @@ bool parseOpponent(Checker& c, const json& j, size_t index, OpponentSpec& out) {
   if (kind == j.end()) return c.fail(where + ".kind", "missing");
   if (!kind->is_string())
     return c.fail(where + ".kind", std::string("expected a string, got ") + typeName(*kind));
-  out.kind = kind->get<std::string>();
-  bool known = false;
-  for (const std::string& k : opponentKindNames()) known = known || k == out.kind;
-  if (!known) {
-    std::string list;
-    for (const std::string& k : opponentKindNames()) list += (list.empty() ? "" : ", ") + k;
-    return c.fail(where + ".kind", "unknown kind \"" + out.kind + "\" (expected one of: " + list + ")");
-  }
+  out.kind = findOpponentKind(kind->get<std::string>());
+  if (!out.kind)
+    return c.fail(where + ".kind", "unknown kind \"" + kind->get<std::string>() +
+                                       "\" (expected one of: " + opponentKindList() + ")");
 
   auto pos = j.find("position");
   if (pos == j.end()) return c.fail(where + ".position", "missing");
   float p[3];
   if (!c.vec(*pos, where + ".position", 3, p)) return false;
+  if (!onThePitch(c, where + ".position", lv, p[0], p[2])) return false;
   out.position = engine::Vec3(p[0], p[1], p[2]);
 
   if (auto f = j.find("facingY"); f != j.end())
     if (!c.number(*f, where + ".facingY", out.facingY)) return false;
 
-  if (auto f = j.find("fields"); f != j.end()) {
-    if (!f->is_object())
-      return c.fail(where + ".fields", std::string("expected an object, got ") + typeName(*f));
-    for (auto it = f->begin(); it != f->end(); ++it) {
-      const json& v = it.value();
-      // Template fields are numbers and switches; the kind's own field function checks the names.
-      if (!v.is_number() && !v.is_boolean())
-        return c.fail(where + ".fields." + it.key(),
-                      std::string("expected a number or a boolean, got ") + typeName(v));
-    }
-    out.fields = *f;
-  }
+  if (auto f = j.find("fields"); f != j.end())
+    if (!parseFields(c, *f, where + ".fields", out)) return false;
   return true;
 }
 
-}  // namespace
-
-const std::vector<std::string>& opponentKindNames() {
-  static const std::vector<std::string> names = {"OppUnit1CS", "LineKeepOppCS", "RoundKeepOppCS",
-                                                 "GoalKeeperCS"};
-  return names;
+// Where the first NUL byte lies, as the JSON parser counts: "line L, column C". The parser
+// would take a NUL for the end of the text and ignore what follows.
+std::string placeOf(const std::string& text, size_t at) {
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < at; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
-std::optional<LevelFile> parseLevelFile(const std::string& text, const std::string& source,
-                                        std::string* error) {
-  PathSax sax;
-  if (!json::sax_parse(text, &sax) || !sax.error.empty()) {
-    if (error) *error = source + ": " + (sax.error.empty() ? std::string("not valid JSON") : sax.error);
-    return std::nullopt;
-  }
-  const json& doc = sax.root;
-  if (!doc.is_object()) {
-    if (error) *error = source + ": expected a JSON object at the top, got " + typeName(doc);
-    return std::nullopt;
-  }
-  Checker c(source, error);
+engine::Result<LevelFile> checkLevel(const json& doc, const std::string& source) {
+  if (!doc.is_object())
+    return engine::Error{source, "", std::string("expected a JSON object at the top, got ") + typeName(doc)};
+  Checker c(source);
   LevelFile lv;
   lv.source = source;
+  auto failed = [&c]() -> engine::Result<LevelFile> { return *c.error; };
   if (!c.onlyKeys(doc, "",
                   {"lvNum", "ball", "fieldLength", "fieldWidth", "leftUnitPos", "rightUnitPos", "opponents"}))
-    return std::nullopt;
+    return failed();
 
   auto num = doc.find("lvNum");
-  if (num == doc.end()) return c.fail("lvNum", "missing"), std::nullopt;
+  if (num == doc.end()) return c.fail("lvNum", "missing"), failed();
   if (!num->is_number_integer())
     return c.fail("lvNum", std::string("expected a whole number from 1 to 30, got ") +
                                (num->is_number() ? shortText(*num) : typeName(*num))),
-           std::nullopt;
+           failed();
   long long n = num->get<long long>();
   if (n < 1 || n > kLevelCount)
-    return c.fail("lvNum", "expected a whole number from 1 to 30, got " + std::to_string(n)), std::nullopt;
+    return c.fail("lvNum", "expected a whole number from 1 to 30, got " + std::to_string(n)), failed();
   lv.lvNum = static_cast<int>(n);
 
   auto ball = doc.find("ball");
-  if (ball == doc.end()) return c.fail("ball", "missing"), std::nullopt;
+  if (ball == doc.end()) return c.fail("ball", "missing"), failed();
   if (!ball->is_object())
-    return c.fail("ball", std::string("expected an object, got ") + typeName(*ball)), std::nullopt;
-  if (!c.onlyKeys(*ball, "ball", {"position"})) return std::nullopt;
+    return c.fail("ball", std::string("expected an object, got ") + typeName(*ball)), failed();
+  if (!c.onlyKeys(*ball, "ball", {"position"})) return failed();
   auto bpos = ball->find("position");
-  if (bpos == ball->end()) return c.fail("ball.position", "missing"), std::nullopt;
+  if (bpos == ball->end()) return c.fail("ball.position", "missing"), failed();
   float b[3];
-  if (!c.vec(*bpos, "ball.position", 3, b)) return std::nullopt;
+  if (!c.vec(*bpos, "ball.position", 3, b)) return failed();
   lv.ballPosition = engine::Vec3(b[0], b[1], b[2]);
 
   for (const char* key : {"fieldLength", "fieldWidth"}) {
     auto it = doc.find(key);
     if (it == doc.end()) continue;
     float v = 0.0f;
-    if (!c.number(*it, key, v)) return std::nullopt;
+    if (!c.number(*it, key, v)) return failed();
     // Shorter than the 18 units behind the ball plus a little room, the pitch cannot be played.
     float least = std::string(key) == "fieldLength" ? 30.0f : 20.0f;
     if (v < least || v > 1000.0f)
       return c.fail(key, "expected a number from " + fmt(least) + " to 1000, got " + shortText(*it)),
-             std::nullopt;
+             failed();
     (std::string(key) == "fieldLength" ? lv.fieldLength : lv.fieldWidth) = v;
   }
 
-  if (!parseUnitSpot(c, doc, "leftUnitPos", lv, lv.leftUnitPos)) return std::nullopt;
-  if (!parseUnitSpot(c, doc, "rightUnitPos", lv, lv.rightUnitPos)) return std::nullopt;
+  if (!parseUnitSpot(c, doc, "leftUnitPos", lv, lv.leftUnitPos)) return failed();
+  if (!parseUnitSpot(c, doc, "rightUnitPos", lv, lv.rightUnitPos)) return failed();
 
   if (auto opp = doc.find("opponents"); opp != doc.end()) {
     if (!opp->is_array())
-      return c.fail("opponents", std::string("expected an array, got ") + typeName(*opp)), std::nullopt;
+      return c.fail("opponents", std::string("expected an array, got ") + typeName(*opp)), failed();
+    if (opp->size() > kMaxOpponents)
+      return c.fail("opponents", std::to_string(opp->size()) + " opponents; a level holds at most " +
+                                     std::to_string(kMaxOpponents)),
+             failed();
+    lv.opponents.reserve(opp->size());
     for (size_t i = 0; i < opp->size(); ++i) {
       OpponentSpec entry;
-      if (!parseOpponent(c, (*opp)[i], i, entry)) return std::nullopt;
+      if (!parseOpponent(c, (*opp)[i], i, lv, entry)) return failed();
       lv.opponents.push_back(std::move(entry));
     }
   }
   return lv;
 }
 
-std::optional<LevelFile> loadLevelFile(const std::string& path, std::string* error,
-                                       const std::string& source) {
-  const std::string& name = source.empty() ? path : source;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (error) *error = name + ": cannot open the level file";
-    return std::nullopt;
+}  // namespace
+
+engine::Result<LevelFile> parseLevelFile(const std::string& text, const std::string& source) {
+  if (text.size() > kMaxLevelFileBytes)
+    return engine::Error{source, "",
+                         "the level file is larger than " + engine::byteSizeText(kMaxLevelFileBytes)};
+  if (size_t nul = text.find('\0'); nul != std::string::npos)
+    return engine::Error{source, placeOf(text, nul), "a NUL byte; a level file is text"};
+  PathSax sax;
+  if (!json::sax_parse(text, &sax) || sax.failed) {
+    if (!sax.failed) return engine::Error{source, "", "not valid JSON"};
+    return engine::Error{source, sax.where, sax.what};
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) {
-    if (error) *error = name + ": cannot read the level file";
-    return std::nullopt;
-  }
-  return parseLevelFile(ss.str(), name, error);
+  return checkLevel(sax.root, source);
+}
+
+engine::Result<LevelFile> loadLevelFile(const std::string& path, const std::string& source) {
+  auto text = engine::readBoundedFile(path, kMaxLevelFileBytes, "level file", source);
+  if (!text) return text.error();
+  return parseLevelFile(*text, source.empty() ? path : source);
 }
 
 std::string levelResourcePath(int level) {
@@ -363,23 +393,16 @@ std::string levelResourcePath(int level) {
   return buf;
 }
 
-std::optional<LevelFile> loadBundledLevel(int level, std::string* error) {
-  if (level < 1 || level > kLevelCount) {
-    if (error) *error = "level " + std::to_string(level) + ": there are levels 1 to 30 only";
-    return std::nullopt;
-  }
+engine::Result<LevelFile> loadBundledLevel(int level) {
+  if (level < 1 || level > kLevelCount)
+    return engine::Error{"level " + std::to_string(level), "", "there are levels 1 to 30 only"};
   std::string res = levelResourcePath(level);
   std::string file = engine::Resources::find(res);
-  if (file.empty()) {
-    if (error) *error = res + ": no such level file in the content folders";
-    return std::nullopt;
-  }
-  auto lv = loadLevelFile(file, error, res);
-  if (lv && lv->lvNum != level) {
-    if (error)
-      *error = res + ": field \"lvNum\": " + std::to_string(lv->lvNum) + " does not match the file's level " +
-               std::to_string(level);
-    return std::nullopt;
-  }
+  if (file.empty()) return engine::Error{res, "", "no such level file in the content folders"};
+  auto lv = loadLevelFile(file, res);
+  if (lv && lv->lvNum != level)
+    return engine::Error{
+        res, "field \"lvNum\"",
+        std::to_string(lv->lvNum) + " does not match the file's level " + std::to_string(level)};
   return lv;
 }

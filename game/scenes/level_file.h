@@ -8,23 +8,34 @@
 //     "leftUnitPos": [x, z] or null, "rightUnitPos": [x, z] or null,   (optional)
 //     "opponents": [ { "kind": "OppUnit1CS", "position": [x, y, z],
 //                      "facingY": 180, "fields": { "unitLeapSpeed": 12 } } ] }   (optional)
-// Every message names the file and the field: `level01.json: field "opponents[2].kind": ...`.
-#include <nlohmann/json.hpp>
+// Everything is checked here, the opponents' fields against their kind too, and the result is
+// plain data: nothing past the parser sees JSON. Every message names the file and the field:
+// `level01.json: field "opponents[2].fields.itsRadius": expected a number from 0.05 to 5, got 9`.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/error.h"
 #include "engine/math/math.h"
+#include "game/scenes/opponent_kinds.h"
 
 inline constexpr int kLevelCount = 30;
+// Bounds on what a level file may hold, so that a wrong file is refused rather than read or built
+// without end. The shipped levels hold at most 16 opponents in about 2 KB.
+inline constexpr std::size_t kMaxLevelFileBytes = 1024 * 1024;
+inline constexpr std::size_t kMaxOpponents = 500;
 
 struct OpponentSpec {
-  std::string kind;  // one of opponentKindNames()
-  engine::Vec3 position{0.0f};
-  float facingY = 180.0f;  // degrees about +y; 180 faces the player's side
-  // Overrides of the template's fields, applied by the kind's registered field function.
-  nlohmann::json fields = nlohmann::json::object();
-  std::string where;  // "opponents[2]", for messages about this entry
+  const OpponentKind* kind = nullptr;  // a row of opponentKinds()
+  engine::Vec3 position{0.0f};         // on the pitch
+  float facingY = 180.0f;              // degrees about +y; 180 faces the player's side
+  struct FieldValue {
+    const OpponentField* field;  // one of the kind's fields
+    float value;                 // inside the field's range
+  };
+  std::vector<FieldValue> fields;  // set on the built opponent, in this order
+  std::string where;               // "opponents[2]", for messages about this entry
 };
 
 struct LevelFile {
@@ -38,19 +49,14 @@ struct LevelFile {
   std::vector<OpponentSpec> opponents;
 };
 
-// The opponent kinds a level may name.
-const std::vector<std::string>& opponentKindNames();
-
-// Parses and checks a level; on a fault returns nullopt and sets `error` to one line
-// "<source>: field \"<field>\": <what is wrong>" (or "<source>: line L, column C: ..." for text
-// that is not JSON).
-std::optional<LevelFile> parseLevelFile(const std::string& text, const std::string& source,
-                                        std::string* error);
-// Reads a file; messages name it as `source` (the path itself when empty).
-std::optional<LevelFile> loadLevelFile(const std::string& path, std::string* error,
-                                       const std::string& source = {});
+// Parses and checks a level. The error's file is `source`, its place `field "opponents[1].kind"`
+// (or `line L, column C` for text that is not JSON).
+engine::Result<LevelFile> parseLevelFile(const std::string& text, const std::string& source);
+// Reads a regular file of at most kMaxLevelFileBytes; messages name it as `source` (the path
+// itself when empty).
+engine::Result<LevelFile> loadLevelFile(const std::string& path, const std::string& source = {});
 
 // "levels/level07.json": the resource path of a bundled level.
 std::string levelResourcePath(int level);
 // A bundled level, found through engine::Resources; also checks that its lvNum is `level`.
-std::optional<LevelFile> loadBundledLevel(int level, std::string* error);
+engine::Result<LevelFile> loadBundledLevel(int level);

@@ -1,7 +1,6 @@
 #include "game/scenes/level_scene.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
@@ -20,7 +19,7 @@
 #include "game/playscreen/gained_gold.h"
 #include "game/playscreen/play_ui.h"
 #include "game/playscreen/tip_msg.h"
-#include "game/scenes/opponent_registry.h"
+#include "game/scenes/opponent_kinds.h"
 #include "game/scenes/ui_build.h"
 #include "game/services/run_managers.h"
 #include "game/services/uniform_materials.h"
@@ -33,10 +32,6 @@ using engine::Vec2;
 using engine::Vec3;
 using engine::Vec4;
 using engine::World;
-
-namespace level_scene {
-std::string opponentTemplatePath(const std::string& kind) { return "OPP/" + kind; }
-}  // namespace level_scene
 
 namespace {
 
@@ -214,8 +209,8 @@ Built buildBall(World& w, const LevelFile& level) {
   ball.R_trail = &trail;
   ball.go_flash = w.loadPrefab(level_scene::kFlashTemplate);
   ball.go_playerUnitPf = w.loadPrefab(level_scene::kPlayerUnitTemplate);
-  ball.go_lineKeeperOrc = w.loadPrefab(level_scene::opponentTemplatePath("LineKeepOppCS"));
-  ball.go_slidingOrc = w.loadPrefab(level_scene::opponentTemplatePath("OppUnit1CS"));
+  ball.go_lineKeeperOrc = w.loadPrefab(findOpponentKind(UnitCharType::LineKeeperOrc)->templatePath);
+  ball.go_slidingOrc = w.loadPrefab(findOpponentKind(UnitCharType::Opp1)->templatePath);
 
   GameObject& shadow = child(w, "BallShadow", &g.transform());
   shadow.addComponent<zzz_BallShadowCS>();
@@ -475,35 +470,27 @@ PlayUiCs& buildPlayScreen(World& w, const Built& built, int lvNum) {
   return ui;
 }
 
-bool buildOpponents(World& w, const LevelFile& level, std::string* error) {
-  bool ok = true;
-  const OpponentRegistry& reg = OpponentRegistry::instance();
+engine::Status buildOpponents(World& w, const LevelFile& level) {
+  engine::Status status;
   for (const OpponentSpec& entry : level.opponents) {
-    const OpponentKind* kind = reg.find(entry.kind);
-    if (!kind || !kind->build) {
-      engine::logWarning(level.source + ": " + entry.where + ": opponent kind \"" + entry.kind +
-                         "\" has no template yet; skipped");
+    // The parser gives every entry its kind; a level made in code might not.
+    if (!entry.kind) {
+      if (status)
+        status = engine::Error{level.source, "field \"" + entry.where + ".kind\"", "no opponent kind"};
       continue;
     }
-    GameObject& g = w.createObject(entry.kind);
+    const std::string name(entry.kind->name);
+    GameObject& g = w.createObject(name);
     g.transform().setPosition(entry.position);
     g.transform().setRotation(engine::math::euler(0.0f, entry.facingY, 0.0f));
     g.setTag("Enemy");
-    kind->build(g);
+    entry.kind->build(g);
     // The template may move its root while it builds; the level's placement wins.
     g.transform().setPosition(entry.position);
     g.transform().setRotation(engine::math::euler(0.0f, entry.facingY, 0.0f));
-    for (auto it = entry.fields.begin(); it != entry.fields.end(); ++it) {
-      std::string why =
-          kind->applyField ? kind->applyField(g, it.key(), it.value()) : std::string("unknown field");
-      if (!why.empty()) {
-        if (ok && error)
-          *error = level.source + ": field \"" + entry.where + ".fields." + it.key() + "\": " + why;
-        ok = false;
-      }
-    }
+    for (const OpponentSpec::FieldValue& f : entry.fields) f.field->set(g, f.value);
   }
-  return ok;
+  return status;
 }
 
 }  // namespace
@@ -513,19 +500,7 @@ void registerLevelTemplates(World& w) {
   registerOnce(w, level_scene::kFlashTemplate, buildFlash);
   registerOnce(w, level_scene::kGoalinEffectTemplate, buildGoalinEffect);
   registerOnce(w, "CubePost/GrayCube", buildGrayCube);
-  for (const auto& [name, kind] : OpponentRegistry::instance().kinds()) {
-    if (!kind.build) continue;
-    auto build = kind.build;
-    // A copy made from the template is an opponent like one the level places.
-    auto tagged = [build](GameObject& root) {
-      root.setTag("Enemy");
-      build(root);
-    };
-    registerOnce(w, level_scene::opponentTemplatePath(name), tagged);
-    // The object pool's paths name the field opponent and the line keeper.
-    if (name == "OppUnit1CS") registerOnce(w, "UNIT/OPP1", tagged);
-    if (name == "LineKeepOppCS") registerOnce(w, "UNIT/OPP2", tagged);
-  }
+  registerOpponentTemplates(w);
 }
 
 // Enough floating gold labels for passes received in quick succession (each lives 1.3 s).
@@ -546,7 +521,7 @@ ShowGainedGoldCS& buildGoldLabels(World& w) {
   return show;
 }
 
-bool buildLevelScene(World& w, const LevelFile& level, std::string* error) {
+engine::Status buildLevelScene(World& w, const LevelFile& level) {
   // The game can start straight on a level, so every level brings the run's managers as the
   // home scene does.
   placeRunManagers(w);
@@ -574,7 +549,7 @@ bool buildLevelScene(World& w, const LevelFile& level, std::string* error) {
   flow.go_kickDirLine = &buildAimMarks(w);
   flow.cs_showGainedGold = &buildGoldLabels(w);
 
-  bool ok = buildOpponents(w, level, error);
+  engine::Status opponents = buildOpponents(w, level);
   GameEvents::emit("scene_loaded", {{"scene", level.lvNum + 1}, {"level", level.lvNum}});
-  return ok;
+  return opponents;
 }

@@ -4,8 +4,7 @@
 // camera, the play screen on the 800-unit canvas, the play flow with every reference set, and
 // the opponents the level places. Every value a scene editor would have set is set here, before
 // the engine wakes the scene.
-#include <string>
-
+#include "engine/core/error.h"
 #include "game/scenes/level_file.h"
 
 namespace engine {
@@ -28,8 +27,7 @@ inline constexpr const char* kHomeButton = "HomeBtn";
 inline constexpr const char* kPlayerUnitTemplate = "UNIT/PLAYER_U";
 inline constexpr const char* kFlashTemplate = "FX/Flash";
 inline constexpr const char* kGoalinEffectTemplate = "FX/GoalIn";
-// Opponent kinds are registered as "OPP/<kind>", e.g. "OPP/LineKeepOppCS".
-std::string opponentTemplatePath(const std::string& kind);
+// Opponent kinds are registered under their template path (opponent_kinds.h), "OPP/<kind>".
 
 // The ball's sphere: it rests on the pitch surface, the ball's y being the surface + this.
 inline constexpr float kBallRadius = 0.24f;
@@ -37,11 +35,11 @@ inline constexpr float kBallRadius = 0.24f;
 // Colours of the look (the renderer draws what is set here).
 }  // namespace level_scene
 
-// Registers the templates every level scene refers to (player unit, effects, the opponent kinds
-// of the registry, the object-pool paths). Safe to call again: existing ones are kept.
+// Registers the templates every level scene refers to (player unit, effects, every opponent
+// kind of the table, the object-pool paths). Safe to call again: existing ones are kept.
 void registerLevelTemplates(engine::World& world);
 
-// Builds the scene into `world` (call it from a scene builder, before the scene wakes). Returns
-// false with `error` set ("<file>: field \"opponents[1].fields.x\": unknown field") when an
-// opponent's overrides do not fit its kind; the rest of the scene is still built.
-bool buildLevelScene(engine::World& world, const LevelFile& level, std::string* error = nullptr);
+// Builds the scene into `world` (call it from a scene builder, before the scene wakes). The level
+// was checked when it was parsed; an error here is an opponent without a kind in a level made in
+// code, and the rest of the scene is still built.
+engine::Status buildLevelScene(engine::World& world, const LevelFile& level);

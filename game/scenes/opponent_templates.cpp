@@ -1,13 +1,6 @@
 #include "game/scenes/opponent_templates.h"
 
-#include <cmath>
-#include <cstdio>
-#include <functional>
-#include <string_view>
-#include <vector>
-
 #include "engine/core/game_object.h"
-#include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/render_components.h"
@@ -147,74 +140,6 @@ Parts buildCommon(GameObject& root, const Look& look) {
   return p;
 }
 
-// ---------------------------------------------------------------- level-file fields
-
-struct NumberField {
-  const char* name;
-  float lo, hi;
-  std::function<float&(GameObject&)> ref;
-};
-
-std::string number(float v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
-  return buf;
-}
-
-template <class T>
-std::function<float&(GameObject&)> fieldOf(float T::*member) {
-  return [member](GameObject& g) -> float& { return g.getComponent<T>()->*member; };
-}
-
-// The fields a level may set, per kind. References (tr_, an_, go_) belong to the template.
-const std::vector<NumberField>& numberFields(std::string_view kind) {
-  static const std::vector<NumberField> field{
-      {"unitRadius", 0.05f, 5.0f, fieldOf(&OppUnit1CS::unitRadius)},
-      {"catchForwadDist", 0.0f, 5.0f, fieldOf(&OppUnit1CS::catchForwadDist)},
-      {"unitLeapSpeed", 0.1f, 60.0f, fieldOf(&OppUnit1CS::unitLeapSpeed)},
-  };
-  static const std::vector<NumberField> line{
-      {"itsRadius", 0.05f, 5.0f, fieldOf(&LineKeepOppCS::itsRadius)},
-      {"catchForwadDist", 0.0f, 5.0f, fieldOf(&LineKeepOppCS::catchForwadDist)},
-      {"itsLeapSpeed", 0.1f, 60.0f, fieldOf(&LineKeepOppCS::itsLeapSpeed)},
-      {"itsBlocRangeZ", 0.0f, 100.0f, fieldOf(&LineKeepOppCS::itsBlocRangeZ)},
-  };
-  static const std::vector<NumberField> round{
-      {"unitRadius", 0.05f, 5.0f, fieldOf(&RoundKeepOppCS::unitRadius)},
-      {"catchForwadDist", 0.0f, 5.0f, fieldOf(&RoundKeepOppCS::catchForwadDist)},
-      {"unitLeapSpeed", 0.1f, 60.0f, fieldOf(&RoundKeepOppCS::unitLeapSpeed)},
-      {"unitKeepRange", 0.0f, 50.0f, fieldOf(&RoundKeepOppCS::unitKeepRange)},
-  };
-  static const std::vector<NumberField> keeper{
-      {"unitRadius", 0.05f, 5.0f, fieldOf(&GoalKeeperCS::unitRadius)},
-      {"itsMoveSpeed", 0.1f, 60.0f, fieldOf(&GoalKeeperCS::itsMoveSpeed)},
-      {"catchForwadDist", 0.0f, 5.0f, fieldOf(&GoalKeeperCS::catchForwadDist)},
-  };
-  static const std::vector<NumberField> none;
-  if (kind == "OppUnit1CS") return field;
-  if (kind == "LineKeepOppCS") return line;
-  if (kind == "RoundKeepOppCS") return round;
-  if (kind == "GoalKeeperCS") return keeper;
-  return none;
-}
-
-bool isReferenceField(std::string_view kind, std::string_view name) {
-  static const std::vector<std::string_view> field{"tr_slidingLeg", "tr_unitObj", "an_anim", "go_skidSpike"};
-  static const std::vector<std::string_view> line{"tr_unitObj", "go_leapPivot", "an_anim", "go_skidSpike"};
-  static const std::vector<std::string_view> round{"tr_slidingLeg", "tr_unitObj", "an_anim", "go_skidSpike",
-                                                   "go_leapLine"};
-  static const std::vector<std::string_view> keeper{"tr_unitObj", "an_anim", "go_leapLine", "go_skidSpike"};
-  const std::vector<std::string_view>* names = kind == "OppUnit1CS"       ? &field
-                                               : kind == "LineKeepOppCS"  ? &line
-                                               : kind == "RoundKeepOppCS" ? &round
-                                               : kind == "GoalKeeperCS"   ? &keeper
-                                                                          : nullptr;
-  if (!names) return false;
-  for (std::string_view n : *names)
-    if (n == name) return true;
-  return false;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- builders
@@ -261,53 +186,4 @@ void buildGoalKeeper(GameObject& root) {
   unit.an_anim = p.anim;
   unit.go_leapLine = &leap;
   unit.go_skidSpike = p.skid;
-}
-
-// ---------------------------------------------------------------- registry and templates
-
-std::string applyOpponentField(GameObject& root, const std::string& kind, const std::string& name,
-                               const nlohmann::json& value) {
-  for (const NumberField& f : numberFields(kind)) {
-    if (name != f.name) continue;
-    if (!value.is_number())
-      return "expected a number from " + number(f.lo) + " to " + number(f.hi) + ", got " + value.dump();
-    const double v = value.get<double>();
-    if (!std::isfinite(v) || v < f.lo || v > f.hi)
-      return "expected a number from " + number(f.lo) + " to " + number(f.hi) + ", got " + value.dump();
-    if (!root.getComponent<engine::Behaviour>()) return "the opponent was not built";
-    f.ref(root) = static_cast<float>(v);
-    return "";
-  }
-  if (isReferenceField(kind, name)) return "a reference set by the template; a level cannot change it";
-  return "unknown field";
-}
-
-void registerOpponentKinds(OpponentRegistry& registry) {
-  struct Entry {
-    const char* kind;
-    void (*build)(GameObject&);
-  };
-  for (const Entry& e :
-       {Entry{"OppUnit1CS", buildOppUnit1}, Entry{"LineKeepOppCS", buildLineKeepOpp},
-        Entry{"RoundKeepOppCS", buildRoundKeepOpp}, Entry{"GoalKeeperCS", buildGoalKeeper}}) {
-    OpponentKind k;
-    k.build = e.build;
-    std::string kind = e.kind;
-    k.applyField = [kind](GameObject& root, const std::string& name, const nlohmann::json& value) {
-      return applyOpponentField(root, kind, name, value);
-    };
-    registry.add(e.kind, std::move(k));
-  }
-}
-
-void registerOpponentTemplates(engine::World& world) {
-  auto add = [&world](const std::string& path, void (*build)(GameObject&)) {
-    if (!world.loadPrefab(path)) world.registerPrefab(path, build);
-  };
-  add("OPP/OppUnit1CS", buildOppUnit1);
-  add("OPP/LineKeepOppCS", buildLineKeepOpp);
-  add("OPP/RoundKeepOppCS", buildRoundKeepOpp);
-  add("OPP/GoalKeeperCS", buildGoalKeeper);
-  add("UNIT/OPP1", buildOppUnit1);
-  add("UNIT/OPP2", buildLineKeepOpp);
 }

@@ -28,6 +28,20 @@ printf '{"lvNum": 1, "ball": {"position": [0, 0.1, 0]},\n "opponents": [{"kind":
 printf '{"lvNum": 1,\n "ball": }\n' >"$work/broken.json"
 printf '{"lvNum": 31, "ball": {"position": [0, 0.1, 0]}}\n' >"$work/lv31.json"
 printf '{"lvNum": 2, "ball": {"position": [0, 0.1, 0]}, "opponents": [{"kind": "OppUnit1CS", "position": [0, 0, 20], "fields": {"wingspan": 2}}]}\n' >"$work/override.json"
+printf '{"lvNum": 2, "ball": {"position": [0, 0.1, 0]}, "opponents": [{"kind": "OppUnit1CS", "position": [0, 0, 20], "fields": {"unitLeapSpeeed": 12}}]}\n' >"$work/misspelt.json"
+printf '{"lvNum": 2, "ball": {"position": [0, 0.1, 0]}, "opponents": [{"kind": "OppUnit1CS", "position": [0, 0, 20], "fields": {"unitRadius": 0.5, "unitRadius": 0.6}}]}\n' >"$work/twice.json"
+printf '{"lvNum": 2, "ball": {"position": [0, 0.1, 0]}}\0{"lvNum": 3}\n' >"$work/nul.json"
+printf '\xef\xbb\xbf{"lvNum": 2, "ball": {"position": [0, 0.1, 0]}}\n' >"$work/bom.json"
+{
+  printf '{"lvNum": 2, "ball": {"position": [0, 0.1, 0]}, "opponents": ['
+  for ((i = 0; i < 501; i++)); do printf '%s{"kind": "OppUnit1CS", "position": [0, 0, %d]}' "$([[ $i -gt 0 ]] && echo ,)" $((i % 80)); done
+  printf ']}\n'
+} >"$work/crowd.json"
+{
+  printf '{"lvNum": 2, "ball": {"position": [0, 0.1, 0]}}'
+  head -c 1048576 /dev/zero | tr '\0' ' '
+} >"$work/huge.json"
+mkdir -p "$work/adir"
 printf '0.5 mouse down pitch 0 20\n0.6 mouse up pitch 0 20\n0.7 mouse wiggle pitch 0 20\n' >"$work/script.txt"
 
 expect 2 'level01.json: field "opponents[2].kind": unknown kind "Foo"' -- --headless --level-file "$work/level01.json"
@@ -35,6 +49,13 @@ expect 2 'broken.json: line 2, column 10: not valid JSON' -- --headless --level-
 expect 2 'lv31.json: field "lvNum": expected a whole number from 1 to 30, got 31' -- --headless --level-file "$work/lv31.json"
 expect 2 'override.json: field "opponents[0].fields.wingspan": unknown field' -- --headless --level-file "$work/override.json" --data-dir "$work/d"
 expect 2 "$work/missing.json: cannot open the level file" -- --headless --level-file "$work/missing.json"
+expect 2 'misspelt.json: field "opponents[0].fields.unitLeapSpeeed": unknown field of OppUnit1CS' -- --headless --level-file "$work/misspelt.json"
+expect 2 'twice.json: field "opponents[0].fields.unitRadius": the key appears twice' -- --headless --level-file "$work/twice.json"
+expect 2 'nul.json: line 1, column 48: a NUL byte' -- --headless --level-file "$work/nul.json"
+expect 2 'crowd.json: field "opponents": 501 opponents; a level holds at most 500' -- --headless --level-file "$work/crowd.json"
+expect 2 'huge.json: the level file is larger than 1 MiB' -- --headless --level-file "$work/huge.json"
+expect 2 "$work/adir: is a directory" -- --headless --level-file "$work/adir"
+expect 2 '/dev/zero: is not a regular file' -- --headless --level-file /dev/zero
 expect 2 'script.txt:3: unknown mouse action' -- --headless --level 1 --script "$work/script.txt"
 expect 2 "$work/nope.txt: cannot open the input script" -- --headless --script "$work/nope.txt"
 expect 2 'unknown flag "--levle"' -- --headless --levle 3
@@ -42,6 +63,12 @@ expect 2 'flag "--level": expected a level from 1 to 30, got "0"' -- --headless 
 expect 2 'flag "--size": expected WIDTHxHEIGHT' -- --headless --size big
 expect 2 'flag "--screenshot" needs a window' -- --headless --screenshot "$work/x.png"
 expect 2 "$work/nodir/events.jsonl: cannot write the events file" -- --headless --events "$work/nodir/events.jsonl"
+
+# A byte order mark before a level is what some editors write: the level plays.
+if ! "$bin" --headless --frames 5 --level-file "$work/bom.json" --data-dir "$work/d" >/dev/null; then
+  echo "FAIL: a level file that starts with a byte order mark was refused"
+  fails=$((fails + 1))
+fi
 
 # --help is not an error
 if ! "$bin" --help | grep -q -- '--level-file FILE'; then

@@ -141,10 +141,9 @@ LevelToCheck loadGiven(const std::string& path) {
   LevelToCheck c;
   c.name = std::filesystem::path(path).filename().string();
   c.source = path;
-  std::string error;
-  auto lv = loadLevelFile(path, &error);
+  auto lv = loadLevelFile(path);
   if (!lv) {
-    c.error = error;
+    c.error = lv.error().message();
     return c;
   }
   // A file named like a bundled level must carry that level's number, as the game requires.
@@ -166,11 +165,10 @@ std::vector<LevelToCheck> bundledLevels() {
     LevelToCheck c;
     c.name = std::filesystem::path(levelResourcePath(n)).filename().string();
     c.source = levelResourcePath(n);
-    std::string error;
-    if (auto lv = loadBundledLevel(n, &error))
+    if (auto lv = loadBundledLevel(n))
       c.level = std::make_shared<const LevelFile>(std::move(*lv));
     else
-      c.error = error;
+      c.error = lv.error().message();
     out.push_back(std::move(c));
   }
   return out;

@@ -21,6 +21,7 @@
 #include "game/match/game_events.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/game_app.h"
+#include "game/scenes/opponent_kinds.h"
 #include "game/units/unit_a.h"
 
 using engine::Vec3;
@@ -40,35 +41,6 @@ constexpr float kSettleTime = 0.05f;
 constexpr float kReadyTimeout = 6.0f;
 constexpr float kKickTimeout = 3.0f;
 constexpr float kShotTimeout = 6.0f;
-
-// How far each kind of opponent reaches across a ball's path (a leap, a dive, a stretch).
-float reachOf(UnitCharType kind) {
-  switch (kind) {
-    case UnitCharType::GoalKeeper:
-      return 3.4f;
-    case UnitCharType::LineKeeperOrc:
-      return 3.2f;
-    case UnitCharType::RoundKeeperOrc:
-      return 2.8f;
-    default:
-      return 1.0f;
-  }
-}
-
-// How near a ball that has stopped each kind of opponent comes for it: a field orc dashes from
-// up to 11 units (the receiver is usually there first), a round keeper runs from 7.
-float landingReachOf(UnitCharType kind) {
-  switch (kind) {
-    case UnitCharType::Opp1:
-      return 6.0f;
-    case UnitCharType::RoundKeeperOrc:
-      return 4.0f;
-    case UnitCharType::GoalKeeper:
-      return 4.0f;
-    default:
-      return 3.0f;
-  }
-}
 
 // What the game told its event feed during the play.
 struct EventLog {
@@ -107,7 +79,8 @@ class SinkGuard {
 
 struct Opponent {
   Vec3 pos;
-  UnitCharType kind;
+  float pathReach;     // how far it reaches across a ball's path (the kind's row)
+  float landingReach;  // and toward a ball that has stopped
 };
 
 // Distance from p to the segment a-b, on the ground.
@@ -281,7 +254,9 @@ class Play {
     std::vector<Opponent> out;
     for (int i = 0; i < ball_->enemyCount(); ++i) {
       UnitACS* u = ball_->TakeEnemyUnitCs(i);
-      if (u && u->gameObject().activeInHierarchy()) out.push_back({u->unitPos(), u->unitType()});
+      if (!u || !u->gameObject().activeInHierarchy()) continue;
+      if (const OpponentKind* k = findOpponentKind(u->unitType()))
+        out.push_back({u->unitPos(), k->pathReach, k->landingReach});
     }
     return out;
   }
@@ -306,7 +281,7 @@ class Play {
       float room = std::numeric_limits<float>::infinity();
       for (const Opponent& o : opps) {
         if (o.pos.z < from.z - 2.0f) continue;  // behind the holder
-        room = std::min(room, distToSegment(o.pos, from, to) - reachOf(o.kind));
+        room = std::min(room, distToSegment(o.pos, from, to) - o.pathReach);
       }
       if (room > bestRoom + 1e-4f) {
         bestRoom = room;
@@ -332,9 +307,9 @@ class Play {
         float room = std::numeric_limits<float>::infinity();
         for (const Opponent& o : opps) {
           if (o.pos.z < h.z - 2.0f) continue;
-          room = std::min(room, distToSegment(o.pos, h, dest) - reachOf(o.kind));
-          room = std::min(
-              room, engine::math::length(engine::math::horizontal(o.pos - dest)) - landingReachOf(o.kind));
+          room = std::min(room, distToSegment(o.pos, h, dest) - o.pathReach);
+          room =
+              std::min(room, engine::math::length(engine::math::horizontal(o.pos - dest)) - o.landingReach);
         }
         if (room > bestRoom + 1e-4f) {
           bestRoom = room;

@@ -18,10 +18,9 @@
 PlayTestContext::PlayTestContext(int level, Options options) : PlayTestContext(nullptr, level, options) {}
 
 std::unique_ptr<PlayTestContext> PlayTestContext::fromJson(const std::string& levelJson, Options options) {
-  std::string error;
-  auto lv = parseLevelFile(levelJson, "test-level.json", &error);
+  auto lv = parseLevelFile(levelJson, "test-level.json");
   if (!lv) {
-    ADD_FAILURE() << error;
+    ADD_FAILURE() << lv.error().message();
     return nullptr;
   }
   int n = lv->lvNum;

@@ -16,21 +16,36 @@ std::string withBody(const std::string& extra, const std::string& lvNum = "4") {
   return "{\"lvNum\": " + lvNum + ", \"ball\": {\"position\": [0, 0.1, 0]}" + extra + "}";
 }
 
+// A level with one opponent of `kind` and these "fields".
+std::string withFields(const std::string& kind, const std::string& fields) {
+  return withBody(", \"opponents\": [{\"kind\": \"" + kind +
+                  "\", \"position\": [0, 0, 10], \"fields\": " + fields + "}]");
+}
+
+// A level with `n` field orcs standing in a row.
+std::string withOpponents(size_t n) {
+  std::string list;
+  for (size_t i = 0; i < n; ++i)
+    list += std::string(i ? ", " : "") + "{\"kind\": \"OppUnit1CS\", \"position\": [0, 0, " +
+            std::to_string(i % 80) + "]}";
+  return withBody(", \"opponents\": [" + list + "]");
+}
+
 }  // namespace
 
 TEST(LevelFile, ReadsEveryField) {
-  std::string error;
   auto lv = parseLevelFile(R"({
       "lvNum": 7,
       "ball": { "position": [1.5, 0.1, -2] },
       "fieldLength": 90, "fieldWidth": 50,
       "leftUnitPos": [-10, 20], "rightUnitPos": null,
       "opponents": [
-        { "kind": "LineKeepOppCS", "position": [3, 0, 30], "facingY": 170, "fields": { "unitLeapSpeed": 12 } },
+        { "kind": "LineKeepOppCS", "position": [3, 0, 30], "facingY": 170,
+          "fields": { "itsLeapSpeed": 12, "itsRadius": 0.25 } },
         { "kind": "GoalKeeperCS", "position": [0, 0, 68] }
       ] })",
-                           "level07.json", &error);
-  ASSERT_TRUE(lv) << error;
+                           "level07.json");
+  ASSERT_TRUE(lv) << lv.error().message();
   EXPECT_EQ(lv->source, "level07.json");
   EXPECT_EQ(lv->lvNum, 7);
   EXPECT_EQ(lv->ballPosition, engine::Vec3(1.5f, 0.1f, -2.0f));
@@ -40,19 +55,26 @@ TEST(LevelFile, ReadsEveryField) {
   EXPECT_EQ(*lv->leftUnitPos, engine::Vec2(-10.0f, 20.0f));
   EXPECT_FALSE(lv->rightUnitPos);
   ASSERT_EQ(lv->opponents.size(), 2u);
-  EXPECT_EQ(lv->opponents[0].kind, "LineKeepOppCS");
+  ASSERT_NE(lv->opponents[0].kind, nullptr);
+  EXPECT_EQ(lv->opponents[0].kind->name, "LineKeepOppCS");
+  EXPECT_EQ(lv->opponents[0].kind->type, UnitCharType::LineKeeperOrc);
   EXPECT_EQ(lv->opponents[0].position, engine::Vec3(3.0f, 0.0f, 30.0f));
   EXPECT_EQ(lv->opponents[0].facingY, 170.0f);
-  EXPECT_EQ(lv->opponents[0].fields["unitLeapSpeed"], 12);
+  // Typed and checked: each value knows its field of the kind (the JSON object's key order).
+  ASSERT_EQ(lv->opponents[0].fields.size(), 2u);
+  EXPECT_EQ(lv->opponents[0].fields[0].field->name, "itsLeapSpeed");
+  EXPECT_EQ(lv->opponents[0].fields[0].value, 12.0f);
+  EXPECT_EQ(lv->opponents[0].fields[1].field->name, "itsRadius");
+  EXPECT_EQ(lv->opponents[0].fields[1].value, 0.25f);
+  EXPECT_EQ(lv->opponents[1].kind->name, "GoalKeeperCS");
   EXPECT_EQ(lv->opponents[0].where, "opponents[0]");
   EXPECT_EQ(lv->opponents[1].facingY, 180.0f) << "opponents face the player's side by default";
   EXPECT_TRUE(lv->opponents[1].fields.empty());
 }
 
 TEST(LevelFile, OptionalPartsTakeTheirDefaults) {
-  std::string error;
-  auto lv = parseLevelFile(R"({"lvNum": 30, "ball": {"position": [0, 0.1, 0]}})", "l.json", &error);
-  ASSERT_TRUE(lv) << error;
+  auto lv = parseLevelFile(R"({"lvNum": 30, "ball": {"position": [0, 0.1, 0]}})", "l.json");
+  ASSERT_TRUE(lv) << lv.error().message();
   EXPECT_EQ(lv->fieldLength, 100.0f);
   EXPECT_EQ(lv->fieldWidth, 60.0f);
   EXPECT_FALSE(lv->leftUnitPos);
@@ -70,11 +92,12 @@ class LevelFileBad : public ::testing::TestWithParam<BadLevel> {};
 
 TEST_P(LevelFileBad, NamesTheFileAndTheField) {
   const BadLevel& c = GetParam();
-  std::string error;
-  auto lv = parseLevelFile(c.text, "bad.json", &error);
-  EXPECT_FALSE(lv);
-  EXPECT_EQ(error, "bad.json: " + c.message);
-  EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+  auto lv = parseLevelFile(c.text, "bad.json");
+  ASSERT_FALSE(lv);
+  EXPECT_EQ(lv.error().file, "bad.json");
+  const std::string message = lv.error().message();
+  EXPECT_EQ(message, "bad.json: " + c.message);
+  EXPECT_EQ(message.find('\n'), std::string::npos) << "one line";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -140,16 +163,104 @@ INSTANTIATE_TEST_SUITE_P(
                 ", \"opponents\": [{\"kind\": \"OppUnit1CS\", \"position\": [0, 0, 10], \"facingY\": true}]"),
             "field \"opponents[0].facingY\": expected a number, got a boolean"},
         BadLevel{
-            "FieldValueNotScalar",
-            withBody(", \"opponents\": [{\"kind\": \"OppUnit1CS\", \"position\": [0, 0, 10], \"fields\": "
-                     "{\"unitLeapSpeed\": [1]}}]"),
-            "field \"opponents[0].fields.unitLeapSpeed\": expected a number or a boolean, got an array"}),
+            "FieldValueNotANumber", withFields("OppUnit1CS", "{\"unitLeapSpeed\": [1]}"),
+            "field \"opponents[0].fields.unitLeapSpeed\": expected a number from 0.1 to 60, got an array"},
+        BadLevel{
+            "FieldValueABoolean", withFields("RoundKeepOppCS", "{\"unitKeepRange\": true}"),
+            "field \"opponents[0].fields.unitKeepRange\": expected a number from 0 to 50, got a boolean"},
+        // The kind's fields are checked by name and range as the file is read, not when the
+        // scene is built: a misspelt field is a bad file.
+        BadLevel{
+            "MisspeltField", withFields("OppUnit1CS", "{\"unitLeapSpeeed\": 12}"),
+            "field \"opponents[0].fields.unitLeapSpeeed\": unknown field of OppUnit1CS (expected one of: "
+            "unitRadius, catchForwadDist, unitLeapSpeed)"},
+        BadLevel{
+            "AnotherKindsField", withFields("GoalKeeperCS", "{\"itsLeapSpeed\": 20}"),
+            "field \"opponents[0].fields.itsLeapSpeed\": unknown field of GoalKeeperCS (expected one of: "
+            "unitRadius, itsMoveSpeed, catchForwadDist)"},
+        BadLevel{"FieldBelowItsRange", withFields("OppUnit1CS", "{\"unitLeapSpeed\": -2}"),
+                 "field \"opponents[0].fields.unitLeapSpeed\": expected a number from 0.1 to 60, got -2"},
+        BadLevel{"FieldAboveItsRange", withFields("LineKeepOppCS", "{\"itsLeapSpeed\": 9, \"itsRadius\": 9}"),
+                 "field \"opponents[0].fields.itsRadius\": expected a number from 0.05 to 5, got 9"},
+        BadLevel{"FieldIsAReference", withFields("RoundKeepOppCS", "{\"go_leapLine\": 1}"),
+                 "field \"opponents[0].fields.go_leapLine\": a reference set by the template; a level cannot "
+                 "change it"},
+        BadLevel{"RepeatedField", withFields("OppUnit1CS", "{\"unitRadius\": 0.5, \"unitRadius\": 0.6}"),
+                 "field \"opponents[0].fields.unitRadius\": the key appears twice"},
+        BadLevel{
+            "OpponentOffThePitch",
+            withBody(", \"opponents\": [{\"kind\": \"OppUnit1CS\", \"position\": [0, 0, 10]}, {\"kind\": "
+                     "\"LineKeepOppCS\", \"position\": [31, 0, 10]}]"),
+            "field \"opponents[1].position\": spot (31, 10) lies off the pitch (x -30 to 30, z -18 to 82)"},
+        BadLevel{
+            "OpponentBehindTheGoalLine",
+            withBody(", \"fieldLength\": 60, \"opponents\": [{\"kind\": \"GoalKeeperCS\", \"position\": [0, "
+                     "0, 43]}]"),
+            "field \"opponents[0].position\": spot (0, 43) lies off the pitch (x -30 to 30, z -18 to 42)"},
+        BadLevel{"TooManyOpponents", withOpponents(kMaxOpponents + 1),
+                 "field \"opponents\": 501 opponents; a level holds at most 500"},
+        // JSON would stop at the NUL and take the rest for the end of the text.
+        BadLevel{"TextAfterANul", withBody("") + std::string(1, '\0') + "\n{\"lvNum\": 9}",
+                 "line 1, column 48: a NUL byte; a level file is text"},
+        BadLevel{
+            "ANulInAString",
+            "{\"lvNum\": 4,\n \"ball\": {\"position\": [0, 0.1, 0]}, \"x" + std::string(1, '\0') + "\": 1}",
+            "line 2, column 39: a NUL byte; a level file is text"},
+        BadLevel{"TooLarge", withBody("") + std::string(kMaxLevelFileBytes, ' '),
+                 "the level file is larger than 1 MiB"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LevelFile, AMissingFileIsNamed) {
-  std::string error;
-  EXPECT_FALSE(loadLevelFile("/no/such/dir/level09.json", &error));
-  EXPECT_EQ(error, "/no/such/dir/level09.json: cannot open the level file");
+TEST(LevelFile, TheFieldOfAFaultIsItsPlace) {
+  auto lv = parseLevelFile(
+      withBody(", \"opponents\": [{\"kind\": \"OppUnit1CS\", \"position\": [0, 0, 10]}, "
+               "{\"kind\": \"OppUnit1CS\", \"position\": [0, 0, 20]}, {\"kind\": "
+               "\"LineKeepOppCS\", \"position\": [0, 0, 30], \"fields\": {\"itsRadius\": 9}}]"),
+      "level01.json");
+  ASSERT_FALSE(lv);
+  EXPECT_EQ(lv.error().file, "level01.json");
+  EXPECT_EQ(lv.error().place, "field \"opponents[2].fields.itsRadius\"");
+  EXPECT_EQ(lv.error().what, "expected a number from 0.05 to 5, got 9");
+}
+
+TEST(LevelFile, BoundsThatHoldEveryShippedLevel) {
+  // As many opponents as the cap allows, on a pitch as long as the rows need.
+  auto full = parseLevelFile(withOpponents(kMaxOpponents), "full.json");
+  ASSERT_TRUE(full) << full.error().message();
+  EXPECT_EQ(full->opponents.size(), kMaxOpponents);
+  // A byte order mark at the start is taken as an editor writes it, not as text.
+  auto bom = parseLevelFile("\xEF\xBB\xBF" + withBody(""), "bom.json");
+  ASSERT_TRUE(bom) << bom.error().message();
+  EXPECT_EQ(bom->lvNum, 4);
+  // Padding up to the size limit is still a level.
+  const std::string body = withBody("");
+  auto padded = parseLevelFile(body + std::string(kMaxLevelFileBytes - body.size(), ' '), "padded.json");
+  EXPECT_TRUE(padded) << padded.error().message();
+}
+
+TEST(LevelFile, OnlyARegularFileOfBoundedSizeIsRead) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / "orcpass_level_file_kinds";
+  fs::create_directories(dir);
+  const fs::path big = dir / "big.json";
+  std::ofstream(big) << withBody("") << std::string(kMaxLevelFileBytes, ' ');
+  struct Case {
+    std::string path;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"/no/such/dir/level09.json",
+       "/no/such/dir/level09.json: cannot open the level file (No such file or directory)"},
+      {dir.string(), dir.string() + ": is a directory, not a level file"},
+      // Not an endless read.
+      {"/dev/zero", "/dev/zero: is not a regular file"},
+      {big.string(), big.string() + ": the level file is larger than 1 MiB"},
+  };
+  for (const Case& c : cases) {
+    auto lv = loadLevelFile(c.path);
+    ASSERT_FALSE(lv) << c.path;
+    EXPECT_EQ(lv.error().message(), c.message);
+  }
+  fs::remove_all(dir);
 }
 
 TEST(LevelFile, AFileOnDiskIsNamedByItsPath) {
@@ -158,10 +269,12 @@ TEST(LevelFile, AFileOnDiskIsNamedByItsPath) {
     std::ofstream out(path);
     out << R"({"lvNum": 3, "ball": {"position": [0, 0.1, 0]}, "opponents": [{"kind": "Orc", "position": [0,0,1]}]})";
   }
-  std::string error;
-  EXPECT_FALSE(loadLevelFile(path.string(), &error));
-  EXPECT_EQ(error.rfind(path.string() + ": field \"opponents[0].kind\": unknown kind \"Orc\"", 0), 0u)
-      << error;
+  auto lv = loadLevelFile(path.string());
+  ASSERT_FALSE(lv);
+  EXPECT_EQ(
+      lv.error().message().rfind(path.string() + ": field \"opponents[0].kind\": unknown kind \"Orc\"", 0),
+      0u)
+      << lv.error().message();
   std::filesystem::remove(path);
 }
 
@@ -170,15 +283,13 @@ TEST(LevelFile, TheBundledLevelsLoadAndKnowTheirNumber) {
   for (int level = 1; level <= kLevelCount; ++level) {
     if (engine::Resources::find(levelResourcePath(level)).empty()) continue;
     ++shipped;
-    std::string error;
-    auto lv = loadBundledLevel(level, &error);
-    ASSERT_TRUE(lv) << error;
+    auto lv = loadBundledLevel(level);
+    ASSERT_TRUE(lv) << lv.error().message();
     EXPECT_EQ(lv->lvNum, level);
     EXPECT_EQ(lv->source, levelResourcePath(level));
   }
   EXPECT_GE(shipped, 3);
-  std::string error;
-  EXPECT_FALSE(loadBundledLevel(0, &error));
-  EXPECT_FALSE(loadBundledLevel(31, &error));
+  EXPECT_FALSE(loadBundledLevel(0));
+  EXPECT_FALSE(loadBundledLevel(31));
   EXPECT_EQ(levelResourcePath(7), "levels/level07.json");
 }

@@ -124,14 +124,6 @@ TEST(LevelScene, OpponentsArePlacedTaggedAndOverridden) {
   EXPECT_FLOAT_EQ(orc->unitLeapSpeed, 12.5f);
 }
 
-TEST(LevelScene, AnOverrideThatDoesNotFitItsKindNamesTheField) {
-  auto ctx = PlayTestContext::fromJson(R"({"lvNum": 5, "ball": {"position": [0, 0.1, 0]},
-      "opponents": [ {"kind": "OppUnit1CS", "position": [4, 0, 25], "fields": {"wingspan": 3}} ]})");
-  ASSERT_TRUE(ctx);
-  EXPECT_FALSE(ctx->built());
-  EXPECT_EQ(ctx->buildError(), "test-level.json: field \"opponents[0].fields.wingspan\": unknown field");
-}
-
 TEST(BuildList, TheResultButtonsLoadTheNextLevel) {
   PlayTestContext ctx(1);
   ASSERT_TRUE(ctx.built());

@@ -11,8 +11,7 @@
 #include "game/match/ball.h"
 #include "game/scenes/level_file.h"
 #include "game/scenes/level_scene.h"
-#include "game/scenes/opponent_registry.h"
-#include "game/scenes/opponent_templates.h"
+#include "game/scenes/opponent_kinds.h"
 #include "game/units/goal_keeper.h"
 #include "game/units/line_keep_opp.h"
 #include "game/units/opp_unit1.h"
@@ -21,13 +20,9 @@
 
 namespace {
 
-const char* kKinds[] = {"OppUnit1CS", "LineKeepOppCS", "RoundKeepOppCS", "GoalKeeperCS"};
-
-engine::GameObject& build(engine::World& w, const std::string& kind) {
-  const OpponentKind* k = OpponentRegistry::instance().find(kind);
-  EXPECT_NE(k, nullptr) << kind;
-  engine::GameObject& g = w.createObject(kind);
-  k->build(g);
+engine::GameObject& build(engine::World& w, const OpponentKind& kind) {
+  engine::GameObject& g = w.createObject(std::string(kind.name));
+  kind.build(g);
   w.flushAwake();
   return g;
 }
@@ -41,10 +36,17 @@ engine::Vec4 shirt(engine::GameObject& g) {
 TEST(OpponentTemplates, EveryKindStartsAsItsBehaviourExpects) {
   engine::World w;
   std::set<std::tuple<float, float, float>> shirts;
-  for (const char* kind : kKinds) {
-    SCOPED_TRACE(kind);
+  for (const OpponentKind& kind : opponentKinds()) {
+    SCOPED_TRACE(kind.name);
     engine::GameObject& g = build(w, kind);
     EXPECT_EQ(g.tag(), "Enemy");
+    // The row and the behaviour its builder adds agree on the kind.
+    auto* unit = g.getComponent<UnitACS>();
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->unitType(), kind.type);
+    EXPECT_EQ(findOpponentKind(kind.type), &kind);
+    EXPECT_EQ(findOpponentKind(kind.name), &kind);
+    EXPECT_EQ(kind.templatePath, "OPP/" + std::string(kind.name));
     auto* rb = g.getComponent<engine::RigidBody>();
     ASSERT_NE(rb, nullptr);
     EXPECT_TRUE(rb->freezeRotation());
@@ -82,7 +84,7 @@ TEST(OpponentTemplates, EveryKindStartsAsItsBehaviourExpects) {
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(&anim->gameObject(), &body->gameObject());
     // Every kind but the field orc has a leap line, hidden until it has something to show.
-    EXPECT_EQ(leap != nullptr, std::string(kind) != "OppUnit1CS");
+    EXPECT_EQ(leap != nullptr, kind.type != UnitCharType::Opp1);
     if (leap) {
       EXPECT_FALSE(leap->activeSelf());
     }
@@ -97,57 +99,112 @@ TEST(OpponentTemplates, EveryKindStartsAsItsBehaviourExpects) {
   EXPECT_EQ(shirts.size(), 4u) << "each kind wears its own shirt";
 }
 
-TEST(OpponentTemplates, LevelFieldsSetOnlyTheKindsPublicNumbers) {
-  engine::World w;
+// Each field of a row sets the behaviour's own number of that name, and nothing else of it.
+TEST(OpponentTemplates, EveryFieldOfARowSetsItsBehavioursNumber) {
+  using Read = float (*)(engine::GameObject&);
   struct Case {
     const char* kind;
     const char* field;
-    nlohmann::json value;
-    const char* error;  // "" when it is set
+    Read read;
   };
   const Case cases[] = {
-      {"OppUnit1CS", "unitLeapSpeed", 15.5, ""},
-      {"OppUnit1CS", "unitRadius", 0.8, ""},
-      {"OppUnit1CS", "itsRadius", 0.8, "unknown field"},  // the line keeper's name
-      {"OppUnit1CS", "unitLeapSpeed", -2, "expected a number from 0.1 to 60, got -2"},
-      {"OppUnit1CS", "unitLeapSpeed", "fast", "expected a number from 0.1 to 60, got \"fast\""},
-      {"OppUnit1CS", "tr_unitObj", 1, "a reference set by the template; a level cannot change it"},
-      {"OppUnit1CS", "_leapDir", 1, "unknown field"},
-      {"LineKeepOppCS", "itsBlocRangeZ", 12, ""},
-      {"LineKeepOppCS", "unitRadius", 0.5, "unknown field"},
-      {"RoundKeepOppCS", "unitKeepRange", 5, ""},
-      {"RoundKeepOppCS", "go_leapLine", nullptr, "a reference set by the template; a level cannot change it"},
-      {"GoalKeeperCS", "itsMoveSpeed", 9, ""},
-      {"GoalKeeperCS", "unitLeapSpeed", 9, "unknown field"},
+      {"OppUnit1CS", "unitRadius",
+       [](engine::GameObject& g) { return g.getComponent<OppUnit1CS>()->unitRadius; }},
+      {"OppUnit1CS", "catchForwadDist",
+       [](engine::GameObject& g) { return g.getComponent<OppUnit1CS>()->catchForwadDist; }},
+      {"OppUnit1CS", "unitLeapSpeed",
+       [](engine::GameObject& g) { return g.getComponent<OppUnit1CS>()->unitLeapSpeed; }},
+      {"LineKeepOppCS", "itsRadius",
+       [](engine::GameObject& g) { return g.getComponent<LineKeepOppCS>()->itsRadius; }},
+      {"LineKeepOppCS", "catchForwadDist",
+       [](engine::GameObject& g) { return g.getComponent<LineKeepOppCS>()->catchForwadDist; }},
+      {"LineKeepOppCS", "itsLeapSpeed",
+       [](engine::GameObject& g) { return g.getComponent<LineKeepOppCS>()->itsLeapSpeed; }},
+      {"LineKeepOppCS", "itsBlocRangeZ",
+       [](engine::GameObject& g) { return g.getComponent<LineKeepOppCS>()->itsBlocRangeZ; }},
+      {"RoundKeepOppCS", "unitRadius",
+       [](engine::GameObject& g) { return g.getComponent<RoundKeepOppCS>()->unitRadius; }},
+      {"RoundKeepOppCS", "catchForwadDist",
+       [](engine::GameObject& g) { return g.getComponent<RoundKeepOppCS>()->catchForwadDist; }},
+      {"RoundKeepOppCS", "unitLeapSpeed",
+       [](engine::GameObject& g) { return g.getComponent<RoundKeepOppCS>()->unitLeapSpeed; }},
+      {"RoundKeepOppCS", "unitKeepRange",
+       [](engine::GameObject& g) { return g.getComponent<RoundKeepOppCS>()->unitKeepRange; }},
+      {"GoalKeeperCS", "unitRadius",
+       [](engine::GameObject& g) { return g.getComponent<GoalKeeperCS>()->unitRadius; }},
+      {"GoalKeeperCS", "itsMoveSpeed",
+       [](engine::GameObject& g) { return g.getComponent<GoalKeeperCS>()->itsMoveSpeed; }},
+      {"GoalKeeperCS", "catchForwadDist",
+       [](engine::GameObject& g) { return g.getComponent<GoalKeeperCS>()->catchForwadDist; }},
   };
-  for (const Case& c : cases) {
-    engine::GameObject& g = build(w, c.kind);
-    const OpponentKind* k = OpponentRegistry::instance().find(c.kind);
-    EXPECT_EQ(k->applyField(g, c.field, c.value), c.error) << c.kind << "." << c.field;
+  engine::World w;
+  size_t rowFields = 0;
+  for (const OpponentKind& kind : opponentKinds()) {
+    rowFields += kind.fields.size();
+    for (const OpponentField& f : kind.fields) {
+      SCOPED_TRACE(std::string(kind.name) + "." + std::string(f.name));
+      const Case* c = nullptr;
+      for (const Case& k : cases)
+        if (kind.name == k.kind && f.name == k.field) c = &k;
+      ASSERT_NE(c, nullptr) << "a field of the table without a case here";
+      engine::GameObject& g = build(w, kind);
+      // A value inside the range that no default has; the other fields keep their defaults.
+      const float value = f.lo + (f.hi - f.lo) * 0.37f;
+      std::vector<float> before;
+      for (const Case& k : cases)
+        if (kind.name == k.kind) before.push_back(k.read(g));
+      f.set(g, value);
+      EXPECT_FLOAT_EQ(c->read(g), value);
+      size_t i = 0;
+      for (const Case& k : cases) {
+        if (kind.name != k.kind) continue;
+        if (&k != c) {
+          EXPECT_EQ(k.read(g), before[i]) << k.field << " changed too";
+        }
+        ++i;
+      }
+    }
   }
-  engine::GameObject& orc = build(w, "OppUnit1CS");
-  ASSERT_EQ(applyOpponentField(orc, "OppUnit1CS", "unitLeapSpeed", 15.5), "");
-  EXPECT_FLOAT_EQ(orc.getComponent<OppUnit1CS>()->unitLeapSpeed, 15.5f);
-  engine::GameObject& gk = build(w, "GoalKeeperCS");
-  ASSERT_EQ(applyOpponentField(gk, "GoalKeeperCS", "itsMoveSpeed", 9), "");
-  EXPECT_FLOAT_EQ(gk.getComponent<GoalKeeperCS>()->itsMoveSpeed, 9.0f);
+  EXPECT_EQ(rowFields, std::size(cases)) << "a case for a field no row has";
 }
 
-TEST(OpponentTemplates, ALevelNamesTheFileAndFieldOfABadOverride) {
+TEST(OpponentTemplates, ALevelsFieldsReachTheOpponentsItPlaces) {
   const std::string text = R"({ "lvNum": 4, "ball": { "position": [0, 0.1, 0] }, "leftUnitPos": null,
     "rightUnitPos": null, "opponents": [
       { "kind": "LineKeepOppCS", "position": [0, 0.05, 12], "fields": { "itsLeapSpeed": 14 } },
-      { "kind": "OppUnit1CS", "position": [3, 0.05, 20], "fields": { "unitSpeed": 3 } } ] })";
-  std::string error;
-  std::optional<LevelFile> level = parseLevelFile(text, "level99.json", &error);
-  ASSERT_TRUE(level) << error;
+      { "kind": "OppUnit1CS", "position": [3, 0.05, 20], "fields": { "unitLeapSpeed": 3, "unitRadius": 0.7 } } ] })";
+  auto level = parseLevelFile(text, "level99.json");
+  ASSERT_TRUE(level) << level.error().message();
   engine::World w;
-  EXPECT_FALSE(buildLevelScene(w, *level, &error));
-  EXPECT_EQ(error, "level99.json: field \"opponents[1].fields.unitSpeed\": unknown field");
-  // The good override reached its keeper.
+  engine::Status built = buildLevelScene(w, *level);
+  ASSERT_TRUE(built) << built.error().message();
   auto* keeper = w.findObjectOfType<LineKeepOppCS>(true);
   ASSERT_NE(keeper, nullptr);
   EXPECT_FLOAT_EQ(keeper->itsLeapSpeed, 14.0f);
+  auto* orc = w.findObjectOfType<OppUnit1CS>(true);
+  ASSERT_NE(orc, nullptr);
+  EXPECT_FLOAT_EQ(orc->unitLeapSpeed, 3.0f);
+  EXPECT_FLOAT_EQ(orc->unitRadius, 0.7f);
+  EXPECT_FLOAT_EQ(orc->catchForwadDist, 0.2f) << "a field the level leaves out keeps its default";
+}
+
+TEST(OpponentTemplates, AnOpponentWithoutAKindNamesItsEntry) {
+  // Only a level made in code can lack a kind; the rest of the scene is still built.
+  LevelFile level;
+  level.source = "made-in-code";
+  level.lvNum = 4;
+  level.opponents.resize(3);
+  level.opponents[0].where = "opponents[0]";
+  level.opponents[1].where = "opponents[1]";
+  level.opponents[2].kind = findOpponentKind("GoalKeeperCS");
+  level.opponents[2].position = engine::Vec3(0.0f, 0.05f, 70.0f);
+  level.opponents[2].where = "opponents[2]";
+  engine::World w;
+  engine::Status built = buildLevelScene(w, level);
+  ASSERT_FALSE(built);
+  EXPECT_EQ(built.error().message(), "made-in-code: field \"opponents[0].kind\": no opponent kind");
+  EXPECT_NE(w.findObjectOfType<GoalKeeperCS>(true), nullptr);
+  EXPECT_NE(w.findObjectOfType<BallCS>(true), nullptr);
 }
 
 TEST(OpponentTemplates, ThePoolPathsNameTheFieldOrcAndTheLineKeeper) {
@@ -179,9 +236,8 @@ namespace {
 TEST(OpponentLevels, SampleLevelsBuildEveryOpponentTheyPlace) {
   std::set<UnitCharType> kindsOfLevel8;
   for (int level = 4; level <= 8; ++level) {
-    std::string error;
-    std::optional<LevelFile> file = loadBundledLevel(level, &error);
-    ASSERT_TRUE(file) << error;
+    auto file = loadBundledLevel(level);
+    ASSERT_TRUE(file) << file.error().message();
     PlayTestContext ctx(level);
     ASSERT_TRUE(ctx.built()) << ctx.buildError();
     ctx.runFrames(2);
