@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -18,18 +19,17 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kSchemaVersion = 2;
-// Another copy of the game may hold the lock for the length of one commit; wait that out, but
-// never stall a frame for long. A lock held longer than this fails the save (logged).
+// Another program may hold the lock for the length of one commit; wait that out, but never stall
+// a frame for long. A lock held longer than this fails the save (it is tried again later).
 constexpr int kBusyTimeoutMs = 1000;
 constexpr const char* kFileName = "orcpass.sqlite";
 // SQLite's companions of a database file. Order matters when moving a damaged file aside: the
 // companions go first, so a journal is never left next to a file it does not belong to.
 constexpr const char* kCompanions[] = {"-journal", "-wal", "-shm", ""};
 
-// Both tables hold int32 values only; the CHECKs keep anything else out even if someone writes
-// to the file by hand. WITHOUT ROWID: the key is the table's own b-tree, no separate index.
-constexpr const char* kCreateSchema =
-    "BEGIN IMMEDIATE;"
+// The tables hold int32 values only; the CHECKs keep anything else out even if someone writes to
+// the file by hand. WITHOUT ROWID: the key is the table's own b-tree, no separate index.
+constexpr const char* kCreateKvAndSettings =
     "CREATE TABLE IF NOT EXISTS kv("
     "  key TEXT PRIMARY KEY NOT NULL CHECK(typeof(key) = 'text'),"
     "  type TEXT NOT NULL CHECK(type IN ('int', 'bool')),"
@@ -41,24 +41,16 @@ constexpr const char* kCreateSchema =
     "  key TEXT PRIMARY KEY NOT NULL CHECK(typeof(key) = 'text'),"
     "  value INTEGER NOT NULL CHECK(typeof(value) = 'integer'"
     "    AND value BETWEEN -2147483648 AND 2147483647)"
-    ") WITHOUT ROWID;"
-    "PRAGMA user_version = 1;"
-    "COMMIT;";
-
+    ") WITHOUT ROWID;";
 // Version 2: the leaderboards kept on the device. A plain rowid table: rowid orders equal scores
 // posted in the same second.
-constexpr const char* kAddScores =
-    "BEGIN IMMEDIATE;"
+constexpr const char* kCreateScores =
     "CREATE TABLE IF NOT EXISTS scores("
     "  board TEXT NOT NULL CHECK(typeof(board) = 'text'),"
     "  score INTEGER NOT NULL CHECK(typeof(score) = 'integer'),"
     "  at INTEGER NOT NULL CHECK(typeof(at) = 'integer')"
-    ");"
-    "PRAGMA user_version = 2;"
-    "COMMIT;";
+    ");";
 
-// Each of these is one statement in autocommit mode, i.e. one transaction of its own: when step()
-// returns SQLITE_DONE the transaction has committed (journal DELETE + synchronous EXTRA).
 constexpr const char* kUpsertKv =
     "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -66,8 +58,7 @@ constexpr const char* kDeleteKv = "DELETE FROM kv WHERE key = ?1";
 constexpr const char* kUpsertSetting =
     "INSERT INTO settings(key, value) VALUES(?1, ?2) "
     "ON CONFLICT(key) DO UPDATE SET value = excluded.value";
-// A new score and the trim of its board to the kept top run in one transaction. The order is the
-// same as the in-memory copy's: higher score, then earlier time, then earlier row.
+// The order is the same as the in-memory copy's: higher score, then earlier time, then earlier row.
 constexpr const char* kInsertScore = "INSERT INTO scores(board, score, at) VALUES(?1, ?2, ?3)";
 constexpr const char* kTrimScores =
     "DELETE FROM scores WHERE board = ?1 AND rowid NOT IN ("
@@ -101,6 +92,39 @@ std::optional<int32_t> columnInt32(sqlite3_stmt* st, int col) {
   const sqlite3_int64 v = sqlite3_column_int64(st, col);
   if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
   return static_cast<int32_t>(v);
+}
+
+// Only these say the bytes themselves are bad; every other failure is about the file's
+// surroundings (permissions, locks, space, the device) and may pass.
+bool isDamage(int code) {
+  const int primary = code & 0xff;
+  return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// SQLite's message, the operating system's reason when there is one, and the code.
+std::string describe(sqlite3* db, int code) {
+  std::string s = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+  if (db) {
+    if (const int sys = sqlite3_system_errno(db); sys != 0) s += std::string(": ") + std::strerror(sys);
+  }
+  return s + " (code " + std::to_string(code) + ")";
+}
+
+// Binds text by its byte count (keys may hold NUL). SQLITE_STATIC: the text outlives the step.
+int bindText(sqlite3_stmt* st, int index, std::string_view text) {
+  if (text.size() > static_cast<size_t>(INT_MAX)) return SQLITE_TOOBIG;
+  return sqlite3_bind_text(st, index, text.data() ? text.data() : "", static_cast<int>(text.size()),
+                           SQLITE_STATIC);
+}
+
+int stepDone(sqlite3_stmt* st) {
+  const int rc = sqlite3_step(st);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+void resetStatement(sqlite3_stmt* st) {
+  sqlite3_reset(st);
+  sqlite3_clear_bindings(st);
 }
 
 // (companion suffix, copy of it taken before SQLite opened the file)
@@ -142,9 +166,18 @@ std::optional<fs::path> moveAside(const fs::path& file, const KeptCopies& kept, 
 
 }  // namespace
 
-struct Storage::OpenResult {
-  enum Status { Ok, ReadOnly, InUse, NoMemory, Damaged } status;
-  std::string reason;
+struct Storage::Attempt {
+  // Unavailable: not usable for now, left as it is. Foreign: another program's file. Damaged:
+  // the bytes are bad.
+  enum Kind { Ok, Unavailable, Foreign, Damaged } kind = Ok;
+  std::string what;
+};
+
+// What a file held, before it is taken into the copy.
+struct Storage::Loaded {
+  std::map<std::string, Entry, std::less<>> kv;
+  std::map<std::string, int32_t, std::less<>> settings;
+  std::map<std::string, std::vector<ScoreEntry>, std::less<>> scores;
 };
 
 Storage::Storage(fs::path dir) {
@@ -152,11 +185,22 @@ Storage::Storage(fs::path dir) {
   std::error_code ec;
   fs::path abs = fs::absolute(dir.empty() ? fs::path(".") : dir, ec);
   file_ = (ec ? dir : abs) / kFileName;
-  open();
+  attach();
+}
+
+std::unique_ptr<Storage> Storage::openFile(fs::path file) {
+  auto s = std::unique_ptr<Storage>(new Storage(MemoryTag{}));
+  std::error_code ec;
+  fs::path abs = fs::absolute(file, ec);
+  s->file_ = ec ? file : abs;
+  s->attach();
+  return s;
 }
 
 std::unique_ptr<Storage> Storage::inMemoryStore() {
-  return std::unique_ptr<Storage>(new Storage(MemoryTag{}));
+  auto s = std::unique_ptr<Storage>(new Storage(MemoryTag{}));
+  s->known_ = true;
+  return s;
 }
 
 Storage::~Storage() { closeDb(); }
@@ -170,15 +214,36 @@ void Storage::closeDb() {
   db_ = nullptr;
 }
 
-void Storage::open() {
-  const std::string name = file_.string();
-  const std::string inMemoryNote = "; saves are kept in memory for this run only";
+void Storage::setProblem(Error e, Mode mode) {
+  mode_ = mode;
+  const bool same = problem_ && problem_->what == e.what;
+  problem_ = std::move(e);
+  // Every save retries: say it once, not at every attempt.
+  if (same) return;
+  logError("storage: " + problem_->message() +
+           (mode == Mode::Retry ? "; saves are kept in memory and the file is tried again at the next save"
+                                : "; saves are kept in memory for this run only"));
+}
 
+void Storage::reconnect() {
+  if (mode_ == Mode::Retry) attach();
+}
+
+void Storage::retry() {
+  reconnect();
+  if (mode_ == Mode::Disk) flush("write the saves kept in memory", "");
+}
+
+void Storage::attach() {
+  const std::string name = file_.string();
+  closeDb();
   std::error_code ec;
   fs::create_directories(file_.parent_path(), ec);
   if (ec) {
-    logError("storage: cannot create the folder " + file_.parent_path().string() + " (" + ec.message() + ")" +
-             inMemoryNote);
+    known_ = known_ || !present(file_);
+    setProblem(
+        {name, "", "cannot create the folder " + file_.parent_path().string() + " (" + ec.message() + ")"},
+        Mode::Retry);
     return;
   }
 
@@ -190,7 +255,8 @@ void Storage::open() {
   for (const char* c : {"-journal", "-wal"}) {
     const fs::path from = withSuffix(file_, c);
     const fs::path copy = withSuffix(file_, std::string(".kept") + c);
-    if (present(from) ? fs::copy_file(from, copy, fs::copy_options::overwrite_existing, ec) : present(copy)) {
+    const bool regular = fs::is_regular_file(fs::symlink_status(from, ec));
+    if (regular ? fs::copy_file(from, copy, fs::copy_options::overwrite_existing, ec) : present(copy)) {
       kept.emplace_back(c, copy);
     }
   }
@@ -199,78 +265,72 @@ void Storage::open() {
     kept.clear();
   };
 
-  OpenResult r = tryOpen();
-  if (r.status != OpenResult::Damaged) dropKept();
-  switch (r.status) {
-    case OpenResult::Ok:
-      return;
-    case OpenResult::ReadOnly:
-      logError("storage: " + name + " is read-only; its values are loaded" + inMemoryNote);
-      return;
-    case OpenResult::InUse:
-      // Another program holds the file: it is not damaged, so it is left exactly as it is.
-      logError("storage: " + name + " is locked by another program (" + r.reason + ")" + inMemoryNote);
-      return;
-    case OpenResult::NoMemory:
-      logError("storage: out of memory opening " + name + inMemoryNote);
-      return;
-    case OpenResult::Damaged:
+  Attempt a = tryOpen();
+  if (a.kind != Attempt::Damaged) dropKept();
+  if (a.kind != Attempt::Ok) closeDb();
+  switch (a.kind) {
+    case Attempt::Ok:
       break;
-  }
-  kv_.clear();
-  settings_.clear();
-  scores_.clear();
-
-  bool anything = !kept.empty();
-  for (const char* c : kCompanions) anything = anything || present(withSuffix(file_, c));
-  if (!anything) {
-    // Nothing there to blame: the folder itself does not let us make the file.
-    logError("storage: cannot create " + name + " (" + r.reason + ")" + inMemoryNote);
-    return;
-  }
-  std::string moveError;
-  const std::optional<fs::path> moved = moveAside(file_, kept, moveError);
-  if (!moved) {
-    // Leave things as they were found: a journal SQLite dropped goes back beside its file.
-    for (const auto& [c, copy] : kept) {
-      if (!present(withSuffix(file_, c))) fs::rename(copy, withSuffix(file_, c), ec);
+    case Attempt::Unavailable:
+      setProblem({name, "", a.what}, Mode::Retry);
+      return;
+    case Attempt::Foreign:
+      setProblem({name, "", a.what}, Mode::Memory);
+      return;
+    case Attempt::Damaged: {
+      bool anything = !kept.empty();
+      for (const char* c : kCompanions) anything = anything || present(withSuffix(file_, c));
+      if (!anything) {
+        // Nothing there to blame: the folder itself does not let us make the file.
+        known_ = true;
+        setProblem({name, "", "cannot create the file (" + a.what + ")"}, Mode::Retry);
+        return;
+      }
+      std::string moveError;
+      const std::optional<fs::path> moved = moveAside(file_, kept, moveError);
+      if (!moved) {
+        // Leave things as they were found: a journal SQLite dropped goes back beside its file.
+        for (const auto& [c, copy] : kept) {
+          if (!present(withSuffix(file_, c))) fs::rename(copy, withSuffix(file_, c), ec);
+        }
+        dropKept();
+        setProblem({name, "", "damaged (" + a.what + ") and could not be moved aside (" + moveError + ")"},
+                   Mode::Retry);
+        return;
+      }
+      dropKept();
+      logWarning("storage: " + name + " is damaged (" + a.what + "); moved it aside to " + moved->string() +
+                 " and started a fresh save");
+      // The file is gone: what the copy holds (nothing at start) is all there is, so all of it goes
+      // into the fresh file.
+      known_ = true;
+      for (const auto& [key, e] : kv_) dirtyKv_.insert(key);
+      for (const auto& [key, v] : settings_) dirtySettings_.insert(key);
+      pendingScores_.clear();
+      for (const auto& [board, list] : scores_)
+        for (const ScoreEntry& e : list) pendingScores_.emplace_back(board, e);
+      a = tryOpen();
+      if (a.kind != Attempt::Ok) {
+        closeDb();
+        setProblem({name, "", "cannot create a fresh file (" + a.what + ")"}, Mode::Retry);
+        return;
+      }
+      break;
     }
-    dropKept();
-    logError("storage: " + name + " is damaged (" + r.reason + ") and could not be moved aside (" +
-             moveError + ")" + inMemoryNote);
-    return;
   }
-  dropKept();
-  logWarning("storage: " + name + " is damaged (" + r.reason + "); moved it aside to " + moved->string() +
-             " and started a fresh save");
-
-  r = tryOpen();
-  if (r.status == OpenResult::Ok) return;
-  closeDb();
-  kv_.clear();
-  settings_.clear();
-  scores_.clear();
-  logError("storage: cannot create a fresh " + name + " (" + r.reason + ")" + inMemoryNote);
+  mode_ = Mode::Disk;
+  if (problem_) {
+    logInfo("storage: " + name + " can be written again");
+    problem_.reset();
+  }
 }
 
-Storage::OpenResult Storage::tryOpen() {
+Storage::Attempt Storage::tryOpen() {
   int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  auto fail = [this](int code, std::string what) {
-    closeDb();
-    switch (code & 0xff) {
-      case SQLITE_BUSY:
-      case SQLITE_LOCKED:
-        return OpenResult{OpenResult::InUse, std::move(what)};
-      case SQLITE_NOMEM:
-        return OpenResult{OpenResult::NoMemory, std::move(what)};
-      default:
-        return OpenResult{OpenResult::Damaged, std::move(what)};
-    }
+  auto fail = [this](int code) {
+    return Attempt{isDamage(code) ? Attempt::Damaged : Attempt::Unavailable, describe(db_, code)};
   };
-  auto error = [this](int code) {
-    return std::string(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code)) + ", code " + std::to_string(code);
-  };
-  if (rc != SQLITE_OK) return fail(rc, error(rc));
+  if (rc != SQLITE_OK) return fail(rc);
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
@@ -299,141 +359,254 @@ Storage::OpenResult Storage::tryOpen() {
     std::string line = columnString(st, 0);
     if (line != "ok" && problem.empty()) problem = std::move(line);
   });
-  if (rc != SQLITE_OK) return fail(rc, error(rc));
-  if (!problem.empty()) return fail(SQLITE_CORRUPT, "quick_check: " + problem);
+  if (rc != SQLITE_OK) return fail(rc);
+  if (!problem.empty()) return {Attempt::Damaged, "quick_check: " + problem};
 
-  const bool readOnly = sqlite3_db_readonly(db_, "main") == 1;
-  if (!readOnly) {
-    // DELETE journal + EXTRA: FULL syncs the journal and the file but not the folder after the
-    // journal is unlinked (the commit point), so a power cut could bring the journal back and undo
-    // the save; EXTRA syncs the folder too. One save costs a few fsyncs; saves are rare.
-    std::string mode;
-    rc = query("PRAGMA journal_mode = DELETE", [&](sqlite3_stmt* st) { mode = columnString(st, 0); });
-    if (rc != SQLITE_OK) return fail(rc, error(rc));
-    if (mode != "delete") logWarning("storage: " + file_.string() + " stays in journal mode " + mode);
-    rc = query("PRAGMA synchronous = EXTRA", [](sqlite3_stmt*) {});
-    if (rc != SQLITE_OK) return fail(rc, error(rc));
-
-    int version = 0;
+  // Whose file is it? Ours carry the mark; files of ours from before the mark are known by their
+  // tables; an empty file is a fresh one. Anything else belongs to another program.
+  int32_t applicationId = 0;
+  int version = 0;
+  rc = query("PRAGMA application_id", [&](sqlite3_stmt* st) { applicationId = sqlite3_column_int(st, 0); });
+  if (rc == SQLITE_OK)
     rc = query("PRAGMA user_version", [&](sqlite3_stmt* st) { version = sqlite3_column_int(st, 0); });
-    if (rc != SQLITE_OK) return fail(rc, error(rc));
-    if (version == 0) {
-      rc = sqlite3_exec(db_, kCreateSchema, nullptr, nullptr, nullptr);
-      if (rc != SQLITE_OK) {
-        std::string what = error(rc);
-        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return fail(rc, what);
+  bool hasKv = false, hasSettings = false, hasScores = false;
+  std::string otherTable;
+  if (rc == SQLITE_OK) {
+    rc = query("SELECT type, name FROM sqlite_schema", [&](sqlite3_stmt* st) {
+      const std::string type = columnString(st, 0), table = columnString(st, 1);
+      if (table == "kv" && type == "table") {
+        hasKv = true;
+      } else if (table == "settings" && type == "table") {
+        hasSettings = true;
+      } else if (table == "scores" && type == "table") {
+        hasScores = true;
+      } else if (table.rfind("sqlite_", 0) != 0 && otherTable.empty()) {
+        otherTable = table;
       }
-    } else if (version > kSchemaVersion) {
-      logWarning("storage: " + file_.string() + " has format " + std::to_string(version) +
-                 ", newer than this game's " + std::to_string(kSchemaVersion) + "; using what it knows");
-    }
-    if (version < 2) {
-      rc = sqlite3_exec(db_, kAddScores, nullptr, nullptr, nullptr);
-      if (rc != SQLITE_OK) {
-        std::string what = error(rc);
-        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        return fail(rc, what);
-      }
-    }
-
-    for (auto [sql, st] : {std::pair{kUpsertKv, &upsertKv_}, std::pair{kDeleteKv, &deleteKv_},
-                           std::pair{kUpsertSetting, &upsertSetting_}, std::pair{kInsertScore, &insertScore_},
-                           std::pair{kTrimScores, &trimScores_}}) {
-      rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr);
-      if (rc != SQLITE_OK) return fail(rc, "unusable tables: " + error(rc));
-    }
-  }
-
-  // Load everything once; skip (and report) rows that are not what we write.
-  int badRows = 0;
-  std::string firstBad;
-  auto bad = [&](const std::string& key) {
-    if (badRows++ == 0) firstBad = key;
-  };
-  rc = query("SELECT key, type, value FROM kv", [&](sqlite3_stmt* st) {
-    std::string key = columnString(st, 0);
-    const std::string type = columnString(st, 1);
-    const std::optional<int32_t> value = columnInt32(st, 2);
-    if (!value || (type != "int" && type != "bool")) return bad(key);
-    const ValueType t = type == "bool" ? ValueType::Bool : ValueType::Int;
-    kv_.insert_or_assign(std::move(key), Entry{t, t == ValueType::Bool ? int32_t{*value != 0} : *value});
-  });
-  if (rc != SQLITE_OK) return fail(rc, "unusable tables: " + error(rc));
-  rc = query("SELECT key, value FROM settings", [&](sqlite3_stmt* st) {
-    std::string key = columnString(st, 0);
-    const std::optional<int32_t> value = columnInt32(st, 1);
-    if (!value) return bad(key);
-    settings_.insert_or_assign(std::move(key), *value);
-  });
-  if (rc != SQLITE_OK) return fail(rc, "unusable tables: " + error(rc));
-  // A read-only file of version 1 has no scores table yet: it simply has no scores.
-  bool hasScores = false;
-  rc = query("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = 'scores'",
-             [&](sqlite3_stmt*) { hasScores = true; });
-  if (rc != SQLITE_OK) return fail(rc, "unusable tables: " + error(rc));
-  if (hasScores) {
-    rc = query("SELECT board, score, at FROM scores ORDER BY rowid", [&](sqlite3_stmt* st) {
-      std::string board = columnString(st, 0);
-      if (sqlite3_column_type(st, 1) != SQLITE_INTEGER || sqlite3_column_type(st, 2) != SQLITE_INTEGER)
-        return bad(board);
-      scores_[std::move(board)].push_back({sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2)});
     });
-    if (rc != SQLITE_OK) return fail(rc, "unusable tables: " + error(rc));
-    for (auto& [board, list] : scores_) {
-      std::stable_sort(list.begin(), list.end(), scoreBefore);
-      if (list.size() > kScoresKept) list.resize(kScoresKept);
+  }
+  if (rc != SQLITE_OK) return fail(rc);
+  const bool empty = !hasKv && !hasSettings && !hasScores && otherTable.empty();
+  const bool marked = applicationId == kApplicationId;
+  if (!marked && applicationId != 0)
+    return {Attempt::Foreign,
+            "not a save of this game (application id " + std::to_string(applicationId) + "); left as it is"};
+  if (!marked && !empty && (!hasKv || !hasSettings || !otherTable.empty()))
+    return {Attempt::Foreign, "not a save of this game (it holds the table \"" +
+                                  (otherTable.empty() ? std::string(hasKv ? "kv" : "settings") : otherTable) +
+                                  "\"); left as it is"};
+  if (marked && !empty && (!hasKv || !hasSettings)) return {Attempt::Damaged, "our tables are missing"};
+  if (!empty) {
+    // Our tables must have our columns: broken in a marked file, another program's otherwise.
+    for (const char* sql : {"SELECT key, type, value FROM kv", "SELECT key, value FROM settings",
+                            hasScores ? "SELECT board, score, at FROM scores" : nullptr}) {
+      if (!sql) continue;
+      sqlite3_stmt* st = nullptr;
+      rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
+      const std::string why = rc == SQLITE_OK ? std::string() : describe(db_, rc);
+      sqlite3_finalize(st);
+      if (rc == SQLITE_OK) continue;
+      if ((rc & 0xff) != SQLITE_ERROR) return fail(rc);
+      if (marked) return {Attempt::Damaged, "our tables are broken: " + why};
+      return {Attempt::Foreign, "not a save of this game (its tables differ: " + why + "); left as it is"};
     }
   }
-  if (badRows > 0) {
-    logWarning("storage: " + file_.string() + " has " + std::to_string(badRows) +
-               " unreadable value(s), first under key \"" + firstBad + "\"; they read as absent");
+
+  if (!known_) {
+    // Load everything once; skip (and report) rows that are not what we write.
+    Loaded loaded;
+    int badRows = 0;
+    std::string firstBad;
+    auto bad = [&](const std::string& key) {
+      if (badRows++ == 0) firstBad = key;
+    };
+    if (!empty) {
+      rc = query("SELECT key, type, value FROM kv", [&](sqlite3_stmt* st) {
+        std::string key = columnString(st, 0);
+        const std::string type = columnString(st, 1);
+        const std::optional<int32_t> value = columnInt32(st, 2);
+        if (!value || (type != "int" && type != "bool")) return bad(key);
+        const ValueType t = type == "bool" ? ValueType::Bool : ValueType::Int;
+        loaded.kv.insert_or_assign(std::move(key),
+                                   Entry{t, t == ValueType::Bool ? int32_t{*value != 0} : *value});
+      });
+      if (rc != SQLITE_OK) return fail(rc);
+      rc = query("SELECT key, value FROM settings", [&](sqlite3_stmt* st) {
+        std::string key = columnString(st, 0);
+        const std::optional<int32_t> value = columnInt32(st, 1);
+        if (!value) return bad(key);
+        loaded.settings.insert_or_assign(std::move(key), *value);
+      });
+      if (rc != SQLITE_OK) return fail(rc);
+    }
+    // A file of version 1 has no scores table yet: it simply has no scores.
+    if (hasScores) {
+      rc = query("SELECT board, score, at FROM scores ORDER BY rowid", [&](sqlite3_stmt* st) {
+        std::string board = columnString(st, 0);
+        if (sqlite3_column_type(st, 1) != SQLITE_INTEGER || sqlite3_column_type(st, 2) != SQLITE_INTEGER)
+          return bad(board);
+        loaded.scores[std::move(board)].push_back({sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2)});
+      });
+      if (rc != SQLITE_OK) return fail(rc);
+    }
+    if (badRows > 0) {
+      logWarning("storage: " + file_.string() + " has " + std::to_string(badRows) +
+                 " unreadable value(s), first under key \"" + printable(firstBad) +
+                 "\"; they read as absent");
+    }
+    takeLoaded(loaded);
   }
 
-  if (readOnly) {
-    closeDb();
-    return {OpenResult::ReadOnly, {}};
-  }
-  return {OpenResult::Ok, {}};
+  if (sqlite3_db_readonly(db_, "main") == 1) return {Attempt::Unavailable, "the file is read-only"};
+  return prepareForWriting(empty ? 0 : version, applicationId);
 }
 
-bool Storage::write(sqlite3_stmt* st, std::string_view key, const char* type, const int32_t* value,
-                    std::string_view what) {
-  if (!db_) return true;  // in memory: there is no disk to disagree with
-  int rc = SQLITE_OK;
-  if (key.size() > static_cast<size_t>(INT_MAX)) {
-    rc = SQLITE_TOOBIG;
-  } else {
-    // Keys and values only ever travel as bound parameters. SQLITE_STATIC: the key outlives the
-    // step, and the bindings are cleared before returning.
-    int index = 1;
-    rc = sqlite3_bind_text(st, index++, key.data() ? key.data() : "", static_cast<int>(key.size()),
-                           SQLITE_STATIC);
-    if (rc == SQLITE_OK && type) rc = sqlite3_bind_text(st, index++, type, -1, SQLITE_STATIC);
-    if (rc == SQLITE_OK && value) rc = sqlite3_bind_int(st, index++, *value);
-    if (rc == SQLITE_OK) {
-      rc = sqlite3_step(st);
-      if (rc == SQLITE_DONE) rc = SQLITE_OK;
+Storage::Attempt Storage::prepareForWriting(int version, int32_t applicationId) {
+  auto fail = [this](int code) {
+    const std::string what = describe(db_, code);
+    if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return Attempt{isDamage(code) ? Attempt::Damaged : Attempt::Unavailable, what};
+  };
+  auto exec = [this](const std::string& sql) {
+    return sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+  };
+  // DELETE journal + EXTRA: FULL syncs the journal and the file but not the folder after the
+  // journal is unlinked (the commit point), so a power cut could bring the journal back and undo
+  // the save; EXTRA syncs the folder too. One save costs a few fsyncs; saves are rare.
+  std::string mode;
+  {
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA journal_mode = DELETE", -1, &st, nullptr);
+    if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW) {
+      mode = columnString(st, 0);
+      rc = SQLITE_OK;
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_OK) return fail(rc);
+  }
+  if (mode != "delete") logWarning("storage: " + file_.string() + " stays in journal mode " + mode);
+  if (int rc = exec("PRAGMA synchronous = EXTRA"); rc != SQLITE_OK) return fail(rc);
+
+  if (version > kSchemaVersion) {
+    logWarning("storage: " + file_.string() + " has format " + std::to_string(version) +
+               ", newer than this game's " + std::to_string(kSchemaVersion) + "; using what it knows");
+  }
+  // The whole upgrade (or the first schema) and the mark are one transaction: when it fails, the
+  // file stays as it was.
+  if (version < kSchemaVersion || applicationId != kApplicationId) {
+    std::string sql = "BEGIN IMMEDIATE;";
+    if (version < 1) sql += kCreateKvAndSettings;
+    if (version < 2) sql += kCreateScores;
+    if (version < kSchemaVersion) sql += "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
+    if (applicationId != kApplicationId)
+      sql += "PRAGMA application_id = " + std::to_string(kApplicationId) + ";";
+    sql += "COMMIT;";
+    if (int rc = exec(sql); rc != SQLITE_OK) return fail(rc);
+  }
+
+  for (auto [sql, st] : {std::pair{kUpsertKv, &upsertKv_}, std::pair{kDeleteKv, &deleteKv_},
+                         std::pair{kUpsertSetting, &upsertSetting_}, std::pair{kInsertScore, &insertScore_},
+                         std::pair{kTrimScores, &trimScores_}}) {
+    int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr);
+    if (rc == SQLITE_OK) continue;
+    if ((rc & 0xff) == SQLITE_ERROR) return {Attempt::Damaged, "our tables are broken: " + describe(db_, rc)};
+    return fail(rc);
+  }
+  return {};
+}
+
+void Storage::takeLoaded(Loaded& loaded) {
+  // Saves made while the file could not be read lose to what the file holds: they were made on
+  // a copy that did not know it. Those the file has no value for stay, to be written.
+  for (auto& [key, e] : loaded.kv) {
+    dirtyKv_.erase(key);
+    kv_.insert_or_assign(key, e);
+  }
+  for (auto& [key, v] : loaded.settings) {
+    dirtySettings_.erase(key);
+    settings_.insert_or_assign(key, v);
+  }
+  for (auto& [board, list] : loaded.scores) {
+    std::vector<ScoreEntry>& mine = scores_[board];
+    list.insert(list.end(), mine.begin(), mine.end());
+    std::stable_sort(list.begin(), list.end(), scoreBefore);
+    if (list.size() > kScoresKept) list.resize(kScoresKept);
+    mine = std::move(list);
+  }
+  known_ = true;
+  ++loads_;
+}
+
+void Storage::flush(std::string_view what, std::string_view key) {
+  if (mode_ == Mode::Memory) return;
+  if (dirtyKv_.empty() && dirtySettings_.empty() && pendingScores_.empty()) return;
+  if (mode_ != Mode::Disk || !db_) {
+    logError("storage: could not " + std::string(what) + (key.empty() ? "" : " \"" + printable(key) + "\"") +
+             " in " + file_.string() + " (" + (problem_ ? problem_->what : std::string("not open")) +
+             "); kept in memory, the file is tried again at the next save");
+    return;
+  }
+  int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  for (auto it = dirtyKv_.begin(); rc == SQLITE_OK && it != dirtyKv_.end(); ++it) {
+    auto e = kv_.find(*it);
+    sqlite3_stmt* st = e == kv_.end() ? deleteKv_ : upsertKv_;
+    rc = bindText(st, 1, *it);
+    if (rc == SQLITE_OK && e != kv_.end()) {
+      rc = sqlite3_bind_text(st, 2, e->second.type == ValueType::Bool ? "bool" : "int", -1, SQLITE_STATIC);
+      if (rc == SQLITE_OK) rc = sqlite3_bind_int(st, 3, e->second.value);
+    }
+    if (rc == SQLITE_OK) rc = stepDone(st);
+    resetStatement(st);
+  }
+  for (auto it = dirtySettings_.begin(); rc == SQLITE_OK && it != dirtySettings_.end(); ++it) {
+    rc = bindText(upsertSetting_, 1, *it);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsertSetting_, 2, settings_.find(*it)->second);
+    if (rc == SQLITE_OK) rc = stepDone(upsertSetting_);
+    resetStatement(upsertSetting_);
+  }
+  for (auto it = pendingScores_.begin(); rc == SQLITE_OK && it != pendingScores_.end(); ++it) {
+    rc = bindText(insertScore_, 1, it->first);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(insertScore_, 2, it->second.score);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int64(insertScore_, 3, it->second.at);
+    if (rc == SQLITE_OK) rc = stepDone(insertScore_);
+    resetStatement(insertScore_);
+    // Each board is trimmed to its top once its last new score is in.
+    const bool lastOfBoard =
+        std::none_of(it + 1, pendingScores_.end(), [&](const auto& p) { return p.first == it->first; });
+    if (rc == SQLITE_OK && lastOfBoard) {
+      rc = bindText(trimScores_, 1, it->first);
+      if (rc == SQLITE_OK) rc = sqlite3_bind_int64(trimScores_, 2, static_cast<sqlite3_int64>(kScoresKept));
+      if (rc == SQLITE_OK) rc = stepDone(trimScores_);
+      resetStatement(trimScores_);
     }
   }
-  const std::string message = rc == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
-  sqlite3_reset(st);
-  sqlite3_clear_bindings(st);
-  if (rc == SQLITE_OK) return true;
-  // A failed autocommit statement is rolled back by SQLite; make sure no transaction lingers.
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) {
+    dirtyKv_.clear();
+    dirtySettings_.clear();
+    pendingScores_.clear();
+    return;
+  }
+  const std::string why = describe(db_, rc);
   if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  logError("storage: could not " + std::string(what) + " \"" + std::string(key) + "\" in " + file_.string() +
-           " (" + message + ", code " + std::to_string(rc) + "); the stored value is unchanged");
-  return false;
+  logError("storage: could not " + std::string(what) + (key.empty() ? "" : " \"" + printable(key) + "\"") +
+           " in " + file_.string() + " (" + why +
+           "); kept in memory, the file is tried again at the next save");
+  closeDb();
+  mode_ = Mode::Retry;
+  problem_ = Error{file_.string(), "", why};
 }
 
 void Storage::putEntry(std::string_view key, ValueType type, int32_t value) {
-  if (!write(upsertKv_, key, type == ValueType::Bool ? "bool" : "int", &value, "save")) return;
+  reconnect();
   if (auto it = kv_.find(key); it != kv_.end()) {
     it->second = Entry{type, value};
   } else {
     kv_.emplace(std::string(key), Entry{type, value});
   }
+  if (mode_ == Mode::Memory) return;
+  if (dirtyKv_.find(key) == dirtyKv_.end()) dirtyKv_.emplace(key);
+  flush("save", key);
 }
 
 bool Storage::hasKey(std::string_view key) const { return kv_.find(key) != kv_.end(); }
@@ -453,8 +626,11 @@ bool Storage::loadBool(std::string_view key, bool fallback) const {
 void Storage::saveBool(std::string_view key, bool value) { putEntry(key, ValueType::Bool, value ? 1 : 0); }
 
 void Storage::deleteKey(std::string_view key) {
-  if (!write(deleteKv_, key, nullptr, nullptr, "delete")) return;
+  reconnect();
   if (auto it = kv_.find(key); it != kv_.end()) kv_.erase(it);
+  if (mode_ == Mode::Memory) return;
+  if (dirtyKv_.find(key) == dirtyKv_.end()) dirtyKv_.emplace(key);
+  flush("delete", key);
 }
 
 int32_t Storage::settingInt(std::string_view key, int32_t fallback) const {
@@ -463,45 +639,19 @@ int32_t Storage::settingInt(std::string_view key, int32_t fallback) const {
 }
 
 void Storage::setSettingInt(std::string_view key, int32_t value) {
-  if (!write(upsertSetting_, key, nullptr, &value, "save the setting")) return;
+  reconnect();
   if (auto it = settings_.find(key); it != settings_.end()) {
     it->second = value;
   } else {
     settings_.emplace(std::string(key), value);
   }
-}
-
-bool Storage::writeScore(std::string_view board, int64_t score, int64_t at) {
-  if (!db_) return true;
-  int rc = board.size() > static_cast<size_t>(INT_MAX) ? SQLITE_TOOBIG : SQLITE_OK;
-  bool began = false;
-  if (rc == SQLITE_OK) {
-    rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    began = rc == SQLITE_OK;
-  }
-  const char* text = board.data() ? board.data() : "";
-  const int len = static_cast<int>(board.size());
-  if (rc == SQLITE_OK) rc = sqlite3_bind_text(insertScore_, 1, text, len, SQLITE_STATIC);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_int64(insertScore_, 2, score);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_int64(insertScore_, 3, at);
-  if (rc == SQLITE_OK && (rc = sqlite3_step(insertScore_)) == SQLITE_DONE) rc = SQLITE_OK;
-  if (rc == SQLITE_OK) rc = sqlite3_bind_text(trimScores_, 1, text, len, SQLITE_STATIC);
-  if (rc == SQLITE_OK) rc = sqlite3_bind_int64(trimScores_, 2, static_cast<sqlite3_int64>(kScoresKept));
-  if (rc == SQLITE_OK && (rc = sqlite3_step(trimScores_)) == SQLITE_DONE) rc = SQLITE_OK;
-  if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-  const std::string message = rc == SQLITE_OK ? std::string() : sqlite3_errmsg(db_);
-  for (sqlite3_stmt* st : {insertScore_, trimScores_}) {
-    sqlite3_reset(st);
-    sqlite3_clear_bindings(st);
-  }
-  if (rc == SQLITE_OK) return true;
-  if (began && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-  logError("storage: could not save a score of \"" + std::string(board) + "\" in " + file_.string() + " (" +
-           message + ", code " + std::to_string(rc) + "); the stored scores are unchanged");
-  return false;
+  if (mode_ == Mode::Memory) return;
+  if (dirtySettings_.find(key) == dirtySettings_.end()) dirtySettings_.emplace(key);
+  flush("save the setting", key);
 }
 
 bool Storage::addScore(std::string_view board, int64_t score, int64_t at) {
+  reconnect();
   auto it = scores_.find(board);
   const std::vector<ScoreEntry> none;
   const std::vector<ScoreEntry>& list = it == scores_.end() ? none : it->second;
@@ -510,10 +660,12 @@ bool Storage::addScore(std::string_view board, int64_t score, int64_t at) {
   const auto pos = std::upper_bound(list.begin(), list.end(), entry, scoreBefore);
   if (static_cast<size_t>(pos - list.begin()) >= kScoresKept) return false;
   const size_t index = static_cast<size_t>(pos - list.begin());
-  if (!writeScore(board, score, at)) return false;
   std::vector<ScoreEntry>& target = it == scores_.end() ? scores_[std::string(board)] : it->second;
   target.insert(target.begin() + static_cast<std::ptrdiff_t>(index), entry);
   if (target.size() > kScoresKept) target.resize(kScoresKept);
+  if (mode_ == Mode::Memory) return true;
+  pendingScores_.emplace_back(std::string(board), entry);
+  flush("save a score of", board);
   return true;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // The engine's storage: the game's key-value saves and the engine's stored settings, both in one
-// SQLite file, <dir>/orcpass.sqlite. Main loop only (one connection, no locking of our own).
+// SQLite file, <dir>/orcpass.sqlite. Main loop only (one connection). One process per data folder:
+// the app takes a SaveFolderLock (folder_lock.h) before it opens the store.
 //
-// File format (schema version 2, PRAGMA user_version):
+// File format (schema version 2, PRAGMA user_version; PRAGMA application_id kApplicationId):
 //   kv(key TEXT PRIMARY KEY, type TEXT 'int'|'bool', value INTEGER in int32 range)   -- the saves
 //   settings(key TEXT PRIMARY KEY, value INTEGER in int32 range)                     -- the settings
 //   scores(board TEXT, score INTEGER, at INTEGER)          -- the device's leaderboards (version 2)
-// A version 1 file gains the scores table when it is opened.
+// A version 1 file gains the scores table, and a file of ours written before the mark existed gains
+// the mark, in one transaction when it is opened. A file that is neither ours nor empty is another
+// program's: it is read for nothing and never written.
 //
 // Types: every value is stored as an integer; a bool is 0 or 1. The type column only records which
 // save wrote the key (handy when reading a save file by hand). Reads convert instead of failing:
@@ -14,16 +17,22 @@
 // either type. Settings and saves are separate namespaces: a setting never answers hasKey().
 //
 // Reads come from an in-memory copy loaded (and validated) at open, so a read during play never
-// touches the disk and never fails. A save writes the disk first and changes the copy only once
-// the write has committed: a failed write logs an error and the copy still matches the disk.
-// Because of that copy, open one Storage per file: a second one would not see the first's saves.
+// touches the disk and never fails. A save changes the copy, then writes every change not yet on
+// disk in one transaction. Only real damage (not a database, corrupt pages, a failed check, our
+// tables broken) moves a file aside; any other failure (permissions, a locked or full disk, an I/O
+// error) leaves the file exactly as it is: the store runs on in memory, saveProblem() says why, and
+// the next save tries the file again and writes everything it missed.
 #include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/core/error.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -32,11 +41,16 @@ namespace engine {
 
 class Storage {
  public:
-  // Opens (creating if needed) <dir>/orcpass.sqlite. Never fails: a damaged or unreadable file is
-  // moved aside with its -journal/-wal/-shm files (orcpass.sqlite.corrupt-<n>...), a warning naming
-  // it is logged and a fresh save starts. If no file can be written there, the store runs in memory
-  // (an error is logged) and behaves the same for the rest of the run.
+  // 'ORCP': marks a save file as this game's.
+  static constexpr int32_t kApplicationId = 0x4F524350;
+
+  // Opens (creating if needed) <dir>/orcpass.sqlite. Never fails: a damaged file is moved aside
+  // with its -journal/-wal/-shm files (orcpass.sqlite.corrupt-<n>...), a warning naming it is
+  // logged and a fresh save starts; a file that cannot be used for now is loaded if it can be read
+  // and left untouched (see saveProblem()).
   explicit Storage(std::filesystem::path dir);
+  // The same on exactly this file (any name, any folder): the entry point of the open fuzzer.
+  static std::unique_ptr<Storage> openFile(std::filesystem::path file);
   // A store that never touches the disk (tests, and worlds that were given no data folder).
   static std::unique_ptr<Storage> inMemoryStore();
   ~Storage();
@@ -44,10 +58,21 @@ class Storage {
   Storage& operator=(const Storage&) = delete;
 
   const std::filesystem::path& file() const { return file_; }
-  // True when nothing reaches the disk (the file could not be opened for writing).
+  // True while nothing reaches the disk (by design, or because the file cannot be written now).
   bool inMemory() const { return db_ == nullptr; }
+  // Why saves do not reach the file right now; null while they do and for a store kept in memory
+  // by design. The home screen shows it to the player.
+  const Error* saveProblem() const { return problem_ ? &*problem_ : nullptr; }
+  // Tries the file again now when saves are failing (every save does this first). A copy that was
+  // never read from the file (it could not be read at open) is then loaded: what the file holds
+  // wins over what was saved meanwhile, and loads() counts up.
+  void retry();
+  // How often the copy in memory has been filled from the file; a caller that keeps values of its
+  // own reads them again when this changes.
+  int loads() const { return loads_; }
 
-  // Key-value save facility (the game's saves). Every save is durable when it returns.
+  // Key-value save facility (the game's saves). A save is durable when it returns, unless
+  // saveProblem() is set afterwards.
   bool hasKey(std::string_view key) const;
   int32_t loadInt(std::string_view key, int32_t fallback = 0) const;
   void saveInt(std::string_view key, int32_t value);
@@ -66,7 +91,7 @@ class Storage {
     int64_t at = 0;
   };
   static constexpr size_t kScoresKept = 10;
-  // Adds a score; true when it made the board's top (and so is stored, durably, when this returns).
+  // Adds a score; true when it made the board's top (and so is kept, and stored like a save).
   bool addScore(std::string_view board, int64_t score, int64_t at);
   std::vector<ScoreEntry> topScores(std::string_view board) const;
 
@@ -80,21 +105,32 @@ class Storage {
     ValueType type;
     int32_t value;
   };
-  struct OpenResult;
+  // Disk: saves reach the file. Retry: they do not for now; every save tries again. Memory: they
+  // never will in this run (a store in memory by design, or another program's file).
+  enum class Mode : uint8_t { Disk, Retry, Memory };
+  struct Attempt;
+  struct Loaded;
 
   struct MemoryTag {};
   explicit Storage(MemoryTag) {}
-  void open();
-  OpenResult tryOpen();
+  void attach();
+  void reconnect();  // attach() again when saves are failing; what is owed is written by the next flush
+  Attempt tryOpen();
+  Attempt prepareForWriting(int version, int32_t applicationId);
+  void takeLoaded(Loaded& loaded);
   void closeDb();
-  bool write(sqlite3_stmt* stmt, std::string_view key, const char* type, const int32_t* value,
-             std::string_view what);
+  void flush(std::string_view what, std::string_view key);
+  void setProblem(Error e, Mode mode);
   void putEntry(std::string_view key, ValueType type, int32_t value);
-  bool writeScore(std::string_view board, int64_t score, int64_t at);
 
   std::filesystem::path file_;
+  Mode mode_ = Mode::Memory;
+  // The copy holds what the file held (or the file had nothing yet): it may be written back whole.
+  bool known_ = false;
+  int loads_ = 0;
+  std::optional<Error> problem_;
   sqlite3* db_ = nullptr;
-  // Prepared once at open and reused by every save (saves happen during play).
+  // Prepared at open and reused by every save.
   sqlite3_stmt* upsertKv_ = nullptr;
   sqlite3_stmt* deleteKv_ = nullptr;
   sqlite3_stmt* upsertSetting_ = nullptr;
@@ -103,6 +139,10 @@ class Storage {
   std::map<std::string, Entry, std::less<>> kv_;
   std::map<std::string, int32_t, std::less<>> settings_;
   std::map<std::string, std::vector<ScoreEntry>, std::less<>> scores_;
+  // Changes of the copy not yet on disk: a key missing from kv_ is a delete.
+  std::set<std::string, std::less<>> dirtyKv_;
+  std::set<std::string, std::less<>> dirtySettings_;
+  std::vector<std::pair<std::string, ScoreEntry>> pendingScores_;
 };
 
 }  // namespace engine

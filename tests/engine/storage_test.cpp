@@ -74,6 +74,12 @@ std::string readFile(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// True for anything at the path, a dangling symlink too.
+bool present(const fs::path& p) {
+  std::error_code ec;
+  return fs::symlink_status(p, ec).type() != fs::file_type::not_found;
+}
+
 void writeFile(const fs::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << bytes;
@@ -96,6 +102,17 @@ class RawDb {
     }
     sqlite3_finalize(st);
     return n;
+  }
+  // The first column of the first row, when it is an integer.
+  std::optional<long long> scalar(const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    std::optional<long long> v;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) == SQLITE_INTEGER) {
+      v = sqlite3_column_int64(st, 0);
+    }
+    sqlite3_finalize(st);
+    return v;
   }
 
  private:
@@ -449,6 +466,12 @@ const Damage kDamages[] = {
        for (size_t i = 16; i < 100; ++i) db[i] = '\x7f';
        writeFile(file, db);
      }},
+    {"OurTablesBroken",
+     [](const fs::path& dir, const fs::path& file) {
+       makeBigStore(dir);
+       RawDb raw(file);
+       ASSERT_EQ(raw.exec("DROP TABLE kv; CREATE TABLE kv(a, b);"), SQLITE_OK);
+     }},
     {"GarbageWithJournal",
      [](const fs::path& dir, const fs::path& file) {
        fs::create_directories(dir);
@@ -457,6 +480,8 @@ const Damage kDamages[] = {
      },
      true},
 };
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
 class StorageDamageTest : public StorageTest, public ::testing::WithParamInterface<Damage> {};
 
@@ -625,6 +650,9 @@ TEST_F(StorageTest, AVersionOneFileGainsTheScoresTable) {
   Storage s(dir());
   EXPECT_EQ(board(s, "b"), (std::vector<std::pair<int64_t, int64_t>>{{12, 3}}));
   EXPECT_EQ(s.loadInt("GoldAmount"), 42);
+  RawDb raw(dbFile());
+  EXPECT_EQ(raw.scalar("PRAGMA user_version"), 2);
+  EXPECT_EQ(raw.scalar("PRAGMA application_id"), Storage::kApplicationId);
 }
 
 TEST_F(StorageTest, ScoresInMemoryKeepTheSameOrder) {
@@ -680,35 +708,103 @@ TEST_F(StorageTest, UnwritableFolderRunsInMemory) {
   EXPECT_FALSE(fs::exists(dbFile()));
 }
 
-TEST_F(StorageTest, ReadOnlyFileIsLoadedAndLeftAlone) {
-  {
-    Storage s(dir());
-    s.saveInt("GoldAmount", 900);
-    s.setSettingInt("KeyMusic", -1);
-  }
-  fs::permissions(dbFile(), fs::perms(0444));
-  fs::permissions(dir(), fs::perms(0555));
-  const std::string before = readFile(dbFile());
-  const fs::path d = dir(), file = dbFile();
+// A good save that cannot be used for now is never taken for damage: it stays byte for byte, the
+// store runs on in memory and says why, and once the cause is gone the next save writes it all.
+struct Obstacle {
+  const char* name;
+  std::function<void(const fs::path& dir, const fs::path& file)> put;
+  std::function<void(const fs::path& dir, const fs::path& file)> lift;
+  bool readable;  // the file's values can still be read while the obstacle is there
+};
+
+const Obstacle kObstacles[] = {
+    {"ReadOnlyFile", [](const fs::path&, const fs::path& f) { fs::permissions(f, fs::perms(0444)); },
+     [](const fs::path&, const fs::path& f) { fs::permissions(f, fs::perms(0644)); }, true},
+    {"ReadOnlyFolder", [](const fs::path& d, const fs::path&) { fs::permissions(d, fs::perms(0555)); },
+     [](const fs::path& d, const fs::path&) { fs::permissions(d, fs::perms(0755)); }, true},
+    {"UnreadableFile", [](const fs::path&, const fs::path& f) { fs::permissions(f, fs::perms::none); },
+     [](const fs::path&, const fs::path& f) { fs::permissions(f, fs::perms(0644)); }, false},
+    {"JournalIsAFolder",
+     [](const fs::path&, const fs::path& f) { fs::create_directory(f.string() + "-journal"); },
+     [](const fs::path&, const fs::path& f) { fs::remove(f.string() + "-journal"); }, false},
+    {"JournalIsASymlinkToAFile",
+     [](const fs::path& d, const fs::path& f) {
+       writeFile(d / "elsewhere", "a file of the player's that must stay as it is");
+       fs::create_symlink(d / "elsewhere", f.string() + "-journal");
+     },
+     [](const fs::path&, const fs::path& f) { fs::remove(f.string() + "-journal"); }, false},
+    {"JournalIsADanglingSymlink",
+     [](const fs::path& d, const fs::path& f) { fs::create_symlink(d / "nowhere", f.string() + "-journal"); },
+     [](const fs::path&, const fs::path& f) { fs::remove(f.string() + "-journal"); }, true},
+};
+
+void PrintTo(const Obstacle& o, std::ostream* os) { *os << o.name; }
+
+class StorageObstacleTest : public StorageTest, public ::testing::WithParamInterface<Obstacle> {};
+
+TEST_P(StorageObstacleTest, LeavesTheFileAloneRunsInMemoryAndWritesOnceItCan) {
+  // The child (never root) owns the folder, so it can put the obstacle there and lift it again.
+  fs::permissions(tmp_.path(), fs::perms(0777));
+  const fs::path d = tmp_.path() / "own-data", file = d / "orcpass.sqlite";
+  const Obstacle& o = GetParam();
   ChildResult child = runInChild([&](ChildChecks& c) {
     c.check(dropRootPrivileges(), "could not become nobody");
-    LogCapture log;
-    Storage s(d);
-    c.check(s.inMemory(), "not in memory");
-    c.check(log.contains(file.string() + " is read-only"), "log: " + log.text());
-    c.check(s.loadInt("GoldAmount") == 900, "stored int not loaded");
-    c.check(s.settingInt("KeyMusic", 1) == -1, "stored setting not loaded");
-    s.saveInt("GoldAmount", 1000);
-    c.check(s.loadInt("GoldAmount") == 1000, "save not kept in memory");
+    {
+      Storage s(d);
+      s.saveInt("GoldAmount", 900);
+      s.setSettingInt("KeyMusic", -1);
+      s.addScore("b", 7, 1);
+    }
+    std::error_code ec;
+    const std::string bytes = readFile(file);
+    o.put(d, file);
+    {
+      LogCapture log;
+      Storage s(d);
+      c.check(s.loadInt("GoldAmount", -1) == (o.readable ? 900 : -1), "gold read wrongly");
+      c.check(s.settingInt("KeyMusic", 1) == (o.readable ? -1 : 1), "setting read wrongly");
+      // Some obstacles show only when the first write needs the journal.
+      s.saveInt("GoldAmount", 950);
+      c.check(s.inMemory(), "not in memory");
+      c.check(s.saveProblem() != nullptr, "no problem reported");
+      c.check(!log.contains("damaged"), "taken for damage: " + log.text());
+      c.check(log.contains(file.string()), "the log does not name the file: " + log.text());
+      s.saveBool("u_4", true);
+      c.check(s.loadInt("GoldAmount") == 950 && s.loadBool("u_4"), "saves not kept in memory");
+      c.check(s.saveProblem() != nullptr, "the problem went away by itself");
+      const fs::perms mode = fs::status(file, ec).permissions();
+      fs::permissions(file, fs::perms::owner_read, fs::perm_options::add, ec);
+      c.check(readFile(file) == bytes, "the file changed");
+      fs::permissions(file, mode, ec);
+      for (int n = 1; n <= 2; ++n)
+        c.check(!present(file.string() + ".corrupt-" + std::to_string(n)), "a file was moved aside");
+      if (std::string(o.name) == "JournalIsASymlinkToAFile")
+        c.check(readFile(d / "elsewhere") == "a file of the player's that must stay as it is",
+                "the journal's target changed");
+
+      o.lift(d, file);
+      s.saveInt("Best_Score", 3000);
+      c.check(!s.inMemory(), "still in memory once the obstacle is gone: " + log.text());
+      c.check(s.saveProblem() == nullptr, "the problem stays");
+      // Read at last: what the file held wins over what was saved without knowing it.
+      c.check(s.loadInt("GoldAmount") == (o.readable ? 950 : 900), "gold after the obstacle");
+    }
+    Storage again(d);
+    c.check(!again.inMemory() && again.saveProblem() == nullptr, "reopening fails");
+    c.check(again.loadInt("GoldAmount") == (o.readable ? 950 : 900), "gold on disk");
+    c.check(again.loadBool("u_4"), "a save made in memory was not written");
+    c.check(again.loadInt("Best_Score") == 3000, "the last save was not written");
+    c.check(again.settingInt("KeyMusic", 1) == -1, "the setting was lost");
+    c.check(again.topScores("b").size() == 1, "the score was lost");
   });
   EXPECT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0) << child.status;
   EXPECT_EQ(child.failures, "");
-  EXPECT_EQ(readFile(dbFile()), before);
-  EXPECT_FALSE(fs::exists(aside(1)));
 }
 
-TEST_F(StorageTest, WriteFailingMidRunKeepsTheStoredValue) {
-  fs::create_directories(dir());
+INSTANTIATE_TEST_SUITE_P(Storage, StorageObstacleTest, ::testing::ValuesIn(kObstacles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StorageTest, WriteFailingMidRunIsKeptInMemoryAndWrittenLater) {
   fs::permissions(tmp_.path(), fs::perms(0777));  // the child (nobody) owns what it makes below
   const fs::path d = tmp_.path() / "nobody-data";
   ChildResult child = runInChild([&](ChildChecks& c) {
@@ -728,23 +824,29 @@ TEST_F(StorageTest, WriteFailingMidRunKeepsTheStoredValue) {
     s.setSettingInt("KeySound", -1);
     c.check(log.contains("could not save \"GoldAmount\""), "no error for the save: " + log.text());
     c.check(log.contains("could not delete \"u_2\""), "no error for the delete: " + log.text());
-    c.check(log.contains("KeySound"), "no error for the setting: " + log.text());
-    c.check(s.loadInt("GoldAmount") == 10, "memory disagrees with the disk (int)");
-    c.check(s.loadBool("u_2"), "memory disagrees with the disk (delete)");
-    c.check(s.settingInt("KeySound", 0) == 1, "memory disagrees with the disk (setting)");
+    c.check(log.contains("\"KeySound\""), "no error for the setting: " + log.text());
+    c.check(s.saveProblem() != nullptr, "no problem reported");
+    c.check(s.loadInt("GoldAmount") == 20, "the game does not go on with its save (int)");
+    c.check(!s.hasKey("u_2"), "the game does not go on with its save (delete)");
+    c.check(s.settingInt("KeySound", 0) == -1, "the game does not go on with its save (setting)");
+    {
+      RawDb raw(d / "orcpass.sqlite");
+      c.check(raw.scalar("SELECT value FROM kv WHERE key = 'GoldAmount'") == 10, "the disk changed");
+    }
     fs::permissions(d, fs::perms(0755), ec);
-    s.saveInt("GoldAmount", 30);
-    c.check(s.loadInt("GoldAmount") == 30, "save after recovery");
+    s.saveInt("Best_Score", 30);
+    c.check(s.saveProblem() == nullptr, "the problem stays after recovery");
   });
   EXPECT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0) << child.status;
   EXPECT_EQ(child.failures, "");
   Storage s(d);
-  EXPECT_EQ(s.loadInt("GoldAmount"), 30);
-  EXPECT_TRUE(s.loadBool("u_2"));
-  EXPECT_EQ(s.settingInt("KeySound", 0), 1);
+  EXPECT_EQ(s.loadInt("GoldAmount"), 20);
+  EXPECT_FALSE(s.hasKey("u_2"));
+  EXPECT_EQ(s.settingInt("KeySound", 0), -1);
+  EXPECT_EQ(s.loadInt("Best_Score"), 30);
 }
 
-TEST_F(StorageTest, SaveBlockedByAnotherProgramsLockFailsLoudly) {
+TEST_F(StorageTest, SaveBlockedByAnotherProgramsLockIsWrittenAtTheNextSave) {
   Storage s(dir());
   s.saveInt("GoldAmount", 10);
   s.setSettingInt("KeySound", 1);
@@ -756,14 +858,232 @@ TEST_F(StorageTest, SaveBlockedByAnotherProgramsLockFailsLoudly) {
     s.setSettingInt("KeySound", -1);
     EXPECT_TRUE(log.contains("could not save \"GoldAmount\"")) << log.text();
     EXPECT_TRUE(log.contains("\"KeySound\"")) << log.text();
-    EXPECT_EQ(s.loadInt("GoldAmount"), 10);
-    EXPECT_EQ(s.settingInt("KeySound", 0), 1);
+    EXPECT_TRUE(log.contains("locked")) << log.text();
+    EXPECT_EQ(s.loadInt("GoldAmount"), 20);
+    EXPECT_EQ(s.settingInt("KeySound", 0), -1);
+    ASSERT_NE(s.saveProblem(), nullptr);
+    EXPECT_NE(s.saveProblem()->message().find("locked"), std::string::npos);
     other.exec("ROLLBACK");
   }
-  s.saveInt("GoldAmount", 30);
+  s.saveInt("Best_Score", 30);
+  EXPECT_EQ(s.saveProblem(), nullptr);
   Storage again(dir());
-  EXPECT_EQ(again.loadInt("GoldAmount"), 30);
-  EXPECT_EQ(again.settingInt("KeySound", 0), 1);
+  EXPECT_EQ(again.loadInt("GoldAmount"), 20);
+  EXPECT_EQ(again.settingInt("KeySound", 0), -1);
+  EXPECT_EQ(again.loadInt("Best_Score"), 30);
+}
+
+// --- a full disk, through a file system whose writes fail on demand --------------------------
+
+// Wraps the default VFS: while `full` is set, every write says the disk is full.
+struct FullDiskVfs {
+  static inline bool full = false;
+  static inline sqlite3_vfs* real = nullptr;
+  static inline sqlite3_vfs vfs{};
+  static inline sqlite3_io_methods methods{};
+  struct File {
+    sqlite3_file base;
+    sqlite3_file* real;
+  };
+  static sqlite3_file* inner(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+  static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
+    File* file = reinterpret_cast<File*>(f);
+    file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+    file->base.pMethods = nullptr;
+    const int rc = real->xOpen(real, name, file->real, flags, outFlags);
+    if (file->real->pMethods) file->base.pMethods = &methods;
+    return rc;
+  }
+
+  FullDiskVfs() {
+    real = sqlite3_vfs_find(nullptr);
+    vfs = *real;
+    vfs.zName = "full-disk";
+    vfs.szOsFile = static_cast<int>(sizeof(File)) + real->szOsFile;
+    vfs.xOpen = open;
+    methods.iVersion = 1;
+    methods.xClose = [](sqlite3_file* f) { return inner(f)->pMethods->xClose(inner(f)); };
+    methods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) {
+      return inner(f)->pMethods->xRead(inner(f), b, n, at);
+    };
+    methods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
+      return full ? SQLITE_FULL : inner(f)->pMethods->xWrite(inner(f), b, n, at);
+    };
+    methods.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) {
+      return inner(f)->pMethods->xTruncate(inner(f), n);
+    };
+    methods.xSync = [](sqlite3_file* f, int flags) { return inner(f)->pMethods->xSync(inner(f), flags); };
+    methods.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) {
+      return inner(f)->pMethods->xFileSize(inner(f), n);
+    };
+    methods.xLock = [](sqlite3_file* f, int l) { return inner(f)->pMethods->xLock(inner(f), l); };
+    methods.xUnlock = [](sqlite3_file* f, int l) { return inner(f)->pMethods->xUnlock(inner(f), l); };
+    methods.xCheckReservedLock = [](sqlite3_file* f, int* r) {
+      return inner(f)->pMethods->xCheckReservedLock(inner(f), r);
+    };
+    methods.xFileControl = [](sqlite3_file* f, int op, void* arg) {
+      return inner(f)->pMethods->xFileControl(inner(f), op, arg);
+    };
+    methods.xSectorSize = [](sqlite3_file* f) { return inner(f)->pMethods->xSectorSize(inner(f)); };
+    methods.xDeviceCharacteristics = [](sqlite3_file* f) {
+      return inner(f)->pMethods->xDeviceCharacteristics(inner(f));
+    };
+    sqlite3_vfs_register(&vfs, 1);
+  }
+  ~FullDiskVfs() {
+    full = false;
+    sqlite3_vfs_unregister(&vfs);
+  }
+};
+
+void writeVersionOneFile(const fs::path& dir, const fs::path& file) {
+  fs::create_directories(dir);
+  RawDb raw(file);
+  ASSERT_EQ(
+      raw.exec("CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value INTEGER NOT NULL)"
+               " WITHOUT ROWID;"
+               "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+               "INSERT INTO kv VALUES('GoldAmount', 'int', 42);"
+               "PRAGMA user_version = 1;"),
+      SQLITE_OK);
+}
+
+TEST_F(StorageTest, FullDiskDuringTheUpgradeLeavesTheOldFileAsItWas) {
+  writeVersionOneFile(dir(), dbFile());
+  if (HasFatalFailure()) return;
+  const std::string before = readFile(dbFile());
+  FullDiskVfs disk;
+  FullDiskVfs::full = true;
+  {
+    LogCapture log;
+    Storage s(dir());
+    EXPECT_FALSE(log.contains("damaged")) << log.text();
+    EXPECT_TRUE(log.contains("full")) << log.text();
+    EXPECT_TRUE(s.inMemory());
+    ASSERT_NE(s.saveProblem(), nullptr);
+    EXPECT_EQ(s.loadInt("GoldAmount"), 42);
+    s.saveInt("GoldAmount", 50);
+    EXPECT_EQ(s.loadInt("GoldAmount"), 50);
+    EXPECT_EQ(readFile(dbFile()), before);
+    EXPECT_FALSE(present(dbFile().string() + "-journal"));
+    EXPECT_FALSE(present(aside(1)));
+
+    FullDiskVfs::full = false;
+    s.saveInt("Best_Score", 4003);
+    EXPECT_EQ(s.saveProblem(), nullptr);
+  }
+  Storage s(dir());
+  EXPECT_EQ(s.loadInt("GoldAmount"), 50);
+  EXPECT_EQ(s.loadInt("Best_Score"), 4003);
+  RawDb raw(dbFile());
+  EXPECT_EQ(raw.scalar("PRAGMA user_version"), 2);
+  EXPECT_EQ(raw.scalar("PRAGMA application_id"), Storage::kApplicationId);
+  EXPECT_EQ(raw.count("scores"), 0);
+}
+
+TEST_F(StorageTest, FullDiskOnAFreshFolderLeavesNoHalfMadeSave) {
+  FullDiskVfs disk;
+  FullDiskVfs::full = true;
+  {
+    Storage s(dir());
+    EXPECT_TRUE(s.inMemory());
+    s.saveInt("GoldAmount", 5);
+  }
+  FullDiskVfs::full = false;
+  // Whatever was left (at most an empty file) opens as a fresh save, not as damage.
+  LogCapture log;
+  Storage s(dir());
+  EXPECT_FALSE(log.contains("damaged")) << log.text();
+  EXPECT_FALSE(s.inMemory());
+  EXPECT_FALSE(present(aside(1)));
+  s.saveInt("GoldAmount", 6);
+  Storage again(dir());
+  EXPECT_EQ(again.loadInt("GoldAmount"), 6);
+}
+
+// --- files that are not ours -----------------------------------------------------------------------
+
+struct ForeignFile {
+  const char* name;
+  const char* sql;
+};
+
+const ForeignFile kForeignFiles[] = {
+    {"OtherTables", "CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('buy milk');"},
+    {"OurTablesAndMore",
+     "CREATE TABLE kv(key TEXT PRIMARY KEY, type TEXT, value INTEGER);"
+     "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER); CREATE TABLE contacts(name TEXT);"},
+    {"OurNamesOtherColumns", "CREATE TABLE kv(a, b); CREATE TABLE settings(c); INSERT INTO kv VALUES(1, 2);"},
+    {"AnotherProgramsMark",
+     "CREATE TABLE kv(key TEXT PRIMARY KEY, type TEXT, value INTEGER);"
+     "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER); PRAGMA application_id = 1234;"},
+    {"OnlyAView", "CREATE VIEW v AS SELECT 1;"},
+};
+
+void PrintTo(const ForeignFile& f, std::ostream* os) { *os << f.name; }
+
+class StorageForeignTest : public StorageTest, public ::testing::WithParamInterface<ForeignFile> {};
+
+TEST_P(StorageForeignTest, IsNeverWrittenNorMovedAside) {
+  fs::create_directories(dir());
+  {
+    RawDb raw(dbFile());
+    ASSERT_EQ(raw.exec(GetParam().sql), SQLITE_OK);
+  }
+  const std::string before = readFile(dbFile());
+  {
+    LogCapture log;
+    Storage s(dir());
+    EXPECT_TRUE(log.contains("not a save of this game")) << log.text();
+    EXPECT_FALSE(log.contains("damaged")) << log.text();
+    EXPECT_TRUE(s.inMemory());
+    ASSERT_NE(s.saveProblem(), nullptr);
+    s.saveInt("GoldAmount", 12);
+    s.setSettingInt("KeySound", -1);
+    s.addScore("b", 1, 1);
+    EXPECT_EQ(s.loadInt("GoldAmount"), 12);
+    s.retry();
+    EXPECT_TRUE(s.inMemory());
+  }
+  EXPECT_EQ(readFile(dbFile()), before);
+  EXPECT_FALSE(present(aside(1)));
+  EXPECT_FALSE(present(dbFile().string() + "-journal"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Storage, StorageForeignTest, ::testing::ValuesIn(kForeignFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StorageTest, OurFileFromBeforeTheMarkGetsItAndAFreshOneIsMarked) {
+  {
+    Storage s(dir());
+    s.saveInt("GoldAmount", 1);
+  }
+  {
+    RawDb raw(dbFile());
+    EXPECT_EQ(raw.scalar("PRAGMA application_id"), Storage::kApplicationId);
+    ASSERT_EQ(raw.exec("PRAGMA application_id = 0"), SQLITE_OK);
+  }
+  {
+    LogCapture log;
+    Storage s(dir());
+    EXPECT_EQ(log.text(), "");
+    EXPECT_FALSE(s.inMemory());
+    EXPECT_EQ(s.loadInt("GoldAmount"), 1);
+  }
+  RawDb raw(dbFile());
+  EXPECT_EQ(raw.scalar("PRAGMA application_id"), Storage::kApplicationId);
+}
+
+TEST_F(StorageTest, OpenFileTakesAnyNameAndAMissingFolder) {
+  const fs::path file = tmp_.path() / "deep" / "er" / "any-name.db";
+  {
+    auto s = Storage::openFile(file);
+    EXPECT_EQ(s->file(), file);
+    EXPECT_FALSE(s->inMemory());
+    s->saveInt("GoldAmount", 8);
+  }
+  EXPECT_EQ(Storage::openFile(file)->loadInt("GoldAmount"), 8);
 }
 
 TEST_F(StorageTest, FileLockedAtOpenIsNotTakenForDamaged) {
