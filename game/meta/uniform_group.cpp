@@ -1,6 +1,8 @@
 #include "game/meta/uniform_group.h"
 
+#include "engine/core/error.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/storage/storage.h"
 #include "game/meta/uniform_panel.h"
@@ -9,6 +11,21 @@ namespace {
 
 bool isTop(int32_t code) { return code >= 0 && code <= 99; }
 bool isBottom(int32_t code) { return code >= 100; }
+
+// The stored choice, when it is one of the seven uniforms of its kind; otherwise the first one,
+// with a line naming the file and key (the file keeps its value until the next choice).
+int32_t storedUniform(const engine::Storage& saves, const char* key, UniformCodeNo first) {
+  const int32_t base = static_cast<int32_t>(first);
+  if (!saves.hasKey(key)) return base;
+  const int32_t v = saves.loadInt(key);
+  if (v >= base && v <= base + 6) return v;
+  engine::logWarning(engine::Error{saves.file().string(), std::string("key \"") + key + "\"",
+                                   "stored uniform " + std::to_string(v) + " is not one of " +
+                                       std::to_string(base) + ".." + std::to_string(base + 6) + "; read as " +
+                                       std::to_string(base)}
+                         .message());
+  return base;
+}
 
 void show(engine::GameObject* g, bool on) {
   if (g && g->activeSelf() != on) g->setActive(on);
@@ -31,14 +48,12 @@ void UniformGroupCS::onEnable() {
 
 int32_t UniformGroupCS::TakeSelectedTopUniformNo() const {
   engine::Storage& saves = engine::World::current().storage();
-  if (!saves.hasKey(SELECTED_TOP_U_KEY)) return static_cast<int32_t>(UniformCodeNo::Top_0);
-  return saves.loadInt(SELECTED_TOP_U_KEY);
+  return storedUniform(saves, SELECTED_TOP_U_KEY, UniformCodeNo::Top_0);
 }
 
 int32_t UniformGroupCS::TakeSelectedBottumUniformNo() const {
   engine::Storage& saves = engine::World::current().storage();
-  if (!saves.hasKey(SELECTED_BOTTUM_U_KEY)) return static_cast<int32_t>(UniformCodeNo::Bottum_0);
-  return saves.loadInt(SELECTED_BOTTUM_U_KEY);
+  return storedUniform(saves, SELECTED_BOTTUM_U_KEY, UniformCodeNo::Bottum_0);
 }
 
 int32_t UniformGroupCS::TakeUniformCapacity(UniformCodeNo codeNo) const {

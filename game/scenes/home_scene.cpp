@@ -4,6 +4,7 @@
 #include "engine/ui/ui.h"
 #include "game/match/game_events.h"
 #include "game/meta/main_scene.h"
+#include "game/meta/save_warning.h"
 #include "game/meta/setting.h"
 #include "game/meta/uniform_group.h"
 #include "game/scenes/ui_build.h"
@@ -107,6 +108,11 @@ void buildHomeScene(World& w) {
   auto& title = uiText(uiNode(w, "Title", m, Vec2(0.5f, 1.0f), Vec2(0.0f, -70.0f), Vec2(600.0f, 90.0f)),
                        "ORC PASS", 72, colour::gold);
   title.bold = true;
+  // Under the title: said only while progress cannot reach the save file.
+  GameObject& warningGo =
+      uiNode(w, "SaveWarning", m, Vec2(0.5f, 1.0f), Vec2(0.0f, -135.0f), Vec2(1240.0f, 40.0f));
+  auto& warning = warningGo.addComponent<SaveWarningCS>();
+  warning.ui_text = &uiText(warningGo, "", 22, Vec4(1.0f, 0.55f, 0.35f, 1.0f));
 
   // The level to play, between two arrows.
   GameObject& lvBox = uiNode(w, "LevelChoice", m, Vec2(0.5f, 0.5f), Vec2(0.0f, 40.0f), Vec2(360.0f, 110.0f));

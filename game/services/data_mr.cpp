@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/error.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/storage/storage.h"
 
@@ -11,6 +13,22 @@ DataMr* DataMr::s_Instance = nullptr;
 
 namespace {
 engine::Storage& store() { return engine::World::current().storage(); }
+
+// A stored value outside what the game can ever write (a file edited by hand, or damaged in a way
+// SQLite cannot see) is brought into range, and said so: the file keeps it until the next save.
+int32_t loadInRange(const engine::Storage& s, const char* key, int32_t lo, int32_t hi) {
+  if (!s.hasKey(key)) return 0;
+  const int32_t v = s.loadInt(key);
+  const int32_t in = std::clamp(v, lo, hi);
+  if (in != v) {
+    engine::logWarning(engine::Error{s.file().string(), std::string("key \"") + key + "\"",
+                                     "stored value " + std::to_string(v) + " is outside " +
+                                         std::to_string(lo) + ".." + std::to_string(hi) + "; read as " +
+                                         std::to_string(in)}
+                           .message());
+  }
+  return in;
+}
 }  // namespace
 
 void DataMr::awake() {
@@ -30,14 +48,29 @@ void DataMr::onDestroy() {
 
 void DataMr::LoadStoredValues() {
   if (_isLoaded) return;
-  engine::Storage& s = store();
-  if (s.hasKey(Key_GoldAmount)) _goldAmount = s.loadInt(Key_GoldAmount);
-  if (s.hasKey(Key_BestScore)) _bestScore = s.loadInt(Key_BestScore);
-  if (s.hasKey(Key_maxClearedLv)) _clearedMaxLv = s.loadInt(Key_maxClearedLv);
+  ReadStore();
   _isLoaded = true;
 }
 
+void DataMr::ReadStore() {
+  const engine::Storage& s = store();
+  constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+  _goldAmount = loadInRange(s, Key_GoldAmount, 0, kMax);
+  _bestScore = loadInRange(s, Key_BestScore, 0, kMax);
+  _clearedMaxLv = loadInRange(s, Key_maxClearedLv, 0, LIMIT_LEVEL);
+  _storeLoads = s.loads();
+}
+
+void DataMr::SyncWithStore() {
+  // A store that could not read its file at start reads it once it can; its values win over
+  // what this run counted without them.
+  engine::Storage& s = store();
+  s.retry();
+  if (s.loads() != _storeLoads) ReadStore();
+}
+
 void DataMr::SavePlayResult(bool isCleared, int currentLv, int score, int collectedGold) {
+  SyncWithStore();
   engine::Storage& s = store();
   // Widened so a total near the top of the range stops there instead of wrapping negative.
   const int64_t gold = static_cast<int64_t>(_goldAmount) + collectedGold;
@@ -58,12 +91,14 @@ int32_t DataMr::TrimPlayLv(int lv) { return std::clamp(lv, 1, static_cast<int>(L
 void DataMr::SaveGoldAmount() { store().saveInt(Key_GoldAmount, _goldAmount); }
 
 void DataMr::RewardedAdAddGold() {
+  SyncWithStore();
   const int64_t gold = static_cast<int64_t>(_goldAmount) + 1000;
   _goldAmount = static_cast<int32_t>(std::min<int64_t>(gold, std::numeric_limits<int32_t>::max()));
   SaveGoldAmount();
 }
 
 void DataMr::SpendGold(int amount) {
+  SyncWithStore();
   const int64_t left = static_cast<int64_t>(_goldAmount) - amount;
   _goldAmount =
       left > 0 ? static_cast<int32_t>(std::min<int64_t>(left, std::numeric_limits<int32_t>::max())) : 0;

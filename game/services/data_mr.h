@@ -38,6 +38,8 @@ class DataMr : public engine::Behaviour {
 
  private:
   void LoadStoredValues();
+  void ReadStore();
+  void SyncWithStore();
 
   static DataMr* s_Instance;
 
@@ -45,6 +47,7 @@ class DataMr : public engine::Behaviour {
   int32_t _bestScore = 0;
   int32_t _goldAmount = 0;
   int32_t _clearedMaxLv = 0;
+  int _storeLoads = 0;  // the store's loads() when its values were last read
   float _addRunSpeedFromTopU = 0.0f;
   float _addRunSpeedFromBottumU = 0.0f;
 };

@@ -2,6 +2,7 @@
 // the play button's one trip to the level, the menu lock of the side panels, and the settings
 // switches that reach the sound manager only once the panel has been shown.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "engine/platform/game_service.h"
 #include "engine/platform/platform.h"
@@ -21,6 +22,7 @@
 #include "game/services/uniform_materials.h"
 #include "game/units/player_unit.h"
 #include "tests/game/scenario/play_test_context.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -222,4 +224,49 @@ TEST_F(HomeServices, TheWornUniformsArePutOnOncePerRun) {
   ctx.world().loadScene(sceneOfLevel(1));
   goHome(ctx, 0);
   EXPECT_EQ(UniformMaterials::shared().topUniform->mainTexture, kit2);
+}
+
+TEST(HomeScreen, AStoredClearedLevelBelowZeroShowsLevelOne) {
+  test_support::TempDir dir;
+  engine::Storage(dir.path()).saveInt(DataMr::Key_maxClearedLv, -5);
+  PlayTestContext::Options o;
+  o.dataDir = dir.path().string();
+  PlayTestContext ctx(1, o);
+  ASSERT_TRUE(ctx.built());
+  MainSceneCS& home = goHome(ctx, 0);
+  EXPECT_EQ(home.playSceneLv(), 1);
+  EXPECT_EQ(home.ui_playLvText->text, "1");
+  home.DoBtnChangePlayLv(-1);
+  EXPECT_EQ(home.ui_playLvText->text, "1");
+}
+
+// The warning line says why progress cannot be saved, and is empty while it can.
+TEST(HomeScreen, TheWarningLineShowsWhileProgressCannotBeSaved) {
+  for (bool foreign : {false, true}) {
+    SCOPED_TRACE(foreign ? "another program's file" : "our own file");
+    test_support::TempDir dir;
+    if (foreign) {
+      // A database of someone else's: never written, so nothing is saved in this run.
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open((dir.path() / "orcpass.sqlite").c_str(), &db), SQLITE_OK);
+      EXPECT_EQ(sqlite3_exec(db, "CREATE TABLE notes(text TEXT)", nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(db);
+    }
+    PlayTestContext::Options o;
+    o.dataDir = dir.path().string();
+    PlayTestContext ctx(1, o);
+    ASSERT_TRUE(ctx.built());
+    goHome(ctx, 0);
+    ctx.step();
+    engine::GameObject* line = ctx.world().findByName("SaveWarning");
+    ASSERT_NE(line, nullptr);
+    const std::string& text = line->getComponent<engine::UiText>()->text;
+    if (foreign) {
+      EXPECT_EQ(text.rfind("Progress cannot be saved: ", 0), 0u) << text;
+      EXPECT_NE(text.find("orcpass.sqlite"), std::string::npos) << text;
+      EXPECT_EQ(text.find('\n'), std::string::npos);
+    } else {
+      EXPECT_EQ(text, "");
+    }
+  }
 }

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/storage/storage.h"
 #include "game/meta/slider.h"
@@ -135,30 +136,34 @@ TEST(UniformLocker, BuyingWithExactlyThePriceSpendsItAllStoresTheUnlockAndChoose
 }
 
 // The save file refuses the unlock (here a trigger another program put on it, as a full disk or
-// a held lock would): the uniform stays locked, so no gold may go.
-TEST(UniformLocker, AnUnlockTheSaveFileRefusesSpendsNoGold) {
+// a held lock would): the purchase goes on in memory with the warning up, and the file keeps gold
+// and uniform together as they were: never the gold spent without the uniform.
+TEST(UniformLocker, AnUnlockTheSaveFileRefusesLeavesGoldAndUniformTogetherOnDisk) {
   TempDir dir;
-  Locker l(dir.path(), 300);
   {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dir.path() / "orcpass.sqlite").c_str(), &db), SQLITE_OK);
-    const char* sql =
-        "CREATE TRIGGER refuse BEFORE INSERT ON kv WHEN NEW.key = 'u_1' "
-        "BEGIN SELECT RAISE(ABORT, 'full'); END";
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    Locker l(dir.path(), 300);
+    {
+      sqlite3* db = nullptr;
+      ASSERT_EQ(sqlite3_open((dir.path() / "orcpass.sqlite").c_str(), &db), SQLITE_OK);
+      const char* sql =
+          "CREATE TRIGGER refuse BEFORE INSERT ON kv WHEN NEW.key = 'u_1' "
+          "BEGIN SELECT RAISE(ABORT, 'full'); END";
+      EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+      sqlite3_close(db);
+    }
+    l.open();
+    l.top().BtnRightScroll();  // Top_1, 300 gold
+    l.frame();
+    l.top().BtnUnlockAndSelect();
+    EXPECT_TRUE(l.shown(l.top())->IsUnlocked());
+    EXPECT_EQ(l.gold(), 0);
+    EXPECT_NE(l.world.storage().saveProblem(), nullptr);
+    l.frame();
+    EXPECT_EQ(l.top().totalCoins->text, "0");
   }
-  l.open();
-  l.top().BtnRightScroll();  // Top_1, 300 gold
-  l.frame();
-  l.top().BtnUnlockAndSelect();
-  EXPECT_FALSE(l.shown(l.top())->IsUnlocked());
-  EXPECT_EQ(l.gold(), 300);
-  EXPECT_EQ(l.group->TakeSelectedTopUniformNo(), 0);
-  EXPECT_EQ(UniformMaterials::shared().topUniform->mainTexture, "uniform0");
-  l.frame();
-  EXPECT_TRUE(l.on(l.top().unlockButton.get()));  // it can be tried again
-  EXPECT_EQ(l.top().totalCoins->text, "300");
+  engine::Storage again(dir.path());
+  EXPECT_EQ(again.loadInt(DataMr::Key_GoldAmount), 300);
+  EXPECT_FALSE(again.hasKey("u_1"));
 }
 
 TEST(UniformLocker, TooLittleGoldShowsTheLockAndBuysNothing) {
@@ -222,6 +227,31 @@ TEST(UniformLocker, TheCarouselGlidesTheChoiceToTheMiddleAndGrowsIt) {
   EXPECT_NEAR(s.SlideElements[0]->transform().localScale().x, 1.0f, 1e-3f);
   // The chosen element is drawn last, on top of its neighbours.
   EXPECT_EQ(s.ScrollContent->transform().children().back(), &s.SlideElements[2]->transform());
+}
+
+// A stored choice that is no uniform of its kind reads as the first one, and the log says which
+// file and key held it.
+TEST(UniformLocker, AStoredChoiceThatIsNoUniformOfItsKindReadsAsTheFirst) {
+  struct Case {
+    int32_t top, bottom;
+    int32_t wantTop, wantBottom;
+  };
+  for (const Case c :
+       {Case{7, 99, 0, 100}, Case{-1, 107, 0, 100}, Case{103, 6, 0, 100}, Case{6, 106, 6, 106}}) {
+    SCOPED_TRACE(std::to_string(c.top) + " / " + std::to_string(c.bottom));
+    TempDir dir;
+    engine::LogCapture log;
+    Locker l(dir.path(), 0, [&](engine::Storage& s) {
+      s.saveInt(UniformGroupCS::SELECTED_TOP_U_KEY, c.top);
+      s.saveInt(UniformGroupCS::SELECTED_BOTTUM_U_KEY, c.bottom);
+    });
+    EXPECT_EQ(l.group->TakeSelectedTopUniformNo(), c.wantTop);
+    EXPECT_EQ(l.group->TakeSelectedBottumUniformNo(), c.wantBottom);
+    const bool bad = c.wantTop != c.top;
+    EXPECT_EQ(log.contains(std::string("key \"") + UniformGroupCS::SELECTED_TOP_U_KEY + "\""), bad)
+        << log.text();
+    EXPECT_EQ(log.contains((dir.path() / "orcpass.sqlite").string()), bad) << log.text();
+  }
 }
 
 TEST(UniformLocker, LeavingKeepsOwnedShownUniformsAndThePreviousChoiceForLockedOnes) {

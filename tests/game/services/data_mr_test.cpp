@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/storage/storage.h"
 #include "game/match/play_flow.h"
@@ -175,4 +176,42 @@ TEST(DataMr, UniformBonusesAddToTheRunningSpeedWithoutTheBall) {
   plain.step();
   ASSERT_NE(plain.unit(1), nullptr);
   EXPECT_FLOAT_EQ(plain.unit(1)->noOwnedRunSpeed(), base + 3.0f);
+}
+
+// Values the game never writes (a save edited by hand, or from a broken build) are brought into
+// range as they are read, and the log names the file and the key.
+TEST(DataMr, StoredValuesOutOfRangeAreClampedAndLogged) {
+  struct Case {
+    const char* key;
+    int32_t stored;
+    int32_t gold, best, cleared;
+  };
+  const Case cases[] = {
+      {DataMr::Key_GoldAmount, -500, 0, 0, 0},
+      {DataMr::Key_maxClearedLv, 1000, 0, 0, 30},
+      {DataMr::Key_maxClearedLv, -5, 0, 0, 0},
+      {DataMr::Key_BestScore, -7, 0, 0, 0},
+      {DataMr::Key_GoldAmount, 2147483647, 2147483647, 0, 0},  // in range: read as it is
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+    TempDir dir;
+    engine::Storage(dir.path()).saveInt(c.key, c.stored);
+    engine::LogCapture log;
+    GameRun run(dir.path());
+    EXPECT_EQ(run.data().goldAmount(), c.gold);
+    EXPECT_EQ(run.data().bestScore(), c.best);
+    EXPECT_EQ(run.data().clearedMaxLv(), c.cleared);
+    EXPECT_GE(run.data().openedMaxLv(), 1);
+    EXPECT_LE(run.data().openedMaxLv(), DataMr::LIMIT_LEVEL);
+    const bool clamped = c.stored != 2147483647;
+    EXPECT_EQ(log.contains(run.saves().file().string()), clamped) << log.text();
+    EXPECT_EQ(log.contains(std::string("key \"") + c.key + "\""), clamped) << log.text();
+    // The next play counts from the clamped value.
+    if (c.gold == 0) {
+      run.data().SavePlayResult(false, 2, 0, 4);
+      EXPECT_EQ(run.data().goldAmount(), 4);
+      EXPECT_EQ(run.saves().loadInt(DataMr::Key_GoldAmount), 4);
+    }
+  }
 }
