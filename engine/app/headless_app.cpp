@@ -1,19 +1,20 @@
 #include "engine/app/headless_app.h"
 
+#include "engine/app/quit_signal.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
 
 namespace engine {
 
 bool HeadlessApp::step() {
-  if (world_.quitRequested()) return false;
+  if (world_.quitRequested() || quitSignalled()) return false;
   float now = world_.time().unscaledTime + frameTime_;
   world_.frame(frameTime_, [&] {
     if (script_) script_->feed(world_, now);
     UiSystem::processInput();
   });
   if (afterFrame) afterFrame();
-  return !world_.quitRequested();
+  return !world_.quitRequested() && !quitSignalled();
 }
 
 int HeadlessApp::run(int frames) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/app/lost_window.h"
+#include "engine/app/quit_signal.h"
 #include "engine/audio/sdl_audio.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -113,6 +114,7 @@ int WindowApp::run(World& world) {
     frameMs.reserve(static_cast<size_t>(options_.frames > 0 ? options_.frames : 4096));
     bool closed = false;
     bool focusLost = false;
+    bool toBackground = false;
     Clock::time_point last = Clock::now();
     Clock::time_point prevEnd = last;
     int frame = 0;
@@ -129,8 +131,10 @@ int WindowApp::run(World& world) {
       world.frame(dt, [&] {
         SDL_Event e;
         while (SDL_PollEvent(&e)) {
-          if (e.type == SDL_QUIT) {
+          if (e.type == SDL_QUIT || e.type == SDL_APP_TERMINATING) {
             closed = true;
+          } else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
+            toBackground = true;
           } else if (e.type == SDL_WINDOWEVENT) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
               querySize();
@@ -138,6 +142,12 @@ int WindowApp::run(World& world) {
           } else {
             SdlInput::translate(e, world.input(), winW, winH, pixW, pixH);
           }
+        }
+        if (quitSignalled()) closed = true;
+        if (toBackground) {
+          toBackground = false;
+          SdlInput::cancelTouches(world.input());
+          if (onWillEnterBackground) onWillEnterBackground();
         }
         if (focusLost) {
           focusLost = false;

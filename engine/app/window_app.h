@@ -54,6 +54,9 @@ class WindowApp {
 
   // The game pauses a running play here.
   std::function<void()> onFocusLost;
+  // The app is about to go to the background (a phone may end it there without another word):
+  // the game pauses and stores what it must now.
+  std::function<void()> onWillEnterBackground;
   // Called after every frame, before drawing (event feeds, checks).
   std::function<void()> afterFrame;
 

@@ -98,17 +98,11 @@ engine::Sequence PlayFlowCS::ProcessEndGamePlay() {
   if (SoundManager* sound = SoundManager::instance()) sound->StopLoopPlay();
   co_await engine::WaitSeconds{0.7f};
 
-  // The state is read now, not when the play ended: a later take still decides the result.
-  // A ball that is gone cannot have scored: the play clears nothing and ends as a lost ball.
-  const BallCS* ball = cs_ball.get();
-  const BallStateType state = ball ? ball->currState() : BallStateType::OppOwned;
-  int totalGold = _gainedGold;
-  // Without the progress store nothing is saved or posted, and this play's gold stands as the total.
-  if (DataMr* data = DataMr::instance()) {
-    data->SavePlayResult(state == BallStateType::GoalIn, lvNum, _score, _gainedGold);
-    totalGold = data->goldAmount();
-    if (GlobalMr* services = GlobalMr::instance()) services->PostScore(_score);
-  }
+  // The state is read now, not when the play ended: a later take still decides the result (unless
+  // the app was closed or sent away meanwhile, which stored the play as it stood then).
+  StoreDecidedResult();
+  const BallStateType state = _storedState;
+  const int totalGold = _totalGold;
 
   PlayEndType end = PlayEndType::Goalin;
   if (state == BallStateType::OppOwned)
@@ -122,6 +116,25 @@ engine::Sequence PlayFlowCS::ProcessEndGamePlay() {
                               {"score", _score}});
   if (PlayFlowUi* ui = cs_playUiCs.get()) ui->ShowPlayResult(lvNum, end, _gainedGold, totalGold);
 }
+
+void PlayFlowCS::StoreDecidedResult() {
+  const BallCS* ball = cs_ball.get();
+  // Decided once the ball has seen the end, even in the frame before it tells the flow.
+  const bool decided = _isFinished || (_isStarted && ball && ball->isPlayStarted() && ball->isPlayEnded());
+  if (!decided || _isResultStored) return;
+  _isResultStored = true;
+  // A ball that is gone cannot have scored: the play clears nothing and ends as a lost ball.
+  _storedState = ball ? ball->currState() : BallStateType::OppOwned;
+  _totalGold = _gainedGold;
+  // Without the progress store nothing is saved or posted, and this play's gold stands as the total.
+  if (DataMr* data = DataMr::instance()) {
+    data->SavePlayResult(_storedState == BallStateType::GoalIn, lvNum, _score, _gainedGold);
+    _totalGold = data->goldAmount();
+    if (GlobalMr* services = GlobalMr::instance()) services->PostScore(_score);
+  }
+}
+
+void PlayFlowCS::onApplicationQuit() { StoreDecidedResult(); }
 
 void PlayFlowCS::HideUnitKickSign() {
   if (KickLineMarkCS* marks = _kickLineMarkCS.get()) marks->HideGO();

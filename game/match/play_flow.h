@@ -10,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/math/math.h"
 #include "game/match/play_flow_ui.h"
+#include "game/match/shared_types.h"
 
 class BallCS;
 class KickLineMarkCS;
@@ -29,6 +30,7 @@ class PlayFlowCS : public engine::Behaviour {
   // ---- engine callbacks
   void start() override;  // the start sequence
   void onDestroy() override;
+  void onApplicationQuit() override;  // a decided play is stored before the app goes
 
   // ---- operations
   void SetPlayReady();
@@ -38,12 +40,16 @@ class PlayFlowCS : public engine::Behaviour {
   void FinishPlay();
   engine::Sequence ProcessEndGamePlay();
   void HideUnitKickSign();
+  // Stores the result of a play whose end is decided, once: at the end of the end sequence, or
+  // sooner when the app closes or goes to the background during it. Nothing before the end.
+  void StoreDecidedResult();
 
   // Read-only views for the play screen and scenario checks.
   int32_t score() const { return _score; }
   int32_t gainedGold() const { return _gainedGold; }
   bool isStarted() const { return _isStarted; }
   bool isFinished() const { return _isFinished; }
+  bool isResultStored() const { return _isResultStored; }
 
  private:
   friend struct PlayFlowCSTestAccess;
@@ -54,4 +60,7 @@ class PlayFlowCS : public engine::Behaviour {
   bool _isStarted = false;
   bool _isFinished = false;
   int32_t _gainGoldCount = 0;
+  bool _isResultStored = false;
+  BallStateType _storedState = BallStateType::GoalIn;
+  int32_t _totalGold = 0;
 };

@@ -5,13 +5,17 @@
 
 #include "engine/app/headless_app.h"
 #include "engine/app/input_script.h"
+#include "engine/app/quit_signal.h"
 #include "engine/app/window_app.h"
 #include "engine/audio/audio.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
+#include "engine/storage/folder_lock.h"
 #include "engine/storage/storage.h"
 #include "game/match/ball.h"
+#include "game/match/play_flow.h"
 #include "game/meta/uniform_table.h"
 #include "game/playscreen/play_ui.h"
 #include "game/scenes/build_list.h"
@@ -111,6 +115,18 @@ int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
     return 2;
   }
 
+  // One game per save folder: two would each write their own totals over the other's. Held until
+  // the world (and its store) is gone.
+  engine::SaveFolderLock folderLock(dataDir);
+  if (folderLock.state() == engine::SaveFolderLock::State::Busy) {
+    print(err, "orcpass: " + dataDir.string() +
+                   ": another copy of the game is using this save folder; close it first");
+    return 4;
+  }
+  if (folderLock.state() == engine::SaveFolderLock::State::Unavailable)
+    engine::logWarning("orcpass: cannot lock " + folderLock.file().string() + " (" + folderLock.reason() +
+                       "); another copy on this folder would not be noticed");
+
   // Declared before the world so that it outlives every object that might still emit.
   EventFile events;
   bool resultShown = false;
@@ -147,6 +163,8 @@ int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
     script->groundY = groundOf(world);
   };
 
+  // A termination signal ends the run like closing the window: a decided play is stored first.
+  engine::installQuitSignals();
   int rc = 0;
   int framesRun = 0;
   if (o.headless) {
@@ -187,6 +205,13 @@ int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
     app.onFocusLost = [&world] {
       if (PlayUiCs* ui = world.findObjectOfType<PlayUiCs>())
         if (ui->currentState() == PlayingState::InputStarted) ui->ActBtnPause();
+    };
+    // A phone may end an app in the background without another word: pause, and store a play
+    // whose end is decided now rather than at the end of its end sequence.
+    app.onWillEnterBackground = [&world] {
+      if (PlayUiCs* ui = world.findObjectOfType<PlayUiCs>())
+        if (ui->currentState() == PlayingState::InputStarted) ui->ActBtnPause();
+      if (PlayFlowCS* flow = world.findObjectOfType<PlayFlowCS>()) flow->StoreDecidedResult();
     };
     rc = app.run(world);
   }

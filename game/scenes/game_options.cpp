@@ -58,7 +58,8 @@ std::string gameUsage() {
          "  --help               show this text\n"
          "\n"
          "Exit codes: 0 done, 1 no window could be opened, 2 bad flags or bad files,\n"
-         "3 an output file (events, screenshot) could not be written.\n";
+         "3 an output file (events, screenshot) could not be written, 4 another copy of the\n"
+         "game is using the save folder.\n";
 }
 
 std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args, std::string* error) {
