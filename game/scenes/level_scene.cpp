@@ -20,6 +20,7 @@
 #include "game/playscreen/play_ui.h"
 #include "game/playscreen/tip_msg.h"
 #include "game/scenes/opponent_kinds.h"
+#include "game/scenes/palette.h"
 #include "game/scenes/ui_build.h"
 #include "game/services/run_managers.h"
 #include "game/services/uniform_materials.h"
@@ -34,27 +35,6 @@ using engine::Vec4;
 using engine::World;
 
 namespace {
-
-namespace colour {
-const Vec4 grass{0.22f, 0.58f, 0.22f, 1.0f};
-const Vec4 apron{0.16f, 0.45f, 0.18f, 1.0f};
-const Vec4 behindGoal{0.19f, 0.52f, 0.2f, 1.0f};
-const Vec4 outside{0.1f, 0.26f, 0.12f, 1.0f};
-const Vec4 line{0.97f, 0.97f, 0.97f, 1.0f};
-const Vec4 post{1.0f, 1.0f, 1.0f, 1.0f};
-const Vec4 net{0.9f, 0.9f, 0.95f, 0.35f};
-const Vec4 ball{1.0f, 1.0f, 1.0f, 1.0f};
-const Vec4 kit{0.12f, 0.36f, 0.95f, 1.0f};  // the player's side: blue shirts
-const Vec4 shorts{0.95f, 0.95f, 0.98f, 1.0f};
-const Vec4 skin{0.96f, 0.8f, 0.66f, 1.0f};
-const Vec4 aim{1.0f, 0.8f, 0.016f, 0.9f};
-const Vec4 flash{1.0f, 0.95f, 0.55f, 0.8f};
-const Vec4 confetti{1.0f, 0.85f, 0.1f, 0.9f};
-const Vec4 dim{0.0f, 0.0f, 0.0f, 0.55f};
-const Vec4 panel{0.12f, 0.16f, 0.3f, 0.92f};
-const Vec4 button{0.2f, 0.55f, 0.95f, 1.0f};
-const Vec4 gold{1.0f, 0.84f, 0.2f, 1.0f};
-}  // namespace colour
 
 // Where the pitch surface lies and how the camera hangs behind the ball.
 constexpr float kCameraHeight = 12.0f;

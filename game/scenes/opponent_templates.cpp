@@ -4,6 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/render_components.h"
+#include "game/scenes/palette.h"
 #include "game/units/goal_keeper.h"
 #include "game/units/line_keep_opp.h"
 #include "game/units/opp_unit1.h"
@@ -16,20 +17,6 @@ using engine::Vec3;
 using engine::Vec4;
 
 namespace {
-
-namespace colour {
-const Vec4 skin{0.47f, 0.56f, 0.42f, 1.0f};  // green-grey orc skin
-const Vec4 tusk{0.95f, 0.93f, 0.82f, 1.0f};
-const Vec4 shorts{0.18f, 0.18f, 0.2f, 1.0f};
-const Vec4 fieldShirt{0.8f, 0.14f, 0.1f, 1.0f};     // field orc: red
-const Vec4 lineShirt{0.96f, 0.74f, 0.08f, 1.0f};    // line keeper: yellow
-const Vec4 roundShirt{0.52f, 0.2f, 0.72f, 1.0f};    // round keeper: purple
-const Vec4 keeperShirt{0.08f, 0.72f, 0.74f, 1.0f};  // goalkeeper: teal
-const Vec4 glove{0.98f, 0.98f, 0.98f, 1.0f};
-const Vec4 slideLine{1.0f, 0.25f, 0.15f, 0.85f};
-const Vec4 leapLine{1.0f, 0.88f, 0.2f, 0.5f};
-const Vec4 dust{0.86f, 0.78f, 0.6f, 0.75f};
-}  // namespace colour
 
 // The ground lies this far below an opponent's root (units stand at 0.05, the pitch at -0.14).
 constexpr float kGroundBelowRoot = 0.17f;
@@ -107,12 +94,13 @@ Parts buildCommon(GameObject& root, const Look& look) {
   p.body = &body.transform();
   p.anim = &body.addComponent<engine::Animator>();
   mesh(child(body, "Torso"), look.torso, look.torsoSize, look.shirt, Vec3(0.0f, 1.15f, 0.0f));
-  mesh(child(body, "Shorts"), MeshShape::Box, Vec3(0.72f, 0.3f, 0.5f), colour::shorts,
+  mesh(child(body, "Shorts"), MeshShape::Box, Vec3(0.72f, 0.3f, 0.5f), colour::orcShorts,
        Vec3(0.0f, 0.62f, 0.0f));
-  mesh(child(body, "Head"), MeshShape::Sphere, Vec3(0.56f, 0.5f, 0.56f), colour::skin,
+  mesh(child(body, "Head"), MeshShape::Sphere, Vec3(0.56f, 0.5f, 0.56f), colour::orcSkin,
        Vec3(0.0f, 1.93f, 0.02f));
   // Tusks and a jaw make the orc face (and show which way it looks).
-  mesh(child(body, "Jaw"), MeshShape::Box, Vec3(0.38f, 0.14f, 0.2f), colour::skin, Vec3(0.0f, 1.74f, 0.2f));
+  mesh(child(body, "Jaw"), MeshShape::Box, Vec3(0.38f, 0.14f, 0.2f), colour::orcSkin,
+       Vec3(0.0f, 1.74f, 0.2f));
   mesh(child(body, "TuskL"), MeshShape::Cone, Vec3(0.07f, 0.16f, 0.07f), colour::tusk,
        Vec3(-0.12f, 1.86f, 0.28f));
   mesh(child(body, "TuskR"), MeshShape::Cone, Vec3(0.07f, 0.16f, 0.07f), colour::tusk,
@@ -120,9 +108,9 @@ Parts buildCommon(GameObject& root, const Look& look) {
   // Limbs hang from their joints so the poses swing them about hip and shoulder.
   for (float side : {-1.0f, 1.0f}) {
     GameObject& leg = child(body, side < 0 ? "LegL" : "LegR", Vec3(0.18f * side, 0.55f, 0.0f));
-    mesh(leg, MeshShape::Box, Vec3(0.24f, 0.55f, 0.26f), colour::skin, Vec3(0.0f, -0.27f, 0.0f));
+    mesh(leg, MeshShape::Box, Vec3(0.24f, 0.55f, 0.26f), colour::orcSkin, Vec3(0.0f, -0.27f, 0.0f));
     GameObject& arm = child(body, side < 0 ? "ArmL" : "ArmR", Vec3(0.52f * side, 1.5f, 0.0f));
-    mesh(arm, MeshShape::Capsule, Vec3(0.22f, 0.7f, 0.22f), colour::skin, Vec3(0.0f, -0.33f, 0.0f));
+    mesh(arm, MeshShape::Capsule, Vec3(0.22f, 0.7f, 0.22f), colour::orcSkin, Vec3(0.0f, -0.33f, 0.0f));
     if (look.gloves)
       mesh(child(arm, "Glove"), MeshShape::Sphere, Vec3(0.3f), colour::glove, Vec3(0.0f, -0.72f, 0.0f));
   }

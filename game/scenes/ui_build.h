@@ -1,6 +1,6 @@
 #pragma once
 // Small builders for screen controls on the 800-unit canvas (y up from the bottom-left), shared
-// by the scenes that lay out menus, and the menu colours.
+// by the scenes that lay out menus (their colours are in palette.h).
 #include <functional>
 #include <string>
 
@@ -8,15 +8,9 @@
 #include "engine/core/world.h"
 #include "engine/math/math.h"
 #include "engine/ui/ui.h"
+#include "game/scenes/palette.h"
 
 namespace ui_build {
-
-namespace colour {
-inline const engine::Vec4 dim{0.0f, 0.0f, 0.0f, 0.55f};
-inline const engine::Vec4 panel{0.12f, 0.16f, 0.3f, 0.92f};
-inline const engine::Vec4 button{0.2f, 0.55f, 0.95f, 1.0f};
-inline const engine::Vec4 gold{1.0f, 0.84f, 0.2f, 1.0f};
-}  // namespace colour
 
 // A control anchored at one point of its parent, pivot at its centre.
 engine::GameObject& uiNode(engine::World& w, const char* name, engine::Transform* parent, engine::Vec2 anchor,

@@ -12,6 +12,7 @@
 #include "game/meta/uniform_group.h"
 #include "game/meta/uniform_inform.h"
 #include "game/meta/uniform_panel.h"
+#include "game/scenes/palette.h"
 #include "game/scenes/ui_build.h"
 #include "game/services/uniform_materials.h"
 
@@ -22,20 +23,6 @@ using engine::Vec4;
 using engine::World;
 
 namespace {
-
-namespace colour {
-const Vec4 dim{0.03f, 0.05f, 0.12f, 0.9f};
-const Vec4 panel{0.12f, 0.16f, 0.3f, 0.95f};
-const Vec4 button{0.2f, 0.55f, 0.95f, 1.0f};
-const Vec4 buy{0.2f, 0.75f, 0.3f, 1.0f};
-const Vec4 locked{0.42f, 0.42f, 0.46f, 1.0f};
-const Vec4 advert{0.95f, 0.55f, 0.1f, 1.0f};
-const Vec4 tabOn{0.2f, 0.55f, 0.95f, 1.0f};
-const Vec4 tabOff{0.2f, 0.24f, 0.36f, 1.0f};
-const Vec4 tile{0.85f, 0.88f, 0.95f, 1.0f};
-const Vec4 gold{1.0f, 0.84f, 0.2f, 1.0f};
-const Vec4 skin{0.96f, 0.8f, 0.66f, 1.0f};
-}  // namespace colour
 
 // The carousel's layout.
 constexpr float kElementSize = 90.0f;
@@ -255,7 +242,7 @@ GameObject& buildUniformLocker(World& w, Transform* canvasRoot, const UniformTab
   GameObject& root = uiStretch(w, uniform_locker::kGroup, canvasRoot);
   // Hidden from the start: nothing wakes until the home screen opens the locker.
   root.setActive(false);
-  uiImage(root, "", colour::dim);
+  uiImage(root, "", colour::lockerDim);
   auto& group = root.addComponent<UniformGroupCS>();
   engine::Ref<UniformGroupCS> ref(&group);
   UniformMaterials& mats = UniformMaterials::shared();
@@ -273,7 +260,7 @@ GameObject& buildUniformLocker(World& w, Transform* canvasRoot, const UniformTab
 
   GameObject& board =
       uiNode(w, "Board", &root.transform(), Vec2(0.5f, 0.5f), Vec2(kPanelX, 0.0f), Vec2(480.0f, 400.0f));
-  uiImage(board, "panel", colour::panel).raycastTarget = false;
+  uiImage(board, "panel", colour::lockerPanel).raycastTarget = false;
   buildFigure(w, &root.transform());
 
   GameObject& goldLbl =
