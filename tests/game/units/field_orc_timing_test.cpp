@@ -44,7 +44,9 @@ class FieldOrcTiming : public OppScenario {
   }
   void openGate() { ball().latestOppSlidingTime(now() - 1.0f); }
   // Game time of the first frame on which `done` holds, or -1.
-  float firstTime(float seconds, const std::function<bool()>& done) { return runUntil(seconds, done) ? now() : -1.0f; }
+  float firstTime(float seconds, const std::function<bool()>& done) {
+    return runUntil(seconds, done) ? now() : -1.0f;
+  }
   bool sliding() { return orc().mainBehaviour() == BT::Sliding; }
   float distToBall() { return flatDist(orc().unitPos(), ball().cachedPosition()); }
   // A ball lying still where a player's kick stopped, its kicker `kickerDist` behind it.
@@ -168,7 +170,8 @@ const std::vector<Row>& rows() {
          ASSERT_TRUE(t.runUntil(2.0f, [&] { return t.ball().currState() == BallStateType::PlayerKicked; }));
          int flying = 0;
          t.runUntil(1.0f, [&] {
-           if (t.ball().currState() != BallStateType::PlayerKicked || t.ball().ballSpeed() <= 1.0f) return true;
+           if (t.ball().currState() != BallStateType::PlayerKicked || t.ball().ballSpeed() <= 1.0f)
+             return true;
            ++flying;
            EXPECT_EQ(t.orc().mainBehaviour(), BT::Default);
            EXPECT_TRUE(engine::math::isZero(t.orc().unitVelocity())) << "frame " << flying;
@@ -176,7 +179,8 @@ const std::vector<Row>& rows() {
          });
          EXPECT_GT(flying, 10);
        }},
-      {"top speed 8 u/s", "the field orc's speed cap", [](FieldOrcTiming& t) {
+      {"top speed 8 u/s", "the field orc's speed cap",
+       [](FieldOrcTiming& t) {
          t.facingOrc("[0, 0.05, 24]");
          float top = 0.0f;
          t.runUntil(1.6f, [&] {

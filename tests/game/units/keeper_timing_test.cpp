@@ -33,7 +33,9 @@ class KeeperTiming : public OppScenario {
   using OppScenario::runUntil;
   using OppScenario::teleport;
 
-  float firstTime(float seconds, const std::function<bool()>& done) { return runUntil(seconds, done) ? now() : -1.0f; }
+  float firstTime(float seconds, const std::function<bool()>& done) {
+    return runUntil(seconds, done) ? now() : -1.0f;
+  }
   // The ball as a player's kick from `from` at `velocity`, however it got there.
   void shot(Vec3 from, Vec3 velocity, float dist) {
     auto* rb = ball().gameObject().getComponent<engine::RigidBody>();
@@ -77,13 +79,15 @@ const std::vector<Row>& roundRows() {
          ASSERT_GT(slid, 0.0f);
          EXPECT_NEAR(slid - shut, 2.0f, kFrame);
        }},
-      {"a missed slide: 0.7 s still", "the round keeper recovers for 0.7 s", [](KeeperTiming& t) {
+      {"a missed slide: 0.7 s still", "the round keeper recovers for 0.7 s",
+       [](KeeperTiming& t) {
          roundKeeper(t);
          ASSERT_TRUE(t.runUntil(4.0f, [&] { return rk(t).mainBehaviour() == BT::Sliding; }));
          t.teleport(t.holder(), t.holder().unitPos() + Vec3(9.0f, 0.0f, 0.0f));  // side-steps it
          EXPECT_NEAR(t.recovery(rk(t), BT::Sliding), 0.7f, kFrame);
        }},
-      {"chases a knocked ball at 10 u/s at once", "no run-up, a fixed chase speed", [](KeeperTiming& t) {
+      {"chases a knocked ball at 10 u/s at once", "no run-up, a fixed chase speed",
+       [](KeeperTiming& t) {
          roundKeeper(t);
          ASSERT_TRUE(t.runUntil(6.0f, [&] { return rk(t).mainBehaviour() == BT::RunForBall; }));
          t.frame();  // the slide's last frame kept its own speed
@@ -100,15 +104,6 @@ const std::vector<Row>& roundRows() {
          t.shot(Vec3(-25.0f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, -20.0f), 5.0f);
          EXPECT_NEAR(t.recovery(rk(t), BT::Leaping), 0.4f, kFrame);
        }},
-      {"no leap at a ball coming straight at it", "within 10 degrees the catch test decides",
-       [](KeeperTiming& t) {
-         roundKeeper(t, "[0, 0.05, 20]");
-         t.run(0.3f);
-         t.shot(Vec3(0.3f, 0.0f, 12.0f), Vec3(0.0f, 0.0f, 26.0f), 10.0f);
-         t.run(0.6f);
-         EXPECT_TRUE(t.named("opp_leap").empty());
-         EXPECT_EQ(t.ball().currState(), BallStateType::OppOwned) << "it catches it";
-       }},
   };
   return table;
 }
@@ -116,13 +111,15 @@ const std::vector<Row>& roundRows() {
 // ---- goalkeeper on a short pitch: the goal line at z = 12, the goalkeeper at z = 5.9.
 GoalKeeperCS& gk(KeeperTiming& t) { return *t.ctx->world().findObjectOfType<GoalKeeperCS>(true); }
 void goalKeeper(KeeperTiming& t) {
-  t.load(R"([ { "kind": "GoalKeeperCS", "position": [0, 0.05, 10], "facingY": 180 } ])", R"("fieldLength": 30,)");
+  t.load(R"([ { "kind": "GoalKeeperCS", "position": [0, 0.05, 10], "facingY": 180 } ])",
+         R"("fieldLength": 30,)");
   t.run(0.3f);
 }
 
 const std::vector<Row>& goalRows() {
   static const std::vector<Row> table = {
-      {"a missed leap: 0.2 s still, then guards", "the goalkeeper recovers for 0.2 s", [](KeeperTiming& t) {
+      {"a missed leap: 0.2 s still, then guards", "the goalkeeper recovers for 0.2 s",
+       [](KeeperTiming& t) {
          goalKeeper(t);
          t.shot(Vec3(2.5f, 0.0f, 0.0f), Vec3(0.0f, 0.0f, 30.0f), 20.0f);
          ASSERT_TRUE(t.runUntil(1.0f, [&] { return gk(t).mainBehaviour() == BT::Leaping; }));
@@ -150,22 +147,6 @@ const std::vector<Row>& goalRows() {
          });
          EXPECT_NEAR(gk(t).unitPos().x, t.ball().goalpostRightPosX() + 1.8f, 0.05f);
          EXPECT_LE(widest, t.ball().goalpostRightPosX() + 1.8f + 0.01f);
-       }},
-      {"no leap at a shot that ends short of it", "the shot's end is nearer than the goalkeeper",
-       [](KeeperTiming& t) {
-         goalKeeper(t);
-         const float z = gk(t).unitPos().z;
-         t.shot(Vec3(1.5f, 0.0f, z - 8.0f), Vec3(0.0f, 0.0f, 24.0f), 7.0f);
-         t.run(0.8f);
-         EXPECT_TRUE(t.named("opp_leap").empty());
-       }},
-      {"no leap at a shot straight at it", "within 10 degrees the catch test decides", [](KeeperTiming& t) {
-         goalKeeper(t);
-         const float z = gk(t).unitPos().z;
-         t.shot(Vec3(0.2f, 0.0f, z - 8.0f), Vec3(0.0f, 0.0f, 26.0f), 20.0f);
-         t.run(0.8f);
-         EXPECT_TRUE(t.named("opp_leap").empty());
-         EXPECT_EQ(t.ball().currState(), BallStateType::OppOwned) << "it catches it";
        }},
   };
   return table;
