@@ -5,6 +5,7 @@
 
 #include "game/scenes/game_app.h"
 #include "game/scenes/game_options.h"
+#include "game/scenes/web_game.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -14,5 +15,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
+#ifdef __EMSCRIPTEN__
+  if (!options->help) return runWebGame(*options);  // returns at once; the page drives the frames
+#endif
   return runGame(*options, stdout, stderr);
 }

@@ -1,7 +1,9 @@
 #include "engine/app/window_app.h"
 
 #include <SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <epoxy/gl.h>
+#endif
 
 #include <algorithm>
 #include <chrono>

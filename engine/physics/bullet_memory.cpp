@@ -11,8 +11,9 @@
 namespace engine::bullet_memory {
 namespace {
 
-// 16-byte header in front of every block keeps the user pointer 16-aligned.
-struct Header {
+// 16-byte header in front of every block keeps the user pointer 16-aligned (alignas: 32-bit
+// pointers, as in the browser build, would make it 12).
+struct alignas(16) Header {
   uint32_t sizeClass;
   uint32_t unused;
   Header* next;  // free-list link while the block is not in use

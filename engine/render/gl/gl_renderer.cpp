@@ -1,6 +1,10 @@
 #include "engine/render/gl/gl_renderer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 #include <stb_image_write.h>
 
 #include <cerrno>
@@ -20,8 +24,15 @@ namespace engine {
 
 namespace {
 
-const char* kMeshVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+// The shaders are written once; the prelude makes them GLSL 3.30 core on the desktop and
+// GLSL ES 3.00 on WebGL 2 (which also wants default precisions).
+#ifdef __EMSCRIPTEN__
+const char* kShaderPrelude = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+#else
+const char* kShaderPrelude = "#version 330 core\n";
+#endif
+
+const char* kMeshVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uMvp;
@@ -36,8 +47,7 @@ void main() {
   vUv = aUv * uUvScale + uUvOffset;
 })";
 
-const char* kMeshFs = R"(#version 330 core
-in vec3 vNormal;
+const char* kMeshFs = R"(in vec3 vNormal;
 in vec2 vUv;
 uniform sampler2D uTex;
 uniform vec4 uColor;
@@ -54,8 +64,7 @@ void main() {
   fragColor = vec4(c, base.a);
 })";
 
-const char* kDynVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kDynVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uMvp;
@@ -67,8 +76,7 @@ void main() {
   vColor = aColor;
 })";
 
-const char* kDynFs = R"(#version 330 core
-in vec2 vUv;
+const char* kDynFs = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 uniform int uFont;
@@ -80,7 +88,8 @@ void main() {
 
 unsigned compile(GLenum type, const char* src, std::string* error) {
   GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
+  const char* parts[] = {kShaderPrelude, src};
+  glShaderSource(s, 2, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -158,7 +167,12 @@ bool GlRenderer::init(std::string* error) {
   // Shadows merge through destination alpha when the framebuffer has it.
   GLint alphaBits = 0;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK_LEFT, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
+#ifdef __EMSCRIPTEN__
+  const GLenum backBuffer = GL_BACK;  // WebGL names the default colour buffer so
+#else
+  const GLenum backBuffer = GL_BACK_LEFT;
+#endif
+  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, backBuffer, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
                                         &alphaBits);
   destAlpha_ = alphaBits > 0;
   logDebug(destAlpha_ ? "render: shadows merge through destination alpha"

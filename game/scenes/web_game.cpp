@@ -1,0 +1,162 @@
+#ifdef __EMSCRIPTEN__
+#include "game/scenes/web_game.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "engine/app/input_script.h"
+#include "engine/app/web_app.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/math/math.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/web_saves.h"
+#include "engine/render/render_components.h"
+#include "engine/storage/storage.h"
+#include "game/match/ball.h"
+#include "game/meta/data_mr.h"
+#include "game/playscreen/play_ui.h"
+#include "game/scenes/build_list.h"
+#include "game/scenes/event_file.h"
+#include "game/scenes/game_app.h"
+#include "game/scenes/level_scene.h"
+
+namespace {
+
+// Everything a run holds lives here, on the heap: the browser calls back into it every frame
+// long after main() has returned.
+struct WebGame {
+  GameOptions options;
+  std::optional<engine::InputScript> script;
+  EventFile events;  // before the world: it outlives every object that might still emit
+  engine::World world;
+  std::unique_ptr<engine::WebApp> app;
+  int groundScene = -1;
+};
+
+WebGame* g_game = nullptr;
+
+void print(const std::string& line) {
+  std::fputs(line.c_str(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);  // one console line per event, as it happens
+}
+
+float groundOf(engine::World& world) {
+  if (BallCS* ball = world.findObjectOfType<BallCS>(true)) return ball->fieldGroudPosY;
+  return 0.0f;
+}
+
+void frame(void*) {
+  WebGame& g = *g_game;
+  bool more = g.app->frame();
+  if (engine::web_saves::takeWrites()) engine::web_saves::flush();
+  if (!more) {
+    emscripten_cancel_main_loop();
+    const std::vector<double>& ms = g.app->frameTimes();
+    char line[160];
+    std::snprintf(line, sizeof line, "{\"web\":\"stopped\",\"frames\":%d,\"first_frame_ms\":%.1f,\"timed\":%zu}",
+                  g.app->frames(), g.app->firstFrameMs(), ms.size());
+    print(line);
+  }
+}
+
+}  // namespace
+
+int runWebGame(const GameOptions& o) {
+  std::string error;
+  std::shared_ptr<const LevelFile> level = loadStartLevel(o, &error);
+  if (!level) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 2;
+  }
+  auto* g = new WebGame;  // lives as long as the page
+  g->options = o;
+  if (!o.script.empty()) {
+    g->script = engine::InputScript::load(o.script, &error);
+    if (!g->script) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      delete g;
+      return 2;
+    }
+  }
+  // The page reads the game's events from its console, one JSON line each, as --events writes them.
+  g->events.listen();
+  g->events.onLine = [](const std::string& line) { print(line); };
+
+  engine::World& world = g->world;
+  setUpGameWorld(world, o, o.levelFile.empty() ? nullptr : level);
+  world.platform().launchBrowser = true;
+  engine::web_saves::install();
+  const std::string folder = engine::web_saves::folder();
+  if (folder.empty()) {
+    // The browser gave no storage: play on, nothing is kept.
+    world.setStorage(engine::Storage::inMemoryStore());
+    engine::web_saves::warn("This browser keeps no saves here (private mode or storage refused): progress is lost when the page closes.");
+  } else {
+    world.setStorage(std::make_unique<engine::Storage>(folder));
+  }
+  const engine::Storage& store = world.storage();
+  char line[200];
+  std::snprintf(line, sizeof line, "{\"web\":\"saves\",\"kept\":%s,\"gold\":%d,\"maxClearedLv\":%d}",
+                store.inMemory() ? "false" : "true", store.loadInt(DataMr::Key_GoldAmount),
+                store.loadInt(DataMr::Key_maxClearedLv));
+  print(line);
+
+  world.loadScene(o.startHome ? kHomeSceneNum : sceneOfLevel(level->lvNum));
+  g->groundScene = world.currentScene();
+  if (g->script) g->script->groundY = groundOf(world);
+
+  engine::WebOptions wo;
+  wo.frames = o.frames;
+  wo.script = g->script ? &*g->script : nullptr;
+  wo.audio = !o.mute;
+  if (o.frameTimeGiven) wo.fixedFrameTime = o.frameTime;
+  g->app = std::make_unique<engine::WebApp>(wo);
+  g->app->afterFrame = [g] {
+    if (!g->script || g->world.currentScene() == g->groundScene) return;
+    g->groundScene = g->world.currentScene();
+    g->script->groundY = groundOf(g->world);
+  };
+  // A hidden tab pauses a running play, as a phone does when the app goes away.
+  g->app->onFocusLost = [g] {
+    if (PlayUiCs* ui = g->world.findObjectOfType<PlayUiCs>())
+      if (ui->currentState() == PlayingState::InputStarted) ui->ActBtnPause();
+  };
+  if (!g->app->start(world, &error)) {
+    std::fprintf(stderr, "orcpass: %s\n", error.c_str());
+    engine::web_saves::warn("This browser cannot draw the game: " + error);
+    return 1;
+  }
+  g_game = g;
+  // The browser's animation frames drive the game; main() returns and the page lives on.
+  emscripten_set_main_loop_arg(frame, nullptr, 0, 0);
+  return 0;
+}
+
+extern "C" {
+
+// Page pixels (CSS, origin top-left of the canvas) of a pitch point, through the main camera:
+// the page's tests touch a team-mate with it. Writes -1, -1 when there is no camera.
+EMSCRIPTEN_KEEPALIVE void orc_web_pitch_to_page(float x, float z, float* out) {
+  out[0] = out[1] = -1.0f;
+  if (!g_game) return;
+  engine::World& world = g_game->world;
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return;
+  const engine::Input& in = world.input();
+  engine::Vec3 s = cam->worldToScreenPoint({x, groundOf(world), z}, in.screenWidth(), in.screenHeight());
+  double cssW = 0.0, cssH = 0.0;
+  emscripten_get_element_css_size("#canvas", &cssW, &cssH);
+  const float kx = in.screenWidth() > 0 ? static_cast<float>(cssW) / static_cast<float>(in.screenWidth()) : 1.0f;
+  const float ky = in.screenHeight() > 0 ? static_cast<float>(cssH) / static_cast<float>(in.screenHeight()) : 1.0f;
+  out[0] = s.x * kx;
+  out[1] = (static_cast<float>(in.screenHeight()) - s.y) * ky;
+}
+
+}  // extern "C"
+#endif

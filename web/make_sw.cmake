@@ -1,0 +1,17 @@
+# Writes the service worker from its template: the files it keeps and a cache name made from
+# their hashes. cmake -DPAGE=dir -DTEMPLATE=sw.js.in -P make_sw.cmake
+set(files index.html page.js game.js game.wasm game.data manifest.webmanifest icon-192.png icon-512.png)
+set(all "")
+set(list "")
+foreach(f IN LISTS files)
+  if(NOT EXISTS ${PAGE}/${f})
+    message(FATAL_ERROR "${PAGE}/${f}: missing; the service worker would cache a broken page")
+  endif()
+  file(SHA256 ${PAGE}/${f} h)
+  string(APPEND all "${h}")
+  string(APPEND list "  './${f}',\n")
+endforeach()
+string(SHA256 version "${all}")
+string(SUBSTRING "${version}" 0 16 ORC_CACHE_VERSION)
+set(ORC_CACHE_FILES "${list}")
+configure_file(${TEMPLATE} ${PAGE}/sw.js @ONLY)

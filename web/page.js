@@ -1,0 +1,150 @@
+// The page around the game: turns the address's query into the game's flags, mounts the save
+// folder on IndexedDB before the game starts and flushes it when the game saves, resumes sound
+// on the first touch, keeps the browser from scrolling, zooming or opening menus on the canvas,
+// and offers full screen. The game's events arrive as console lines (one JSON object each).
+'use strict';
+(function () {
+  const canvas = document.getElementById('canvas');
+  const warning = document.getElementById('warning');
+  const status = document.getElementById('status');
+  const query = new URLSearchParams(location.search);
+
+  function warn(text) {
+    warning.textContent = text;
+    warning.style.display = 'block';
+    console.warn('orcpass: ' + text);
+  }
+
+  // The desktop flags the page passes on: ?level=8&seed=3 is --level 8 --seed 3. Other names are
+  // ignored; a script comes as text (?script=...) and is written into the page's file system.
+  const valueFlags = ['level', 'seed', 'frames', 'frame-time'];
+  const switchFlags = ['mute', 'stats'];
+  const args = [];
+  for (const name of valueFlags) {
+    if (query.has(name)) args.push('--' + name, query.get(name));
+  }
+  for (const name of switchFlags) {
+    if (query.has(name)) args.push('--' + name);
+  }
+  // Phones and tablets take the touch path; ?touch=0 or ?touch=1 decides for tests.
+  const coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+  if (query.has('touch') ? query.get('touch') !== '0' : coarse) args.push('--touch');
+  const script = query.get('script');
+  if (script !== null) args.push('--script', '/tmp/input.script');
+
+  const saves = { folder: '', flushed: 0, failed: 0, busy: false, again: false };
+
+  function mountSaves() {
+    const FS = Module.FS;
+    Module.addRunDependency('orc-saves');
+    const done = (err) => {
+      if (err) {
+        Module.orcSaveFolder = '';
+        console.warn('orcpass: saves refused by the browser: ' + err);
+      } else {
+        Module.orcSaveFolder = '/save';
+        saves.folder = '/save';
+      }
+      Module.removeRunDependency('orc-saves');
+    };
+    try {
+      if (!window.indexedDB) throw new Error('no IndexedDB');
+      FS.mkdir('/save');
+      FS.mount(Module.IDBFS, {}, '/save');
+      // Reads what the browser kept into the folder before the game opens its save file.
+      FS.syncfs(true, done);
+    } catch (e) {
+      done(e);
+    }
+  }
+
+  // One flush at a time; a save during a flush is flushed right after it.
+  function flushSaves() {
+    if (!saves.folder) return;
+    if (saves.busy) {
+      saves.again = true;
+      return;
+    }
+    saves.busy = true;
+    Module.FS.syncfs(false, (err) => {
+      saves.busy = false;
+      if (err) {
+        saves.failed++;
+        warn('Your progress could not be stored in this browser (storage full or refused); the game goes on.');
+      } else {
+        saves.flushed++;
+      }
+      if (saves.again) {
+        saves.again = false;
+        flushSaves();
+      }
+    });
+  }
+
+  window.Module = {
+    canvas: canvas,
+    arguments: args,
+    preRun: [
+      mountSaves,
+      () => {
+        if (script !== null) {
+          Module.FS.mkdir('/tmp/orc');
+          Module.FS.writeFile('/tmp/input.script', script);
+        }
+      },
+    ],
+    print: (line) => console.log(line),
+    printErr: (line) => console.warn(line),
+    onRuntimeInitialized: () => {
+      status.style.display = 'none';
+    },
+    orcWarn: warn,
+    orcFlushSaves: flushSaves,
+    orcSaves: saves,
+    // Page pixels of a pitch point (the tests touch a team-mate with it).
+    pitchToPage: (x, z) => {
+      const out = Module._malloc(8);
+      Module._orc_web_pitch_to_page(x, z, out);
+      const p = [Module.HEAPF32[out >> 2], Module.HEAPF32[(out >> 2) + 1]];
+      Module._free(out);
+      return p;
+    },
+  };
+  window.addEventListener('error', (e) => {
+    status.textContent = 'The game stopped: ' + e.message;
+    status.style.display = 'flex';
+  });
+
+  // Browsers start audio only after a gesture: resume it on the first touch, click or key.
+  function resumeSound() {
+    const ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (ctx && ctx.state !== 'running') ctx.resume();
+  }
+  for (const type of ['touchend', 'pointerup', 'mousedown', 'keydown']) {
+    window.addEventListener(type, resumeSound, { capture: true, passive: true });
+  }
+
+  // The canvas is the game's: no long-press menu, no pinch zoom, no double-tap zoom, no scroll.
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  for (const type of ['touchstart', 'touchmove', 'touchend', 'gesturestart', 'dblclick']) {
+    canvas.addEventListener(type, (e) => e.preventDefault(), { passive: false });
+  }
+  document.addEventListener('touchmove', (e) => e.preventDefault(), { passive: false });
+
+  const fullscreen = document.getElementById('fullscreen');
+  const canFullscreen = document.fullscreenEnabled || document.webkitFullscreenEnabled;
+  if (!canFullscreen) fullscreen.style.display = 'none';
+  fullscreen.addEventListener('click', () => {
+    const el = document.documentElement;
+    if (document.fullscreenElement || document.webkitFullscreenElement) {
+      (document.exitFullscreen || document.webkitExitFullscreen).call(document);
+    } else {
+      const req = el.requestFullscreen || el.webkitRequestFullscreen;
+      if (req) req.call(el).catch?.(() => {});
+    }
+  });
+
+  if ('serviceWorker' in navigator && query.get('sw') !== '0') {
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('orcpass: no offline start: ' + e));
+  }
+})();
