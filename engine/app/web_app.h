@@ -22,7 +22,7 @@ struct WebOptions {
   int frames = 0;                 // > 0: stop after this many frames
   InputScript* script = nullptr;  // fed into the same input layer every frame
   bool audio = true;
-  float maxFrameTime = 0.1f;  // a slow frame (a tab in the background) is capped
+  float maxFrameTime = 0.1f;    // a slow frame (a tab in the background) is capped
   float fixedFrameTime = 0.0f;  // > 0: every frame advances the game by exactly this much
 };
 

@@ -49,9 +49,9 @@ int fSector(sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); }
 int fDevice(sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); }
 
 // Version 1 methods: journal mode DELETE needs no shared memory or memory mapping.
-const sqlite3_io_methods kIo = {1,      fClose,   fRead,    fWrite,  fTruncate, fSync,   fSize,  fLock,
-                                fUnlock, fReserved, fControl, fSector, fDevice,   nullptr, nullptr, nullptr,
-                                nullptr, nullptr,   nullptr};
+const sqlite3_io_methods kIo = {1,       fClose,  fRead,     fWrite,   fTruncate, fSync,   fSize,
+                                fLock,   fUnlock, fReserved, fControl, fSector,   fDevice, nullptr,
+                                nullptr, nullptr, nullptr,   nullptr,  nullptr};
 
 int vOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* f, int flags, int* outFlags) {
   File* file = reinterpret_cast<File*>(f);

@@ -55,11 +55,19 @@ void frame(void*) {
   WebGame& g = *g_game;
   bool more = g.app->frame();
   if (engine::web_saves::takeWrites()) engine::web_saves::flush();
+  if (g.app->frames() == 1) {
+    // The page's clock starts at navigation: this is the time to the first frame a player sees.
+    char line[96];
+    std::snprintf(line, sizeof line, "{\"web\":\"first_frame\",\"since_navigation_ms\":%.1f}",
+                  emscripten_get_now());
+    print(line);
+  }
   if (!more) {
     emscripten_cancel_main_loop();
     const std::vector<double>& ms = g.app->frameTimes();
     char line[160];
-    std::snprintf(line, sizeof line, "{\"web\":\"stopped\",\"frames\":%d,\"first_frame_ms\":%.1f,\"timed\":%zu}",
+    std::snprintf(line, sizeof line,
+                  "{\"web\":\"stopped\",\"frames\":%d,\"first_frame_ms\":%.1f,\"timed\":%zu}",
                   g.app->frames(), g.app->firstFrameMs(), ms.size());
     print(line);
   }
@@ -96,7 +104,9 @@ int runWebGame(const GameOptions& o) {
   if (folder.empty()) {
     // The browser gave no storage: play on, nothing is kept.
     world.setStorage(engine::Storage::inMemoryStore());
-    engine::web_saves::warn("This browser keeps no saves here (private mode or storage refused): progress is lost when the page closes.");
+    engine::web_saves::warn(
+        "This browser keeps no saves here (private mode or storage refused): progress is lost when the page "
+        "closes.");
   } else {
     world.setStorage(std::make_unique<engine::Storage>(folder));
   }
@@ -152,11 +162,16 @@ EMSCRIPTEN_KEEPALIVE void orc_web_pitch_to_page(float x, float z, float* out) {
   engine::Vec3 s = cam->worldToScreenPoint({x, groundOf(world), z}, in.screenWidth(), in.screenHeight());
   double cssW = 0.0, cssH = 0.0;
   emscripten_get_element_css_size("#canvas", &cssW, &cssH);
-  const float kx = in.screenWidth() > 0 ? static_cast<float>(cssW) / static_cast<float>(in.screenWidth()) : 1.0f;
-  const float ky = in.screenHeight() > 0 ? static_cast<float>(cssH) / static_cast<float>(in.screenHeight()) : 1.0f;
+  const float kx =
+      in.screenWidth() > 0 ? static_cast<float>(cssW) / static_cast<float>(in.screenWidth()) : 1.0f;
+  const float ky =
+      in.screenHeight() > 0 ? static_cast<float>(cssH) / static_cast<float>(in.screenHeight()) : 1.0f;
   out[0] = s.x * kx;
   out[1] = (static_cast<float>(in.screenHeight()) - s.y) * ky;
 }
+
+// Frames run so far (the page's tests see the game go on).
+EMSCRIPTEN_KEEPALIVE int orc_web_frames() { return g_game && g_game->app ? g_game->app->frames() : 0; }
 
 }  // extern "C"
 #endif

@@ -1,0 +1,185 @@
+// The browser version in headless Debian chromium (WebGL 2 on SwiftShader), driven over the
+// DevTools protocol. The game's events arrive as console lines, the same JSON as --events.
+//   node tests/web/browser.test.js PAGE_DIR SOURCE_DIR
+'use strict';
+const { test, before, after } = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const zlib = require('node:zlib');
+const { servePage, launch, openGame, sleep } = require('./harness');
+
+const pageDir = path.resolve(process.argv[2] || 'build/web/game/page');
+const srcDir = path.resolve(process.argv[3] || '.');
+const shotDir = path.resolve(process.argv[4] || path.join(pageDir, '..', 'shots'));
+const recorded = path.join(srcDir, 'tests/e2e/data/events');
+
+let server;
+let browser;
+
+before(async () => {
+  server = await servePage(pageDir);
+  browser = await launch();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+// A level's known clearing play, scripted exactly as the desktop e2e run plays it.
+function knownPlay(level) {
+  const name = 'level' + String(level).padStart(2, '0');
+  const script = fs.readFileSync(path.join(recorded, name + '.script'), 'utf8');
+  const seed = /, seed (\d+)$/m.exec(script)[1];
+  const events = fs.readFileSync(path.join(recorded, name + '.jsonl'), 'utf8').trim().split('\n');
+  return { script, seed, events };
+}
+
+test('a clearing script plays to the goal and the result, event for event as on the desktop, and the gold is kept across a reload', async () => {
+  const play = knownPlay(2);
+  const game = await openGame(browser, server.url, {
+    level: 2, seed: play.seed, 'frame-time': '0.016666668', mute: '', touch: '0', script: play.script, sw: '0',
+  });
+  try {
+    const result = await game.waitEvent('result', 30000);
+    assert.equal(result.end, 'Goalin');
+    assert.ok(game.events.some((e) => e.event === 'goal'), 'no goal before the result');
+    // Same level, seed, script and frame time: the same play as the desktop binary's.
+    assert.deepEqual(game.lines.slice(0, play.events.length), play.events);
+    const gained = JSON.parse(play.events.at(-1)).gained_gold;
+    assert.ok(gained > 0, 'the recorded play earns no gold; pick another level');
+    // Durable once flushed to IndexedDB: wait for the flush the result's save started.
+    await game.page.waitForFunction(() => Module.orcSaves.flushed > 0 && !Module.orcSaves.busy, { timeout: 10000 });
+
+    const again = await game.reload({ level: 1, mute: '', sw: '0' });
+    assert.equal(again.saves.kept, true);
+    assert.equal(again.saves.gold, gained);
+    assert.equal(again.saves.maxClearedLv, 2);
+  } finally {
+    await game.close();
+  }
+});
+
+test('touching a team-mate passes to him; a second finger does not take the pass over; sound starts on the touch', async () => {
+  const game = await openGame(browser, server.url, { level: 1, seed: 1, touch: '1', sw: '0' });
+  try {
+    await game.waitEvent('ball_owned', 15000);
+    // Headless chromium lets any page play sound; a phone's browser holds it until a gesture.
+    // Hold it here the same way, and the first touch must start it.
+    const held = await game.page.evaluate(async () => {
+      await Module.SDL2.audioContext.suspend();
+      return Module.SDL2.audioContext.state;
+    });
+    assert.equal(held, 'suspended');
+    // Unit 1 stands near (-15, 14) on level 1; touch there, hold, and put a second finger down
+    // elsewhere before lifting the first.
+    const mate = await game.pitchToPage(-15.0, 13.3);
+    const other = await game.pitchToPage(12.0, 30.0);
+    const cdp = game.cdp;
+    const a = { x: mate[0], y: mate[1], id: 1 };
+    const b = { x: other[0], y: other[1], id: 2 };
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [a] });
+    await sleep(120);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [a, b] });
+    await sleep(120);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [b] });
+    await sleep(60);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    const kick = await game.waitEvent('kick', 10000);
+    // The pass goes where the first finger was (unit 1), not to the second finger's point.
+    assert.ok(Math.hypot(kick.dest[0] + 15.0, kick.dest[1] - 14.0) < 4.0, 'kick went to ' + JSON.stringify(kick.dest));
+    const received = await game.waitEvent('pass_received', 10000);
+    assert.equal(received.unit, 1);
+    await game.page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 });
+  } finally {
+    await game.close();
+  }
+});
+
+test('a storage the browser refuses gives a visible warning and a run without saves', async () => {
+  const game = await openGame(browser, server.url, { level: 1, mute: '', sw: '0' }, {
+    beforeLoad: (page) => page.evaluateOnNewDocument(() => {
+      Object.defineProperty(window, 'indexedDB', { get: () => undefined });
+    }),
+  });
+  try {
+    assert.equal(game.saves.kept, false);
+    await game.waitEvent('ball_owned', 15000);
+    const warning = await game.page.$eval('#warning', (el) => ({ shown: getComputedStyle(el).display !== 'none', text: el.textContent }));
+    assert.ok(warning.shown, 'no warning shown');
+    assert.match(warning.text, /saves/i);
+    // Still playing: frames go on.
+    const t0 = await game.frames();
+    await sleep(500);
+    assert.ok((await game.frames()) > t0, 'the game stopped');
+  } finally {
+    await game.close();
+  }
+});
+
+test('after one visit the game starts with the network gone (service worker)', async () => {
+  const offline = await servePage(pageDir);
+  const context = await browser.createBrowserContext();
+  try {
+    const first = await openGame(context, offline.url, { level: 3, mute: '' });
+    await first.waitEvent('scene_loaded', 15000);
+    await first.page.evaluate(() => navigator.serviceWorker.ready);
+    // Everything cached: wait until the worker's install has finished.
+    await first.page.waitForFunction(async () => (await caches.keys()).some((k) => k.startsWith('orcpass-')), { timeout: 15000 });
+    await offline.close();
+    await first.page.setOfflineMode(true);
+    const again = await first.reload({ level: 3, mute: '' });
+    const loaded = await again.waitEvent('scene_loaded', 15000);
+    assert.equal(loaded.level, 3);
+    await again.close();
+  } finally {
+    await context.close();
+    await offline.close();
+  }
+});
+
+// A screenshot shows a level: mostly pitch green, and the players' colours on it.
+function checkPitch(png, size, label, opponents) {
+  let out = '';
+  try {
+    const args = [path.join(srcDir, 'tests/e2e/window_png.py'), 'level', png, size];
+    if (!opponents) args.push('--no-opponents');
+    execFileSync('python3', args, { encoding: 'utf8' });
+  } catch (e) {
+    out = String(e.stdout) + String(e.stderr);
+  }
+  assert.equal(out.trim(), '', label + ': ' + out);
+}
+
+// Portrait shows the pitch around the holder; the camera's framing keeps the orcs ahead out of a
+// narrow view, so only landscape is checked for them.
+for (const [label, width, height, opponents] of [['landscape', 1280, 720, true], ['portrait', 720, 1280, false]]) {
+  test('a ' + label + ' screenshot is a pitch, not a blank canvas', async () => {
+    const game = await openGame(browser, server.url, { level: 8, seed: 1, mute: '', sw: '0' }, { width, height });
+    try {
+      await game.waitEvent('ball_owned', 15000);
+      await sleep(1500);
+      const file = path.join(shotDir, 'web-' + label + '.png');
+      fs.mkdirSync(shotDir, { recursive: true });
+      await game.page.screenshot({ path: file });
+      checkPitch(file, `${width}x${height}`, label, opponents);
+    } finally {
+      await game.close();
+    }
+  });
+}
+
+test('the page stays within its size budget: 8 MB, 3 MB gzip-compressed', () => {
+  let raw = 0;
+  let gz = 0;
+  for (const f of fs.readdirSync(pageDir)) {
+    const bytes = fs.readFileSync(path.join(pageDir, f));
+    raw += bytes.length;
+    gz += zlib.gzipSync(bytes, { level: 9 }).length;
+  }
+  console.log(`page files: ${raw} bytes, ${gz} bytes gzip-compressed`);
+  assert.ok(raw <= 8 * 1024 * 1024, `page is ${raw} bytes`);
+  assert.ok(gz <= 3 * 1024 * 1024, `page is ${gz} bytes gzip-compressed`);
+});
