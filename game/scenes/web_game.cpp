@@ -18,12 +18,12 @@
 #include "engine/render/render_components.h"
 #include "engine/storage/storage.h"
 #include "game/match/ball.h"
-#include "game/meta/data_mr.h"
 #include "game/playscreen/play_ui.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/event_file.h"
 #include "game/scenes/game_app.h"
 #include "game/scenes/level_scene.h"
+#include "game/services/data_mr.h"
 
 namespace {
 
@@ -76,12 +76,13 @@ void frame(void*) {
 }  // namespace
 
 int runWebGame(const GameOptions& o) {
-  std::string error;
-  std::shared_ptr<const LevelFile> level = loadStartLevel(o, &error);
-  if (!level) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+  auto loaded = loadStartLevel(o);
+  if (!loaded) {
+    std::fprintf(stderr, "%s\n", loaded.error().message().c_str());
     return 2;
   }
+  std::shared_ptr<const LevelFile> level = *loaded;
+  std::string error;
   auto* g = new WebGame;  // lives as long as the page
   g->options = o;
   if (!o.script.empty()) {
