@@ -4,6 +4,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -64,11 +65,19 @@ void frame(void*) {
   }
   if (!more) {
     emscripten_cancel_main_loop();
-    const std::vector<double>& ms = g.app->frameTimes();
-    char line[160];
-    std::snprintf(line, sizeof line,
-                  "{\"web\":\"stopped\",\"frames\":%d,\"first_frame_ms\":%.1f,\"timed\":%zu}",
-                  g.app->frames(), g.app->firstFrameMs(), ms.size());
+    // What --stats prints on the desktop: the median and p99 time between frames.
+    std::vector<double> ms = g.app->frameTimes();
+    std::sort(ms.begin(), ms.end());
+    auto at = [&ms](double p) {
+      return ms.empty()
+                 ? 0.0
+                 : ms[std::min(ms.size() - 1, static_cast<size_t>(p * static_cast<double>(ms.size())))];
+    };
+    char line[200];
+    std::snprintf(
+        line, sizeof line,
+        "{\"web\":\"stopped\",\"frames\":%d,\"median_ms\":%.2f,\"p99_ms\":%.2f,\"first_frame_ms\":%.1f}",
+        g.app->frames(), at(0.5), at(0.99), g.app->firstFrameMs());
     print(line);
   }
 }
