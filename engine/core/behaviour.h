@@ -2,7 +2,9 @@
 // A behaviour gets the engine's lifecycle calls. Order within one frame (both run loops):
 // input -> due fixed steps (fixedUpdate, physics step, collision exits) -> update ->
 // sequences and delayed calls -> lateUpdate -> draw. Hidden objects get no calls.
+#include <cstdint>
 #include <functional>
+#include <type_traits>
 
 #include "engine/core/collision.h"
 #include "engine/core/component.h"
@@ -40,6 +42,35 @@ class Behaviour : public Component {
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
+  bool wakeQueued_ = false;   // in the world's list of behaviours to wake
+  bool startQueued_ = false;  // in the world's list of behaviours to start
+  uint8_t phases_ = 0;        // which per-frame calls the class overrides (see phasesOf)
+  uint64_t serial_ = 0;       // registration order in the world
+  // Places in the world's lists (all behaviours, then one per per-frame phase), for removal in O(1).
+  uint32_t listIndex_[4] = {0, 0, 0, 0};
 };
+
+// The per-frame calls a behaviour class overrides: the world visits a behaviour in a phase only
+// when its class has code for it. Taken from the class at compile time, so a phase that is not
+// overridden costs nothing per frame.
+enum BehaviourPhase : uint8_t {
+  kPhaseFixedUpdate = 1u << 0,
+  kPhaseUpdate = 1u << 1,
+  kPhaseLateUpdate = 1u << 2,
+};
+
+template <class T>
+constexpr uint8_t phasesOf() {
+  if constexpr (!std::is_base_of_v<Behaviour, T>) {
+    return 0;
+  } else {
+    using Base = void (Behaviour::*)();
+    uint8_t m = 0;
+    if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), Base>) m |= kPhaseFixedUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::update), Base>) m |= kPhaseUpdate;
+    if constexpr (!std::is_same_v<decltype(&T::lateUpdate), Base>) m |= kPhaseLateUpdate;
+    return m;
+  }
+}
 
 }  // namespace engine

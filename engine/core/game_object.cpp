@@ -13,10 +13,14 @@ GameObject::GameObject(World& world, ObjectId id, std::string name)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject().active_) return false;
-  return true;
+void GameObject::refreshActive() {
+  const Transform* p = transform_.parent();
+  const bool now = active_ && (!p || p->gameObject().activeInHierarchy_);
+  // Below an object whose flag did not change nothing changes either.
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  if (!destroying_) world_->activeChanged(*this);
+  for (Transform* child : transform_.children()) child->gameObject().refreshActive();
 }
 
 bool GameObject::keptAcrossLoads() const {
@@ -25,17 +29,19 @@ bool GameObject::keptAcrossLoads() const {
   return t->gameObject().keep_;
 }
 
-void GameObject::attach(std::unique_ptr<Component> c) {
+void GameObject::attach(std::unique_ptr<Component> c, uint8_t phases) {
   c->owner_ = this;
   Component* raw = c.get();
   components_.push_back(std::move(c));
-  if (auto* b = dynamic_cast<Behaviour*>(raw)) world_->registerBehaviour(b);
+  if (auto* b = dynamic_cast<Behaviour*>(raw)) world_->registerBehaviour(b, phases);
 }
 
 void GameObject::setActive(bool active) {
   if (active == active_) return;
   bool was = activeInHierarchy();
   active_ = active;
+  // Every flag below is right before any behaviour hears of the change.
+  refreshActive();
   propagateActive(was);
   // Behaviours of an object shown for the first time wake now.
   if (active && activeInHierarchy()) world_->flushAwake();

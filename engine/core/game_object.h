@@ -1,5 +1,6 @@
 #pragma once
 // A scene object: name, tag, shown/hidden, placement and components. Owned by the World.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,7 +37,8 @@ class GameObject {
   // Shown/hidden. A hidden object (or one under a hidden parent) gets no callbacks.
   void setActive(bool active);
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  // Kept up to date on show, hide and re-parent, so asking costs nothing.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
 
   // Components are set up first and woken (awake, then onEnable) when the object's set-up ends:
   // after a scene builder or a template's build, or World::flushAwake().
@@ -45,7 +47,7 @@ class GameObject {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
-    attach(std::move(c));
+    attach(std::move(c), phasesOf<T>());
     return ref;
   }
   template <class T>
@@ -72,16 +74,22 @@ class GameObject {
 
  private:
   friend class World;
-  void attach(std::unique_ptr<Component> c);
+  friend class Transform;
+  void attach(std::unique_ptr<Component> c, uint8_t phases);
   void propagateActive(bool wasActive);
+  // Recomputes the cached shown-in-hierarchy flag here and below after a show, hide or re-parent.
+  void refreshActive();
 
   World* world_;
   ObjectId id_;
   std::string name_;
   std::string tag_ = "Untagged";
   bool active_ = true;
+  bool activeInHierarchy_ = true;
   bool keep_ = false;
   bool removePending_ = false;
+  bool destroying_ = false;
+  uint32_t orderIndex_ = 0;  // place in the world's creation-order list
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -44,11 +44,18 @@ Vec3 Transform::inverseTransformPoint(Vec3 world) const {
 
 void Transform::setParent(Transform* parent, bool worldPositionStays) {
   if (parent == parent_ || parent == this) return;
-  Vec3 wp = position();
-  Quat wr = rotation();
+  // Only worth working out when it is kept (an object being removed leaves its parent this way).
+  Vec3 wp{0.0f};
+  Quat wr{1.0f, 0.0f, 0.0f, 0.0f};
+  if (worldPositionStays) {
+    wp = position();
+    wr = rotation();
+  }
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  // Under a hidden parent this object reads as hidden from now on (and shown under a shown one).
+  owner_->refreshActive();
   if (worldPositionStays) {
     setPosition(wp);
     setRotation(wr);

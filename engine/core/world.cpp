@@ -14,16 +14,19 @@
 namespace engine {
 
 namespace {
-World* g_current = nullptr;
+uint32_t g_worldsMade = 0;
 }
 
-World::World() : previous_(g_current) {
-  g_current = this;
+World::World() : serial_(++g_worldsMade), previous_(current_) {
+  current_ = this;
   slots_.reserve(256);
   order_.reserve(256);
-  behaviours_.reserve(512);
-  toAwake_.reserve(64);
+  lists_[kAll].reserve(512);
+  for (int l = kFixed; l <= kLate; ++l) lists_[l].reserve(64);
+  toAwake_.reserve(128);
+  toStart_.reserve(128);
   toRemove_.reserve(64);
+  doomed_.reserve(64);
   sequences_.reserve(64);
   delayed_.reserve(32);
   physics_ = std::make_unique<PhysicsWorld>();
@@ -33,29 +36,25 @@ World::World() : previous_(g_current) {
 }
 
 World::~World() {
-  World* saved = g_current;
-  g_current = this;
+  World* saved = current_;
+  current_ = this;
   for (auto& e : sequences_)
     if (e.alive && e.handle) e.handle.destroy();
   sequences_.clear();
   delayed_.clear();
-  for (GameObject* g : order_)
-    if (g && !g->transform().parent()) destroyRecursive(g);
+  // By index: a handler of the teardown may still add objects.
+  physics_->holdRemovals();
+  for (size_t i = 0; i < order_.size(); ++i)
+    if (GameObject* g = order_[i]; g && !g->transform().parent()) destroyRecursive(g);
+  physics_->releaseRemovals();
   slots_.clear();
   physics_.reset();
-  g_current = (saved == this) ? previous_ : saved;
+  current_ = (saved == this) ? previous_ : saved;
 }
 
 World& World::current() {
-  assert(g_current && "no current World");
-  return *g_current;
-}
-bool World::hasCurrent() { return g_current != nullptr; }
-
-bool World::isAlive(ObjectId id) {
-  if (!g_current || !id.valid()) return false;
-  const auto& slots = g_current->slots_;
-  return id.index < slots.size() && slots[id.index].generation == id.generation && slots[id.index].object;
+  assert(current_ && "no current World");
+  return *current_;
 }
 
 // ---------------------------------------------------------------- objects
@@ -72,7 +71,9 @@ GameObject& World::createObject(std::string name, Transform* parent) {
   Slot& slot = slots_[index];
   slot.object = std::make_unique<GameObject>(*this, ObjectId{index, slot.generation}, std::move(name));
   GameObject* g = slot.object.get();
+  g->orderIndex_ = static_cast<uint32_t>(order_.size());
   order_.push_back(g);
+  ++liveObjects_;
   if (parent) g->transform().setParent(parent, false);
   return *g;
 }
@@ -103,7 +104,7 @@ void World::remove(GameObject* obj, float delay) {
     return;
   }
   obj->removePending_ = true;
-  toRemove_.push_back(obj);
+  toRemove_.push_back(obj->id());
   // While behaviours are being woken the one asking may be on this very object: it goes once
   // the waking is over.
   if (!inFrame_ && !awaking_) endFrame();
@@ -128,35 +129,83 @@ std::vector<GameObject*> World::findWithTag(std::string_view tag) const {
   return out;
 }
 
-size_t World::objectCount() const {
-  return static_cast<size_t>(
-      std::count_if(order_.begin(), order_.end(), [](GameObject* g) { return g != nullptr; }));
+void World::registerBehaviour(Behaviour* b, uint8_t phases) {
+  b->serial_ = nextSerial_++;
+  b->phases_ = phases;
+  const auto add = [b, this](List l) {
+    b->listIndex_[l] = static_cast<uint32_t>(lists_[l].size());
+    lists_[l].push_back(b);
+  };
+  add(kAll);
+  if (phases & kPhaseFixedUpdate) add(kFixed);
+  if (phases & kPhaseUpdate) add(kUpdate);
+  if (phases & kPhaseLateUpdate) add(kLate);
+  // Behaviours of hidden objects wait out of the list until their object is shown.
+  if (b->gameObject().activeInHierarchy()) enqueue(toAwake_, b);
+  b->wakeQueued_ = b->gameObject().activeInHierarchy();
 }
 
-void World::registerBehaviour(Behaviour* b) {
-  behaviours_.push_back(b);
-  toAwake_.push_back(b);
+// Sorted by serial; a new behaviour has the highest one, so this is nearly always an append.
+void World::enqueue(std::vector<Queued>& q, Behaviour* b) {
+  const Queued e{b->serial_, b};
+  if (q.empty() || q.back().serial < e.serial) {
+    q.push_back(e);
+    return;
+  }
+  auto at = std::upper_bound(q.begin(), q.end(), e.serial,
+                             [](uint64_t s, const Queued& x) { return s < x.serial; });
+  q.insert(at, e);
+}
+
+void World::dequeue(std::vector<Queued>& q, Behaviour* b) {
+  auto it = std::lower_bound(q.begin(), q.end(), b->serial_,
+                             [](const Queued& x, uint64_t s) { return x.serial < s; });
+  for (; it != q.end() && it->serial == b->serial_; ++it)
+    if (it->b == b) {
+      it->b = nullptr;
+      return;
+    }
+}
+
+// The object's shown-in-hierarchy flag has just changed: its behaviours waiting to wake or to
+// start join those lists when it is shown and leave them when it is hidden.
+void World::activeChanged(GameObject& g) {
+  const bool shown = g.activeInHierarchy_;
+  for (auto& c : g.components_) {
+    auto* b = dynamic_cast<Behaviour*>(c.get());
+    if (!b) continue;
+    if (!b->awoken_) {
+      if (shown == b->wakeQueued_) continue;
+      b->wakeQueued_ = shown;
+      shown ? enqueue(toAwake_, b) : dequeue(toAwake_, b);
+    } else if (!b->started_) {
+      if (shown == b->startQueued_) continue;
+      b->startQueued_ = shown;
+      shown ? enqueue(toStart_, b) : dequeue(toStart_, b);
+    }
+  }
 }
 
 void World::flushAwake() {
   const bool outer = !awaking_;
   awaking_ = true;
-  // Behaviours of hidden objects wake when their object is first shown.
+  // By index: waking may add behaviours (after this one) or show objects (a nested call wakes
+  // those); only the outermost call compacts the list.
   for (size_t i = 0; i < toAwake_.size(); ++i) {
-    Behaviour* b = toAwake_[i];
-    if (!b || b->awoken_) {
-      toAwake_[i] = nullptr;
-      continue;
-    }
+    Behaviour* b = toAwake_[i].b;
+    if (!b) continue;
     if (b->gameObject().removalPending() || !b->gameObject().activeInHierarchy()) continue;
+    toAwake_[i].b = nullptr;
+    b->wakeQueued_ = false;
     b->awoken_ = true;
-    toAwake_[i] = nullptr;
+    b->startQueued_ = true;
+    enqueue(toStart_, b);
     b->awake();
     if (b->enabled_ && !b->gameObject().removalPending() && b->gameObject().activeInHierarchy())
       b->onEnable();
   }
-  std::erase(toAwake_, nullptr);
   if (outer) {
+    std::erase_if(toAwake_, [](const Queued& q) { return q.b == nullptr; });
     awaking_ = false;
     // Objects removed while waking, outside a frame, go now, as a removal there always does.
     if (!inFrame_ && !toRemove_.empty()) endFrame();
@@ -218,13 +267,15 @@ void World::advanceLoads() {
 }
 
 void World::switchScene(int index) {
-  std::vector<GameObject*> roots;
+  std::vector<ObjectId> roots;
   for (GameObject* g : order_)
-    if (g && !g->transform().parent() && !g->keep_) roots.push_back(g);
-  for (GameObject* g : roots)
-    if (isAlive(g->id())) destroyRecursive(g);
-  std::erase(order_, nullptr);
-  std::erase(behaviours_, nullptr);
+    if (g && !g->transform().parent() && !g->keep_) roots.push_back(g->id());
+  // A handler of one removal may have removed another root already.
+  physics_->holdRemovals();
+  for (ObjectId id : roots)
+    if (GameObject* g = find(id)) destroyRecursive(g);
+  physics_->releaseRemovals();
+  compactLists(true);
   currentScene_ = index;
   buildList_[static_cast<size_t>(index)](*this);
   flushAwake();
@@ -233,8 +284,8 @@ void World::switchScene(int index) {
 // ---------------------------------------------------------------- frame
 
 void World::frame(float dt, const std::function<void()>& input) {
-  World* saved = g_current;
-  g_current = this;
+  World* saved = current_;
+  current_ = this;
   inFrame_ = true;
   time_.unscaledDeltaTime = dt;
   time_.unscaledTime += dt;
@@ -252,34 +303,44 @@ void World::frame(float dt, const std::function<void()>& input) {
 
   flushAwake();
   runStarts();
-  size_t n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->isActiveAndEnabled()) b->update();
-  }
+  runPhase(kUpdate, &Behaviour::update, visits_.update);
   flushAwake();
   runSequences();
   flushAwake();
-  n = behaviours_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->started_ && b->isActiveAndEnabled()) b->lateUpdate();
-  }
+  runPhase(kLate, &Behaviour::lateUpdate, visits_.lateUpdate);
   audio_->update(dt);
   advanceLoads();
   endFrame();
   inFrame_ = false;
-  g_current = saved;
+  current_ = saved;
 }
 
-void World::runStarts() {
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (b && b->awoken_ && !b->started_ && b->isActiveAndEnabled()) {
-      b->started_ = true;
-      b->start();
-    }
+// One per-frame call to every started, shown and enabled behaviour with code for it, in the
+// order they were added; behaviours added during the phase wait for the next frame.
+void World::runPhase(List list, void (Behaviour::*call)(), uint64_t& visits) {
+  const std::vector<Behaviour*>& l = lists_[list];
+  const size_t n = l.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = l[i];
+    if (!b) continue;
+    ++visits;
+    if (b->started_ && b->enabled_ && b->gameObject().activeInHierarchy_) (b->*call)();
   }
+}
+
+// Starts, in the order they were added, the woken behaviours of shown objects that are enabled.
+// One woken during a start() is started in this pass when it comes later in that order, else in
+// the next one, as a pass over every behaviour would do.
+void World::runStarts() {
+  for (size_t i = 0; i < toStart_.size(); ++i) {
+    Behaviour* b = toStart_[i].b;
+    if (!b || !b->isActiveAndEnabled()) continue;
+    toStart_[i].b = nullptr;
+    b->startQueued_ = false;
+    b->started_ = true;
+    b->start();
+  }
+  std::erase_if(toStart_, [](const Queued& q) { return q.b == nullptr; });
 }
 
 void World::runFixedSteps() {
@@ -292,11 +353,7 @@ void World::runFixedSteps() {
       break;
     }
     t.inFixedStep = true;
-    size_t n = behaviours_.size();
-    for (size_t i = 0; i < n; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b && b->started_ && b->isActiveAndEnabled()) b->fixedUpdate();
-    }
+    runPhase(kFixed, &Behaviour::fixedUpdate, visits_.fixedUpdate);
     physics_->step(t.fixedDeltaTime);
     t.inFixedStep = false;
     physics_->dispatchEvents();
@@ -407,24 +464,25 @@ void World::endFrame() {
     if (time_.time + 1e-6f >= r.dueTime) {
       if (GameObject* g = find(r.target); g && !g->removePending_) {
         g->removePending_ = true;
-        toRemove_.push_back(g);
+        toRemove_.push_back(g->id());
       }
       r.dueTime = -1.0f;
     }
   std::erase_if(delayedRemovals_, [](const DelayedRemoval& r) { return r.dueTime < 0.0f; });
 
   bool removed = false;
-  while (!toRemove_.empty()) {
-    GameObject* g = toRemove_.back();
-    toRemove_.pop_back();
-    // The object may already be gone with a removed parent.
-    bool alive = false;
-    for (const Slot& s : slots_)
-      if (s.object.get() == g) alive = true;
-    if (alive) {
-      destroyRecursive(g);
-      removed = true;
+  if (!toRemove_.empty()) {
+    physics_->holdRemovals();
+    while (!toRemove_.empty()) {
+      const ObjectId id = toRemove_.back();
+      toRemove_.pop_back();
+      // The object may already be gone with a removed parent.
+      if (GameObject* g = find(id)) {
+        destroyRecursive(g);
+        removed = true;
+      }
     }
+    physics_->releaseRemovals();
   }
   if (pendingScene_ >= 0) {
     int s = pendingScene_;
@@ -432,16 +490,66 @@ void World::endFrame() {
     switchScene(s);
     removed = true;
   }
-  if (removed) {
-    std::erase(order_, nullptr);
-    std::erase(behaviours_, nullptr);
+  if (removed) compactLists(false);
+}
+
+// Drops the nulls removed objects left in the lists, keeping the order; stored places follow.
+// Unless asked to, a list waits until a quarter of it is holes, so a frame that removes one
+// object does not walk every list.
+void World::compactLists(bool always) {
+  const auto due = [always](size_t holes, size_t size) { return holes > 0 && (always || holes * 4 >= size); };
+  if (due(orderHoles_, order_.size())) {
+    size_t n = 0;
+    for (GameObject* g : order_)
+      if (g) {
+        g->orderIndex_ = static_cast<uint32_t>(n);
+        order_[n++] = g;
+      }
+    order_.resize(n);
+    orderHoles_ = 0;
+  }
+  for (int l = kAll; l <= kLate; ++l) {
+    std::vector<Behaviour*>& list = lists_[l];
+    if (!due(listHoles_[l], list.size())) continue;
+    size_t n = 0;
+    for (Behaviour* b : list)
+      if (b) {
+        b->listIndex_[l] = static_cast<uint32_t>(n);
+        list[n++] = b;
+      }
+    list.resize(n);
+    listHoles_[l] = 0;
   }
 }
 
+// Children first, in order. Their ids are kept aside (in one reused list, so removing allocates
+// nothing) because the handlers of one removal may re-parent or remove the next.
 void World::destroyRecursive(GameObject* g) {
-  std::vector<Transform*> kids = g->transform().children();
-  for (Transform* c : kids) destroyRecursive(&c->gameObject());
+  const std::vector<Transform*>& kids = g->transform().children();
+  if (!kids.empty()) {
+    const size_t base = doomed_.size();
+    for (Transform* c : kids) doomed_.push_back(c->gameObject().id());
+    const size_t end = doomed_.size();
+    for (size_t i = base; i < end; ++i)
+      if (GameObject* c = find(doomed_[i])) destroyRecursive(c);
+    doomed_.resize(base);
+  }
   destroyNow(g);
+}
+
+// Takes the behaviour out of every list it is in, in O(1) each (its places are stored).
+void World::unlist(Behaviour* b) {
+  const auto drop = [b, this](List l) {
+    lists_[l][b->listIndex_[l]] = nullptr;
+    ++listHoles_[l];
+  };
+  drop(kAll);
+  if (b->phases_ & kPhaseFixedUpdate) drop(kFixed);
+  if (b->phases_ & kPhaseUpdate) drop(kUpdate);
+  if (b->phases_ & kPhaseLateUpdate) drop(kLate);
+  if (b->wakeQueued_) dequeue(toAwake_, b);
+  if (b->startQueued_) dequeue(toStart_, b);
+  b->wakeQueued_ = b->startQueued_ = false;
 }
 
 void World::destroyNow(GameObject* g) {
@@ -453,17 +561,13 @@ void World::destroyNow(GameObject* g) {
     if (shown && b->enabled_) b->onDisable();
     b->onDestroy();
   }
-  for (auto& c : g->components_) {
-    Component* raw = c.get();
-    std::replace(behaviours_.begin(), behaviours_.end(),
-                 static_cast<Behaviour*>(dynamic_cast<Behaviour*>(raw)), static_cast<Behaviour*>(nullptr));
-    if (auto* b = dynamic_cast<Behaviour*>(raw))
-      std::replace(toAwake_.begin(), toAwake_.end(), b, static_cast<Behaviour*>(nullptr));
-  }
+  for (auto& c : g->components_)
+    if (auto* b = dynamic_cast<Behaviour*>(c.get())) unlist(b);
+  g->destroying_ = true;
   g->transform().setParent(nullptr, false);
-  for (auto& o : order_)
-    if (o == g) o = nullptr;
-  std::erase(toRemove_, g);
+  order_[g->orderIndex_] = nullptr;
+  ++orderHoles_;
+  --liveObjects_;
   ObjectId id = g->id();
   Slot& slot = slots_[id.index];
   slot.object.reset();
@@ -474,11 +578,11 @@ void World::destroyNow(GameObject* g) {
 void World::quit() {
   if (quit_) return;
   quit_ = true;
-  World* saved = g_current;
-  g_current = this;
-  for (size_t i = 0; i < behaviours_.size(); ++i)
-    if (Behaviour* b = behaviours_[i]; b && b->awoken_) b->onApplicationQuit();
-  g_current = saved;
+  World* saved = current_;
+  current_ = this;
+  for (size_t i = 0; i < lists_[kAll].size(); ++i)
+    if (Behaviour* b = lists_[kAll][i]; b && b->awoken_) b->onApplicationQuit();
+  current_ = saved;
 }
 
 // ---------------------------------------------------------------- services

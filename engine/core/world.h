@@ -2,6 +2,7 @@
 // The World is the running engine: every scene object, the clock, timed sequences, the scene
 // build list, templates, the seeded random generator and the services (physics, input, audio,
 // storage, platform). One World is current at a time; tests make their own.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -46,8 +47,15 @@ class World {
   World& operator=(const World&) = delete;
 
   static World& current();
-  static bool hasCurrent();
-  static bool isAlive(ObjectId id);
+  static bool hasCurrent() { return current_ != nullptr; }
+  static World* currentOrNull() { return current_; }
+  // Tells this world from every other one made in the process (a handle keeps it).
+  uint32_t serial() const { return serial_; }
+  // Whether the id names an object of this world that has not been removed. O(1).
+  bool isAlive(ObjectId id) const {
+    return id.valid() && id.index < slots_.size() && slots_[id.index].generation == id.generation &&
+           slots_[id.index].object;
+  }
 
   // ---- objects
   GameObject& createObject(std::string name, Transform* parent = nullptr);
@@ -80,9 +88,18 @@ class World {
     for (GameObject* g : order_)
       if (g && !g->removalPending()) f(*g);
   }
-  size_t objectCount() const;
+  size_t objectCount() const { return liveObjects_; }
   // Wakes every component added since the last call (awake, then onEnable if shown).
   void flushAwake();
+
+  // How many behaviours each per-frame phase has looked at so far (tests use it to see that
+  // behaviours without code for a phase are passed over).
+  struct Visits {
+    uint64_t fixedUpdate = 0;
+    uint64_t update = 0;
+    uint64_t lateUpdate = 0;
+  };
+  const Visits& visits() const { return visits_; }
 
   // ---- templates and resources
   void registerPrefab(std::string path, std::function<void(GameObject&)> build);
@@ -152,9 +169,24 @@ class World {
     float dueTime = 0.0f;
   };
 
-  void registerBehaviour(Behaviour* b);
+  // A behaviour waiting to be woken or started, with its registration order: these lists stay
+  // sorted by it, so they are visited in the order the behaviours were added, as the whole list
+  // of behaviours would be.
+  struct Queued {
+    uint64_t serial = 0;
+    Behaviour* b = nullptr;  // null once taken out
+  };
+  enum List : int { kAll = 0, kFixed = 1, kUpdate = 2, kLate = 3 };
+
+  void registerBehaviour(Behaviour* b, uint8_t phases);
+  void activeChanged(GameObject& g);
+  static void enqueue(std::vector<Queued>& q, Behaviour* b);
+  static void dequeue(std::vector<Queued>& q, Behaviour* b);
+  void unlist(Behaviour* b);
+  void compactLists(bool always);
   void runStarts();
   void runFixedSteps();
+  void runPhase(List list, void (Behaviour::*call)(), uint64_t& visits);
   void runSequences();
   void schedule(SequenceEntry& e);
   void endFrame();
@@ -163,12 +195,24 @@ class World {
   void switchScene(int index);
   void advanceLoads();
 
+  static inline World* current_ = nullptr;
+  uint32_t serial_ = 0;
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;
-  std::vector<GameObject*> order_;  // creation order; nulls compacted at frame end
-  std::vector<Behaviour*> behaviours_;
-  std::vector<Behaviour*> toAwake_;
-  std::vector<GameObject*> toRemove_;
+  std::vector<GameObject*> order_;  // creation order; a removed object leaves a null
+  size_t orderHoles_ = 0;
+  size_t liveObjects_ = 0;
+  // All behaviours, and per phase those whose class overrides it, in registration order; a
+  // removed one leaves a null. Compacted at the end of a frame once the holes are many.
+  std::vector<Behaviour*> lists_[4];
+  size_t listHoles_[4] = {0, 0, 0, 0};
+  uint64_t nextSerial_ = 1;
+  // Behaviours of shown objects not yet woken, and woken behaviours of shown objects not yet
+  // started. Hidden ones join when their object is shown.
+  std::vector<Queued> toAwake_;
+  std::vector<Queued> toStart_;
+  std::vector<ObjectId> toRemove_;
+  std::vector<ObjectId> doomed_;  // children of objects being removed (reused, never shrinks)
   std::vector<DelayedRemoval> delayedRemovals_;
   std::vector<SequenceEntry> sequences_;
   std::vector<DelayedCall> delayed_;
@@ -182,7 +226,7 @@ class World {
   Random random_;
   bool inFrame_ = false;
   bool quit_ = false;
-  bool behavioursDirty_ = false;
+  Visits visits_;
   World* previous_ = nullptr;
 
   std::unique_ptr<PhysicsWorld> physics_;

@@ -59,6 +59,9 @@ struct PhysicsWorld::Impl {
   void beforeStep(float dt);
   void afterStep();
   void collectExits();
+  void purgeLeft();
+  void leaveNow();
+  void releaseRemovals();
 
   btTransform placementOf(const Entry& e) const;
   void readPlacement(Entry& e, Vec3& pos, Quat& rot) const;
@@ -71,6 +74,12 @@ struct PhysicsWorld::Impl {
 
   std::vector<std::unique_ptr<Entry>> slots;  // index = Entry::slot; null when free
   std::vector<uint32_t> freeSlots;
+  // Slots of colliders that left since the last purge, and a flag per slot for them.
+  std::vector<uint32_t> leftSlots;
+  std::vector<uint8_t> leaving;
+  // While removals are held, colliders that leave keep their Bullet body here until the release.
+  int removalsHeld = 0;
+  std::vector<std::unique_ptr<Entry>> pendingLeave;
   // Touching pairs as sorted keys (low slot << 32 | high slot), this step and the one before.
   std::vector<uint64_t> touching;
   std::vector<uint64_t> touchingBefore;

@@ -67,8 +67,15 @@ PhysicsWorld::Impl::Impl() {
   world.setGravity(toBt(gravity));
   world.getDispatchInfo().m_deterministicOverlappingPairs = true;
   world.setInternalTickCallback(&afterInternalStep, this, false);
+  // Bullet would otherwise recompute every body's bounding box every step, asleep or not. Only
+  // awake bodies move by themselves; whatever the engine moves by hand (static colliders that
+  // follow their objects) has its box updated where it is moved. Kinematic bodies never sleep,
+  // and a dynamic body that is placed or given a velocity is woken, so Bullet updates theirs.
+  world.setForceUpdateAllAabbs(false);
   slots.reserve(128);
   freeSlots.reserve(128);
+  leftSlots.reserve(128);
+  leaving.reserve(128);
   touching.reserve(256);
   touchingBefore.reserve(256);
   ended.reserve(64);
@@ -78,6 +85,7 @@ PhysicsWorld::Impl::Impl() {
 PhysicsWorld::Impl::~Impl() {
   // Normally every collider has left with its object; whatever is left must leave Bullet before
   // its body is freed.
+  leaveNow();
   for (auto& e : slots)
     if (e) {
       world.removeRigidBody(e->rb.get());
@@ -105,6 +113,8 @@ btTransform PhysicsWorld::Impl::placementOf(const Entry& e) const {
 
 void PhysicsWorld::Impl::add(Collider& c) {
   if (entryOf(c)) return;
+  // Bullet sees every change in the order it was made.
+  leaveNow();
   GameObject& go = c.gameObject();
   RigidBody* body = go.getComponent<RigidBody>();
   if (body) {
@@ -176,6 +186,7 @@ void PhysicsWorld::Impl::add(Collider& c) {
     }
   }
 
+  purgeLeft();
   uint32_t slot;
   if (!freeSlots.empty()) {
     slot = freeSlots.back();
@@ -183,6 +194,7 @@ void PhysicsWorld::Impl::add(Collider& c) {
   } else {
     slot = static_cast<uint32_t>(slots.size());
     slots.emplace_back();
+    leaving.push_back(0);
   }
   e->slot = slot;
   readPlacement(*e, e->syncedPos, e->syncedRot);
@@ -203,21 +215,67 @@ void PhysicsWorld::Impl::remove(Collider& c) {
     e->body->velocity_ = toVec(e->rb->getLinearVelocity());
     e->body->angularVelocity_ = toVec(e->rb->getAngularVelocity());
   }
-  world.removeRigidBody(e->rb.get());
   // A collider that leaves (hidden or removed) takes its contacts with it: neither side is told
-  // of an exit, and a later collider in the same slot starts with a clean slate.
+  // of an exit, and a later collider in the same slot starts with a clean slate. Its pairs are
+  // dropped in one pass for all that left (see purgeLeft), so a scene of N colliders leaves in
+  // time linear in N; until then its slot is not handed out again.
   const uint32_t slot = e->slot;
-  std::erase_if(touchingBefore,
-                [slot](uint64_t k) { return uint32_t(k >> 32) == slot || uint32_t(k) == slot; });
   c.handle = nullptr;
+  leaving[slot] = 1;
+  leftSlots.push_back(slot);
+  if (removalsHeld > 0) {
+    pendingLeave.push_back(std::move(slots[slot]));
+    return;
+  }
+  world.removeRigidBody(e->rb.get());
   slots[slot].reset();
-  freeSlots.push_back(slot);
+}
+
+void PhysicsWorld::Impl::leaveNow() {
+  for (auto& e : pendingLeave) world.removeRigidBody(e->rb.get());
+  pendingLeave.clear();
+}
+
+// Bullet's removal of one body walks every overlapping pair of the world (twice), so N bodies
+// leaving one by one cost N x pairs. When every body in the world is leaving, the pairs go first
+// in one pass and the bodies then leave with nothing to walk, taken from the front of Bullet's
+// list so that finding each is immediate. Otherwise they leave one by one, in order.
+void PhysicsWorld::Impl::releaseRemovals() {
+  if (--removalsHeld > 0 || pendingLeave.empty()) return;
+  if (world.getNumCollisionObjects() != static_cast<int>(pendingLeave.size())) {
+    leaveNow();
+    return;
+  }
+  btOverlappingPairCache* pairs = world.getBroadphase()->getOverlappingPairCache();
+  btBroadphasePairArray& all = pairs->getOverlappingPairArray();
+  while (all.size() > 0) {
+    const btBroadphasePair& last = all[all.size() - 1];
+    pairs->removeOverlappingPair(last.m_pProxy0, last.m_pProxy1, &dispatcher);
+  }
+  btAlignedObjectArray<btRigidBody*>& moving = world.getNonStaticRigidBodies();
+  while (moving.size() > 0) world.removeRigidBody(moving[0]);
+  btCollisionObjectArray& rest = world.getCollisionObjectArray();
+  while (rest.size() > 0) world.removeCollisionObject(rest[rest.size() - 1]);
+  pendingLeave.clear();
+}
+
+void PhysicsWorld::Impl::purgeLeft() {
+  if (leftSlots.empty()) return;
+  std::erase_if(touchingBefore,
+                [this](uint64_t k) { return leaving[uint32_t(k >> 32)] || leaving[uint32_t(k)]; });
+  // Freed in the order they left, as if each had been freed at once.
+  for (uint32_t slot : leftSlots) {
+    leaving[slot] = 0;
+    freeSlots.push_back(slot);
+  }
+  leftSlots.clear();
 }
 
 // Kinematic <-> dynamic. Flipping the flag in place keeps the broadphase filter of the old kind
 // (a body fell through the ground), so the body leaves the world and comes back.
 void PhysicsWorld::Impl::switchKind(Entry& e, Kind kind) {
   if (e.kind == kind || e.kind == Kind::Static) return;
+  leaveNow();
   btRigidBody* rb = e.rb.get();
   world.removeRigidBody(rb);
   int flags = rb->getCollisionFlags();
@@ -255,7 +313,16 @@ void PhysicsWorld::Impl::beforeStep(float dt) {
     rb->setFriction(e.collider->friction);
     if (e.kind == Kind::Static) {
       // Static colliders follow their objects, so a moved post is where the scene shows it.
-      rb->setWorldTransform(placementOf(e));
+      // Bullet leaves their boxes alone (they never wake), so a moved one gets its box here.
+      Vec3 pos;
+      Quat rot;
+      readPlacement(e, pos, rot);
+      if (pos != e.syncedPos || rot != e.syncedRot) {
+        rb->setWorldTransform(placementOf(e));
+        world.updateSingleAabb(rb);
+        e.syncedPos = pos;
+        e.syncedRot = rot;
+      }
       continue;
     }
     if (e.kind == Kind::Kinematic) {
@@ -305,7 +372,8 @@ void PhysicsWorld::Impl::beforeStep(float dt) {
 
 void PhysicsWorld::Impl::afterStep() {
   for (auto& slot : slots) {
-    if (!slot || slot->kind != Kind::Dynamic) continue;
+    // A sleeping body did not move in this step: its object already holds its placement.
+    if (!slot || slot->kind != Kind::Dynamic || !slot->rb->isActive()) continue;
     Entry& e = *slot;
     const btTransform& t = e.rb->getWorldTransform();
     btQuaternion bq = t.getRotation();
@@ -320,6 +388,7 @@ void PhysicsWorld::Impl::afterStep() {
 }
 
 void PhysicsWorld::Impl::collectExits() {
+  purgeLeft();
   touching.clear();
   const int manifolds = dispatcher.getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
@@ -373,6 +442,7 @@ void PhysicsWorld::setGravity(Vec3 g) {
 Vec3 PhysicsWorld::gravity() const { return impl_->gravity; }
 
 void PhysicsWorld::step(float dt) {
+  impl_->leaveNow();
   impl_->beforeStep(dt);
   // Our own accumulator decides when a step is due: exactly one Bullet step of dt here.
   impl_->world.stepSimulation(dt, 1, dt);
@@ -392,6 +462,8 @@ void PhysicsWorld::dispatchEvents() {
 }
 
 void PhysicsWorld::addCollider(Collider& c) { impl_->add(c); }
+void PhysicsWorld::holdRemovals() { ++impl_->removalsHeld; }
+void PhysicsWorld::releaseRemovals() { impl_->releaseRemovals(); }
 void PhysicsWorld::removeCollider(Collider& c) { impl_->remove(c); }
 
 }  // namespace engine

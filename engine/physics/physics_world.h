@@ -30,6 +30,10 @@ class PhysicsWorld {
   // Colliders and bodies register themselves when shown and leave when hidden or removed.
   void addCollider(Collider& c);
   void removeCollider(Collider& c);
+  // Between these two, removed colliders leave Bullet together at the release (in the order they
+  // left): a whole scene going away then costs time linear in its size. Nests.
+  void holdRemovals();
+  void releaseRemovals();
 
   struct Impl;
   Impl& impl() { return *impl_; }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -134,11 +135,12 @@ TEST_F(Physics, ExitsStopForAnObjectThatAHandlerHides) {
 }
 
 // A collider that leaves the world while touching takes its contacts along: nobody hears of an
-// exit, nothing dangles, and a collider that takes its place starts clean.
-class RemovalMidContact : public Physics, public ::testing::WithParamInterface<bool> {};
+// exit, nothing dangles, and a collider that takes its place starts clean, whether it comes
+// before the next physics step or after a few.
+class RemovalMidContact : public Physics, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
 
 TEST_P(RemovalMidContact, IsQuietAndSafe) {
-  const bool removeNotHide = GetParam();
+  const auto [removeNotHide, replaceAtOnce] = GetParam();
   GameObject& g = ground();
   auto& groundLog = g.addComponent<ExitLog>();
   GameObject& wall = staticBox("wall", {0.7f, 0.5f, 0}, {1, 1, 1});
@@ -153,7 +155,7 @@ TEST_P(RemovalMidContact, IsQuietAndSafe) {
     w.remove(&b);
   else
     b.setActive(false);
-  run(0.5f);
+  if (!replaceAtOnce) run(0.5f);
   EXPECT_TRUE(groundLog.hits.empty());
   EXPECT_TRUE(wallLog.hits.empty());
 
@@ -168,7 +170,8 @@ TEST_P(RemovalMidContact, IsQuietAndSafe) {
   EXPECT_NEAR(other.transform().position().y, 0.2f, 0.02f);
 }
 
-INSTANTIATE_TEST_SUITE_P(RemoveOrHide, RemovalMidContact, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(RemoveOrHide, RemovalMidContact,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
 TEST_F(Physics, RemovingTheSurfaceUnderABodyLetsItFallWithoutExit) {
   GameObject& g = ground();
@@ -317,6 +320,54 @@ TEST_F(Physics, VelocityOnASleepingBodyWakesIt) {
   run(0.5f);
   EXPECT_GT(b.transform().position().x, 0.8f);
 }
+
+// Bullet leaves the bounding box of a sleeping body as it was; every way game code moves one
+// must still make it collide where it was put.
+enum class SleeperMove { ViaBody, ViaTransform, ViaParent };
+
+void PrintTo(SleeperMove m, std::ostream* os) {
+  *os << (m == SleeperMove::ViaBody        ? "via body"
+          : m == SleeperMove::ViaTransform ? "via transform"
+                                           : "via parent");
+}
+
+class SleepingBodyMoved : public Physics, public ::testing::WithParamInterface<SleeperMove> {};
+
+TEST_P(SleepingBodyMoved, LandsWhereItWasPut) {
+  ground();
+  staticBox("shelf", {6, 0.5f, 0}, {2, 1, 2});  // its top is at y = 1
+  GameObject& holder = w.createObject("holder");
+  GameObject& b = ball("ball", {0, 0.2f, 0});
+  if (GetParam() == SleeperMove::ViaParent) b.transform().setParent(&holder.transform());
+  run(4.0f);
+  auto* entry = static_cast<PhysicsWorld::Impl::Entry*>(b.getComponent<SphereCollider>()->handle);
+  ASSERT_NE(entry, nullptr);
+  ASSERT_FALSE(entry->rb->isActive()) << "the ball should be asleep by now";
+  EXPECT_NEAR(b.transform().position().y, 0.2f, 0.02f);
+
+  switch (GetParam()) {
+    case SleeperMove::ViaBody:
+      body(b).setPosition({6, 1.5f, 0});
+      break;
+    case SleeperMove::ViaTransform:
+      b.transform().setPosition({6, 1.5f, 0});
+      break;
+    case SleeperMove::ViaParent:
+      holder.transform().setPosition({6, 1.3f, 0});
+      break;
+  }
+  run(1.0f);
+  EXPECT_NEAR(b.transform().position().x, 6.0f, 0.05f);
+  EXPECT_NEAR(b.transform().position().y, 1.2f, 0.02f) << "resting on the shelf, not inside it";
+  // Asleep again, it stays where it rests.
+  run(4.0f);
+  EXPECT_FALSE(entry->rb->isActive());
+  EXPECT_NEAR(b.transform().position().y, 1.2f, 0.02f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, SleepingBodyMoved,
+                         ::testing::Values(SleeperMove::ViaBody, SleeperMove::ViaTransform,
+                                           SleeperMove::ViaParent));
 
 // ---------------------------------------------------------------- materials
 
