@@ -35,9 +35,7 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point t0) {
-  return std::chrono::duration<double>(Clock::now() - t0).count();
-}
+double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
 // The opponents bench's pitch: a long pitch, 2 in 5 field orcs, 1 in 3 line keepers, the rest
 // round keepers and goalkeepers.
@@ -52,7 +50,10 @@ LevelFile makeLevel(int n) {
   for (int i = 0; i < n; ++i) {
     OpponentSpec s;
     const int k = i % 15;
-    s.kind = k < 6 ? "OppUnit1CS" : k < 11 ? "LineKeepOppCS" : k < 14 ? "RoundKeepOppCS" : "GoalKeeperCS";
+    s.kind = findOpponentKind(k < 6    ? UnitCharType::Opp1
+                              : k < 11 ? UnitCharType::LineKeeperOrc
+                              : k < 14 ? UnitCharType::RoundKeeperOrc
+                                       : UnitCharType::GoalKeeper);
     s.position = engine::Vec3(rnd.range(-25.0f, 25.0f), 0.05f, 10.0f + spacing * static_cast<float>(i));
     s.facingY = 180.0f;
     s.where = "opponents[" + std::to_string(i) + "]";
@@ -124,8 +125,8 @@ void BM_ObjectsRemove(benchmark::State& state) {
     all.push_back(&ground);
     for (int i = 0; i < roots; ++i) {
       engine::GameObject& g = w.createObject("unit");
-      g.transform().setPosition({static_cast<float>(i % 150) * 2.0f - 150.0f, 0.5f,
-                                 static_cast<float>(i / 150) * 2.0f - 150.0f});
+      g.transform().setPosition(
+          {static_cast<float>(i % 150) * 2.0f - 150.0f, 0.5f, static_cast<float>(i / 150) * 2.0f - 150.0f});
       g.addComponent<engine::RigidBody>();
       g.addComponent<engine::SphereCollider>().radius = 0.5f;
       g.addComponent<Idle>();

@@ -420,7 +420,7 @@ void PhysicsWorld::Impl::collectExits() {
     if (std::find(ended.begin(), ended.end(), key) == ended.end()) ended.push_back(key);
   }
   for (uint64_t key : ended) {
-    // Pairs of a collider that left were dropped in remove(), so both slots are live.
+    // Pairs of colliders that left were dropped by purgeLeft(), so both slots are live.
     const Entry& ea = *slots[uint32_t(key >> 32)];
     const Entry& eb = *slots[uint32_t(key)];
     exits.push_back({ea.object, eb.object, bodyVelocity(ea) - bodyVelocity(eb)});
