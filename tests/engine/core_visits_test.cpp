@@ -44,7 +44,8 @@ struct Counter : Behaviour {
 };
 struct DerivedCounter : Counter {};
 
-Journal& addJournal(World& w, const std::string& name, std::vector<std::string>& j, Transform* parent = nullptr) {
+Journal& addJournal(World& w, const std::string& name, std::vector<std::string>& j,
+                    Transform* parent = nullptr) {
   GameObject& g = w.createObject(name, parent);
   auto& r = g.addComponent<Journal>();
   r.journal = &j;
@@ -230,9 +231,9 @@ TEST(Visits, CallOrderIsTheOrderBehavioursWereAdded) {
   w.flushAwake();
   j.clear();
   w.frame(0.01f);  // no physics step
-  EXPECT_EQ(j, (std::vector<std::string>{"late.start", "b1.update", "b4.update", "b7.update", "b11.update",
-                                         "late.update", "b1.late", "b4.late", "b7.late", "b11.late",
-                                         "late.late"}));
+  EXPECT_EQ(
+      j, (std::vector<std::string>{"late.start", "b1.update", "b4.update", "b7.update", "b11.update",
+                                   "late.update", "b1.late", "b4.late", "b7.late", "b11.late", "late.late"}));
 }
 
 // Starts go in the order the behaviours were added: one shown during another's start() starts in
