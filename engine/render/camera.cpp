@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/world.h"
@@ -33,8 +35,22 @@ Mat4 Camera::viewMatrix() const {
   return flip * glm::inverse(world);
 }
 
+Camera::ViewWindow Camera::viewWindow(float aspect) const {
+  if (aspect <= 0.0f) aspect = 1.0f;
+  const float t = std::tan(glm::radians(fieldOfViewDeg) * 0.5f);
+  if (holdWidthBelowAspect <= 0.0f || aspect >= holdWidthBelowAspect) return {t * aspect, t, 0.0f};
+  const float half = t * holdWidthBelowAspect / aspect;
+  const float below = std::clamp(extraHeightBelow, 0.0f, 1.0f);
+  return {t * holdWidthBelowAspect, half, (half - t) * (1.0f - 2.0f * below)};
+}
+
 Mat4 Camera::projectionMatrix(float aspect) const {
-  return glm::perspective(glm::radians(fieldOfViewDeg), aspect, nearPlane, farPlane);
+  const ViewWindow v = viewWindow(aspect);
+  if (v.centreY == 0.0f && holdWidthBelowAspect <= 0.0f)
+    return glm::perspective(glm::radians(fieldOfViewDeg), aspect, nearPlane, farPlane);
+  const float n = nearPlane;
+  return glm::frustum(-v.halfWidth * n, v.halfWidth * n, (v.centreY - v.halfHeight) * n,
+                      (v.centreY + v.halfHeight) * n, n, farPlane);
 }
 
 Camera::Ray Camera::screenPointToRay(Vec2 screen, int screenW, int screenH) const {
@@ -42,9 +58,9 @@ Camera::Ray Camera::screenPointToRay(Vec2 screen, int screenW, int screenH) cons
   float h = static_cast<float>(screenH > 0 ? screenH : 1);
   float ndcX = screen.x / w * 2.0f - 1.0f;
   float ndcY = screen.y / h * 2.0f - 1.0f;
-  float tanHalf = std::tan(glm::radians(fieldOfViewDeg) * 0.5f);
+  const ViewWindow v = viewWindow(w / h);
   // In the camera's own frame: +z ahead, +x right, +y up.
-  Vec3 local(ndcX * tanHalf * (w / h), ndcY * tanHalf, 1.0f);
+  Vec3 local(ndcX * v.halfWidth, v.centreY + ndcY * v.halfHeight, 1.0f);
   Quat r = transform().rotation();
   Vec3 dir = glm::normalize(r * local);
   Vec3 origin = transform().position() + dir * (nearPlane / glm::dot(dir, r * Vec3(0, 0, 1)));
@@ -55,10 +71,10 @@ Vec3 Camera::worldToScreenPoint(Vec3 world, int screenW, int screenH) const {
   float w = static_cast<float>(screenW > 0 ? screenW : 1);
   float h = static_cast<float>(screenH > 0 ? screenH : 1);
   Vec3 local = glm::inverse(transform().rotation()) * (world - transform().position());
-  float tanHalf = std::tan(glm::radians(fieldOfViewDeg) * 0.5f);
+  const ViewWindow v = viewWindow(w / h);
   if (local.z <= 1e-6f) return {-1.0f, -1.0f, local.z};
-  float ndcX = local.x / (local.z * tanHalf * (w / h));
-  float ndcY = local.y / (local.z * tanHalf);
+  float ndcX = local.x / (local.z * v.halfWidth);
+  float ndcY = (local.y / local.z - v.centreY) / v.halfHeight;
   return {(ndcX + 1.0f) * 0.5f * w, (ndcY + 1.0f) * 0.5f * h, local.z};
 }
 

@@ -110,7 +110,13 @@ class Animator : public Behaviour {
 
 class Camera : public Behaviour {
  public:
-  float fieldOfViewDeg = 60.0f;  // vertical
+  float fieldOfViewDeg = 60.0f;  // vertical, at this aspect or wider
+  // > 0: a screen narrower than this aspect (width / height) keeps the horizontal view it has at
+  // this aspect and sees more above and below, so a portrait phone shows the same width.
+  float holdWidthBelowAspect = 0.0f;
+  // Where that extra height goes: the share added below the view (0.5 keeps it centred, 1 keeps
+  // its top edge, so the far end of what the screen shows is the same at every shape).
+  float extraHeightBelow = 0.5f;
   float nearPlane = 0.3f;
   float farPlane = 1000.0f;
   Vec4 background{0.35f, 0.62f, 0.9f, 1.0f};
@@ -125,6 +131,13 @@ class Camera : public Behaviour {
   Vec3 worldToScreenPoint(Vec3 world, int screenW, int screenH) const;
   Mat4 viewMatrix() const;                    // OpenGL eye space (looks down -z)
   Mat4 projectionMatrix(float aspect) const;  // OpenGL clip space
+  // The view on a screen of this aspect, as tangents of the angles off the view axis: half its
+  // width, half its height, and the height of its centre (not 0 when the extra height of a
+  // narrow screen is not shared evenly).
+  struct ViewWindow {
+    float halfWidth, halfHeight, centreY;
+  };
+  ViewWindow viewWindow(float aspect) const;
 
   void awake() override;
   void onDestroy() override;

@@ -35,8 +35,8 @@ void PlayUiCs::awake() {
   _mainCam = engine::Camera::main();
   InitInputRect();
   _currentState = PlayingState::None;
-  show(go_pauseBtn, false);
-  show(go_goldLbl, false);
+  // The pause button and the gold label stay up from the first frame: a player should see where
+  // the score and the pause are before the first touch, not only after it.
 }
 
 void PlayUiCs::onDestroy() { _mainCam.reset(); }

@@ -1,5 +1,7 @@
 #include "game/scenes/level_scene.h"
 
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/resources.h"
@@ -36,10 +38,18 @@ using engine::World;
 
 namespace {
 
-// Where the pitch surface lies and how the camera hangs behind the ball.
-constexpr float kCameraHeight = 12.0f;
-constexpr float kCameraBack = 11.0f;
-constexpr float kCameraLookAhead = 5.0f;
+// How the camera hangs behind the ball: far and high enough that the whole width of the widest
+// pitch, with the quarter of the ball's sideways move the camera follows, fits across the screen
+// at the ball's depth, and a receiver running up behind a long pass is still in view. On a 16:9
+// screen the top edge reaches a little farther ahead of the ball than a kick was ever aimed, so a
+// receiver waiting there stays in view. Screens narrower than 16:9 hold the horizontal view and
+// show more of the pitch ahead and behind.
+constexpr float kCameraHeight = 30.0f;
+constexpr float kCameraBack = 50.0f;
+constexpr float kCameraPitchDeg = 36.0f;  // below the horizon
+constexpr float kCameraWidthFovDeg = 70.0f;
+constexpr float kCameraHeldAspect = 16.0f / 9.0f;
+
 // The ground the ball rolls on reaches this far beyond the lines, so a ball crossing a line is
 // still on flat ground when the out test sees it.
 constexpr float kApronMargin = 30.0f;
@@ -303,10 +313,12 @@ GameObject& buildCamera(World& w, const Built& built) {
   // High behind the ball, looking up the pitch toward the goal.
   Vec3 pos(bp.x * 0.25f, bp.y + kCameraHeight, bp.z - kCameraBack);
   cam.transform().setPosition(pos);
-  Vec3 target(pos.x, built.groundY, bp.z + kCameraLookAhead);
-  cam.transform().setRotation(engine::math::lookRotation(target - pos));
+  const float pitch = glm::radians(kCameraPitchDeg);
+  cam.transform().setRotation(engine::math::lookRotation(Vec3(0.0f, -std::sin(pitch), std::cos(pitch))));
   auto& c = cam.addComponent<engine::Camera>();
-  c.fieldOfViewDeg = 55.0f;
+  const float tanHalfWidth = std::tan(glm::radians(kCameraWidthFovDeg) * 0.5f);
+  c.fieldOfViewDeg = glm::degrees(2.0f * std::atan(tanHalfWidth / kCameraHeldAspect));
+  c.holdWidthBelowAspect = kCameraHeldAspect;
   c.farPlane = 600.0f;
   auto& follow = cam.addComponent<CameraFollowCS>();
   follow.tr_target = &built.ball->transform();
@@ -366,7 +378,12 @@ PlayUiCs& buildPlayScreen(World& w, const Built& built, int lvNum) {
       uiNode(w, "GoldAmount", &goldLbl.transform(), Vec2(0.5f, 0.5f), Vec2(20.0f, 0.0f), Vec2(110.0f, 50.0f));
   auto& goldText = uiText(amount, "0", 32, colour::gold);
 
-  GameObject& tip = uiNode(w, "TipMsg", root, Vec2(0.5f, 0.42f), Vec2(0.0f, 0.0f), Vec2(640.0f, 90.0f));
+  // The tip sits on a panel of its own, low on the screen and clear of the holder.
+  GameObject& tipPanel =
+      uiNode(w, "TipPanel", root, Vec2(0.5f, 0.3f), Vec2(0.0f, 0.0f), Vec2(660.0f, 110.0f));
+  uiImage(tipPanel, "panel", Vec4(0.0f, 0.0f, 0.0f, 0.5f));
+  GameObject& tip =
+      uiNode(w, "TipMsg", &tipPanel.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f, 0.0f), Vec2(640.0f, 90.0f));
   uiText(tip, "Tap where you want to move\nor kick the ball!", 28);
   tip.addComponent<TipMsgCS>();
   // The hand lives under the tip, so it goes with the tip when the play starts.
@@ -442,7 +459,7 @@ PlayUiCs& buildPlayScreen(World& w, const Built& built, int lvNum) {
   ui.go_pauseBtn = &pause;
   ui.go_goldLbl = &goldLbl;
   ui.go_pausePanel = &pausePanel;
-  ui.go_tipMsg = &tip;
+  ui.go_tipMsg = &tipPanel;
   ui.RT_pause = pause.getComponent<engine::RectTransform>();
   ui.rect_hand = hand.getComponent<engine::RectTransform>();
   ui.tx_goldAmount = &goldText;

@@ -42,7 +42,9 @@ TEST(PlayScenario, FirstTouchStartsThePlay) {
   EXPECT_FALSE(ctx.ball().isPlayStarted());
   EXPECT_EQ(ctx.count("play_started"), 0);
   ASSERT_NE(ctx.object("TipMsg"), nullptr);  // the tip waits for the first touch
-  EXPECT_EQ(ctx.object("PauseBtn"), nullptr);
+  // The play screen's pause button and gold label are up before the first touch.
+  EXPECT_NE(ctx.object("PauseBtn"), nullptr);
+  EXPECT_NE(ctx.object("GoldLbl"), nullptr);
 
   ctx.mouseDown(ctx.pixelOfPitch(6.0f, 20.0f));
   ctx.step();
