@@ -5,18 +5,12 @@
 #include "game/match/game_events.h"
 #include "game/scenes/home_scene.h"
 #include "game/scenes/level_scene.h"
-#include "game/services/data_mr.h"
 
 namespace {
-std::string g_lastError;
-bool g_logErrors = true;
 
-void report() {
-  if (g_logErrors) engine::logError(g_lastError);
-}
-
-void buildLevel(engine::World& w, int level, const std::shared_ptr<const LevelFile>& override) {
-  g_lastError.clear();
+void buildLevel(engine::World& w, int level, const std::shared_ptr<const LevelFile>& override,
+                SceneBuildLog& log) {
+  log.latest = {};
   std::optional<LevelFile> bundled;
   const LevelFile* lv = nullptr;
   if (override && override->lvNum == level) {
@@ -25,31 +19,27 @@ void buildLevel(engine::World& w, int level, const std::shared_ptr<const LevelFi
     bundled = std::move(*loaded);
     lv = &*bundled;
   } else {
-    g_lastError = loaded.error().message();
+    log.latest = loaded.error();
   }
   if (!lv) {
     // Nothing to play: an empty pitch-less scene with a camera, and the message in the log.
-    report();
     engine::GameObject& g = w.createObject("MissingLevel");
     g.addComponent<engine::Camera>();
     GameEvents::emit("scene_loaded", {{"scene", sceneOfLevel(level)}, {"level", level}});
-    return;
+  } else {
+    log.latest = buildLevelScene(w, *lv);
   }
-  if (engine::Status built = buildLevelScene(w, *lv); !built) {
-    g_lastError = built.error().message();
-    report();
-  }
+  if (!log.latest && log.logErrors) engine::logError(log.latest.error().message());
 }
 }  // namespace
 
-const std::string& lastSceneBuildError() { return g_lastError; }
-void setLogSceneBuildErrors(bool log) { g_logErrors = log; }
-
-std::vector<engine::SceneBuilder> makeBuildList(std::shared_ptr<const LevelFile> override) {
+std::vector<engine::SceneBuilder> makeBuildList(std::shared_ptr<const LevelFile> override,
+                                                std::shared_ptr<SceneBuildLog> log) {
+  if (!log) log = std::make_shared<SceneBuildLog>();
   std::vector<engine::SceneBuilder> list;
   list.push_back(buildHomeScene);
   list.push_back(buildLoadingScene);
   for (int level = 1; level <= kLevelCount; ++level)
-    list.push_back([level, override](engine::World& w) { buildLevel(w, level, override); });
+    list.push_back([level, override, log](engine::World& w) { buildLevel(w, level, override, *log); });
   return list;
 }

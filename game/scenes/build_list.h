@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/error.h"
 #include "engine/core/world.h"
 #include "game/scenes/level_file.h"
 
@@ -12,13 +13,17 @@ inline constexpr int kLoadingSceneNum = 1;
 inline constexpr int kFirstLevelScene = 2;
 inline int sceneOfLevel(int level) { return level + 1; }
 
-// Level scenes read their bundled file when they load. `override`, when given, replaces the
-// bundled file of its own level (orcpass --level-file).
-std::vector<engine::SceneBuilder> makeBuildList(std::shared_ptr<const LevelFile> override = nullptr);
+// How the level scene builds of one build list went, for whoever set up the world: the latest
+// build's outcome (a missing or bad level file, or opponents that do not fit; the scene is then
+// built as far as it could) and whether a failed build is also logged. The binary turns logging
+// off for the start level, whose error it prints itself as the one line of a failed start.
+struct SceneBuildLog {
+  engine::Status latest;
+  bool logErrors = true;
+};
 
-// What went wrong in the latest level scene build ("" when it went well): a missing or bad
-// level file, or opponent overrides that do not fit. The scene is then built as far as it could.
-const std::string& lastSceneBuildError();
-// Level scene builds log their errors unless this is off; the binary turns it off for the start
-// level, whose error it prints itself as the one line of a failed start.
-void setLogSceneBuildErrors(bool log);
+// Level scenes read their bundled file when they load. `override`, when given, replaces the
+// bundled file of its own level (orcpass --level-file). The builds report to `log` (a fresh one
+// when none is given: failures are then logged only).
+std::vector<engine::SceneBuilder> makeBuildList(std::shared_ptr<const LevelFile> override = nullptr,
+                                                std::shared_ptr<SceneBuildLog> log = nullptr);

@@ -55,16 +55,18 @@ engine::Result<std::shared_ptr<const LevelFile>> loadStartLevel(const GameOption
   return std::make_shared<const LevelFile>(std::move(*lv));
 }
 
-void setUpGameWorld(engine::World& world, const GameOptions& o,
-                    std::shared_ptr<const LevelFile> overrideLevel) {
+std::shared_ptr<SceneBuildLog> setUpGameWorld(engine::World& world, const GameOptions& o,
+                                              std::shared_ptr<const LevelFile> overrideLevel) {
   world.random().seed(o.seed);
   world.input().setScreenSize(o.width, o.height);
   world.input().setTouchPlatform(o.touch);
   world.platform().launchBrowser = !o.headless;
   // Tests read the list of plays; a real run has no use for it and it would grow every kick.
   world.audio().recordHistory = false;
-  world.setBuildList(makeBuildList(std::move(overrideLevel)));
+  auto builds = std::make_shared<SceneBuildLog>();
+  world.setBuildList(makeBuildList(std::move(overrideLevel), builds));
   registerLevelTemplates(world);
+  return builds;
 }
 
 int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
@@ -143,14 +145,14 @@ int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
   }
 
   engine::World world;
-  setUpGameWorld(world, o, o.levelFile.empty() ? nullptr : level);
+  std::shared_ptr<SceneBuildLog> builds = setUpGameWorld(world, o, o.levelFile.empty() ? nullptr : level);
   world.setStorage(std::make_unique<engine::Storage>(dataDir));
 
-  setLogSceneBuildErrors(false);
+  builds->logErrors = false;
   world.loadScene(o.startHome ? kHomeSceneNum : sceneOfLevel(level->lvNum));
-  setLogSceneBuildErrors(true);
-  if (!lastSceneBuildError().empty()) {
-    print(err, lastSceneBuildError());
+  builds->logErrors = true;
+  if (!builds->latest) {
+    print(err, builds->latest.error().message());
     return 2;
   }
   // Pitch points lie on the ground of the level being played: read it again whenever the scene

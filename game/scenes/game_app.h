@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/error.h"
+#include "game/scenes/build_list.h"
 #include "game/scenes/game_options.h"
 #include "game/scenes/level_file.h"
 
@@ -20,8 +21,9 @@ engine::Result<std::shared_ptr<const LevelFile>> loadStartLevel(const GameOption
 // Everything a run sets on a fresh World before its first scene: build list (with
 // `overrideLevel`, when given, replacing the bundled file of its own level), seed, screen size,
 // touch path, templates. The save folder is left to the caller (tests keep the in-memory store).
-void setUpGameWorld(engine::World& world, const GameOptions& options,
-                    std::shared_ptr<const LevelFile> overrideLevel = nullptr);
+// Returns the log the level scene builds report to.
+std::shared_ptr<SceneBuildLog> setUpGameWorld(engine::World& world, const GameOptions& options,
+                                              std::shared_ptr<const LevelFile> overrideLevel = nullptr);
 
 // Runs the game as the options say. Messages go to `err`, --help and --stats to `out`.
 // Returns the process exit code: 0, 1 (no window), 2 (bad flags or files).

@@ -101,14 +101,14 @@ class Play {
     go.headless = true;
     go.seed = seed;
     go.frameTime = kFrameTime;
-    setUpGameWorld(*world_, go, level);
+    std::shared_ptr<SceneBuildLog> builds = setUpGameWorld(*world_, go, level);
     // Presses beyond the screen's edges are held at the edge, as a real screen would hold them;
     // the moves are aimed inside it anyway, so a replay without this plays the same.
     world_->input().setHoldOnScreen(true);
-    setLogSceneBuildErrors(false);
+    builds->logErrors = false;
     world_->loadScene(sceneOfLevel(level->lvNum));
-    setLogSceneBuildErrors(true);
-    result_.buildError = lastSceneBuildError();
+    builds->logErrors = true;
+    if (!builds->latest) result_.buildError = builds->latest.error().message();
     ball_ = world_->findObjectOfType<BallCS>(true);
     if (result_.buildError.empty() && !ball_)
       result_.buildError = level->source + ": the level scene has no ball";

@@ -38,10 +38,10 @@ PlayTestContext::PlayTestContext(std::shared_ptr<const LevelFile> level, int lev
   go.height = options.height;
   go.touch = options.touch;
   go.frameTime = options.frameTime;
-  setUpGameWorld(*world_, go, level);
+  std::shared_ptr<SceneBuildLog> builds = setUpGameWorld(*world_, go, level);
   if (!options.dataDir.empty()) world_->setStorage(std::make_unique<engine::Storage>(options.dataDir));
   world_->loadScene(sceneOfLevel(levelNumber));
-  buildError_ = lastSceneBuildError();
+  if (!builds->latest) buildError_ = builds->latest.error().message();
   built_ = buildError_.empty() && world_->findObjectOfType<BallCS>(true) != nullptr;
 }
 
