@@ -84,7 +84,8 @@ test('touching a team-mate passes to him; a second finger does not take the pass
     await sleep(120);
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [a, b] });
     await sleep(120);
-    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [b] });
+    // A point missing from the list is a lifted finger: the second one goes first.
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [a] });
     await sleep(60);
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     const kick = await game.waitEvent('kick', 10000);
@@ -140,6 +141,50 @@ test('after one visit the game starts with the network gone (service worker)', a
   }
 });
 
+test('a mouse click on a team-mate passes to him (desktop browsers)', async () => {
+  const game = await openGame(browser, server.url, { level: 1, seed: 1, touch: '0', mute: '', sw: '0' });
+  try {
+    await game.waitEvent('ball_owned', 15000);
+    const mate = await game.pitchToPage(-15.0, 13.3);
+    await game.page.mouse.move(mate[0], mate[1]);
+    await game.page.mouse.down();
+    await sleep(120);
+    await game.page.mouse.up();
+    const kick = await game.waitEvent('kick', 10000);
+    assert.ok(Math.hypot(kick.dest[0] + 15.0, kick.dest[1] - 14.0) < 4.0, 'kick went to ' + JSON.stringify(kick.dest));
+    assert.equal((await game.waitEvent('pass_received', 10000)).unit, 1);
+  } finally {
+    await game.close();
+  }
+});
+
+test('the canvas keeps the long-press menu, scrolling and zooming from the browser', async () => {
+  const game = await openGame(browser, server.url, { level: 1, mute: '', sw: '0' });
+  try {
+    const page = await game.page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      const menu = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      c.dispatchEvent(menu);
+      return {
+        menuPrevented: menu.defaultPrevented,
+        touchAction: getComputedStyle(c).touchAction,
+        viewport: document.querySelector('meta[name=viewport]').content,
+      };
+    });
+    assert.equal(page.menuPrevented, true);
+    assert.equal(page.touchAction, 'none');
+    assert.match(page.viewport, /user-scalable=no/);
+    // A finger dragged over the canvas scrolls nothing.
+    const cdp = game.cdp;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 600, y: 500 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: 600, y: 100 }] });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    assert.equal(await game.page.evaluate(() => window.scrollY + document.scrollingElement.scrollTop), 0);
+  } finally {
+    await game.close();
+  }
+});
+
 // A screenshot shows a level: mostly pitch green, and the players' colours on it.
 function checkPitch(png, size, label, opponents) {
   let out = '';
@@ -154,13 +199,17 @@ function checkPitch(png, size, label, opponents) {
 }
 
 // Portrait shows the pitch around the holder; the camera's framing keeps the orcs ahead out of a
-// narrow view, so only landscape is checked for them.
+// narrow view, so only landscape is checked for them. The portrait shot is taken after turning
+// the page from landscape, as a phone turns.
 for (const [label, width, height, opponents] of [['landscape', 1280, 720, true], ['portrait', 720, 1280, false]]) {
   test('a ' + label + ' screenshot is a pitch, not a blank canvas', async () => {
-    const game = await openGame(browser, server.url, { level: 8, seed: 1, mute: '', sw: '0' }, { width, height });
+    const game = await openGame(browser, server.url, { level: 8, seed: 1, mute: '', sw: '0' }, { width: 1280, height: 720 });
     try {
       await game.waitEvent('ball_owned', 15000);
+      if (width !== 1280) await game.page.setViewport({ width, height });
       await sleep(1500);
+      const size = await game.page.evaluate(() => [document.getElementById('canvas').width, document.getElementById('canvas').height]);
+      assert.deepEqual(size, [width, height], 'the canvas did not follow the page');
       const file = path.join(shotDir, 'web-' + label + '.png');
       fs.mkdirSync(shotDir, { recursive: true });
       await game.page.screenshot({ path: file });
