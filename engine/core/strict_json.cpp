@@ -1,117 +1,155 @@
 #include "engine/core/strict_json.h"
 
+#include <cmath>
 #include <set>
 #include <vector>
 
 namespace engine {
 
-std::string fieldPath(const std::string& base, std::string_view key) {
-  return base.empty() ? std::string(key) : base + "." + std::string(key);
-}
-
-std::string fieldPath(const std::string& base, std::size_t index) {
-  return base + "[" + std::to_string(index) + "]";
-}
-
 namespace {
 
 using json = nlohmann::json;
 
-// A first pass that only watches the keys of every object, so a duplicate is named by its
-// field path before the document is built.
-class DuplicateKeys : public nlohmann::json_sax<json> {
+// Builds the document like json::parse, but keeps the path of the value being read, so that a
+// number too large for a double or a repeated key is reported by field name, in one pass.
+class PathSax : public nlohmann::json_sax<json> {
  public:
-  bool duplicated = false;
-  std::string duplicate;  // field path of the first key given twice (may be empty: the key "")
-  std::string syntax;     // the parser's message, when the text is not JSON
+  json root;
+  // Set on failure: place `field "..."` or `line L, column C` (or none), and what is wrong.
+  bool failed = false;
+  std::string where, what;
 
-  bool null() override { return value(); }
-  bool boolean(bool) override { return value(); }
-  bool number_integer(number_integer_t) override { return value(); }
-  bool number_unsigned(number_unsigned_t) override { return value(); }
-  bool number_float(number_float_t, const string_t&) override { return value(); }
-  bool string(string_t&) override { return value(); }
-  bool binary(binary_t&) override { return value(); }
-  bool start_object(std::size_t) override {
-    const std::string at = here();
-    value();
-    stack_.push_back({true, at, {}, {}, 0});
-    return true;
+  bool null() override { return add(json(nullptr)); }
+  bool boolean(bool v) override { return add(json(v)); }
+  bool number_integer(number_integer_t v) override { return add(json(v)); }
+  bool number_unsigned(number_unsigned_t v) override { return add(json(v)); }
+  bool number_float(number_float_t v, const string_t&) override {
+    if (!std::isfinite(v)) return fail(field(), "not a finite number");
+    return add(json(v));
   }
+  bool string(string_t& v) override { return add(json(v)); }
+  bool binary(binary_t& v) override { return add(json::binary(v)); }
+  bool start_object(std::size_t) override { return open(json::object(), false); }
   bool key(string_t& k) override {
-    Level& l = stack_.back();
-    l.key = k;
-    if (!l.keys.insert(k).second) {
-      duplicated = true;
-      duplicate = fieldPath(l.path, std::string_view(k));
-      return false;
-    }
+    Frame& f = frames_.back();
+    f.key = k;
+    if (!f.keys.insert(k).second) return fail(field(), "the key appears twice");
     return true;
   }
-  bool end_object() override {
-    stack_.pop_back();
-    return true;
-  }
-  bool start_array(std::size_t) override {
-    const std::string at = here();
-    value();
-    stack_.push_back({false, at, {}, {}, 0});
-    return true;
-  }
-  bool end_array() override {
-    stack_.pop_back();
-    return true;
-  }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override { return open(json::array(), true); }
+  bool end_array() override { return close(); }
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-    syntax = ex.what();
-    return false;
+    if (failed) return false;  // our own failure came first
+    if (ex.id == 406) return fail(field(), "not a finite number");
+    // "[json.exception.parse_error.101] parse error at line 2, column 9: syntax error ..."
+    std::string text = ex.what();
+    if (auto at = text.find(" at line "); at != std::string::npos) {
+      std::string rest = text.substr(at + 4);  // "line 2, column 9: syntax error ..."
+      auto colon = rest.find(": ");
+      if (colon != std::string::npos)
+        return fail(rest.substr(0, colon), "not valid JSON (" + rest.substr(colon + 2) + ")");
+      return fail(rest, "not valid JSON");
+    }
+    if (auto bracket = text.find("] "); bracket != std::string::npos) text = text.substr(bracket + 2);
+    return fail("", "not valid JSON (" + text + ")");
   }
 
  private:
-  struct Level {
-    bool object;
-    std::string path;
-    std::set<std::string> keys;
+  struct Frame {
+    json* value;
+    bool array;
+    size_t index = 0;
     std::string key;
-    std::size_t next;  // index of the next array element
+    std::set<std::string> keys;
   };
-  // The field path of the value about to be read.
-  std::string here() const {
-    if (stack_.empty()) return "";
-    const Level& l = stack_.back();
-    return l.object ? fieldPath(l.path, std::string_view(l.key)) : fieldPath(l.path, l.next);
+
+  bool fail(std::string at, std::string why) {
+    if (!failed) {
+      failed = true;
+      where = std::move(at);
+      what = std::move(why);
+    }
+    return false;
   }
-  bool value() {
-    if (!stack_.empty() && !stack_.back().object) ++stack_.back().next;
+  std::string field() const { return "field \"" + path() + "\""; }
+  std::string path() const {
+    std::string p;
+    for (const Frame& f : frames_) {
+      if (f.array) {
+        p.push_back('[');
+        p.append(std::to_string(f.index));
+        p.push_back(']');
+      } else if (!f.key.empty()) {
+        if (!p.empty()) p.push_back('.');
+        p.append(f.key);
+      }
+    }
+    return p;
+  }
+  json* place(json v) {
+    if (frames_.empty()) {
+      root = std::move(v);
+      return &root;
+    }
+    Frame& f = frames_.back();
+    if (f.array) {
+      f.value->push_back(std::move(v));
+      return &f.value->back();
+    }
+    json& slot = (*f.value)[f.key];
+    slot = std::move(v);
+    return &slot;
+  }
+  // A finished value moves its array's index on.
+  void finished() {
+    if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
+  }
+  bool add(json v) {
+    place(std::move(v));
+    finished();
     return true;
   }
-  std::vector<Level> stack_;
+  bool open(json v, bool array) {
+    json* p = place(std::move(v));
+    frames_.push_back({p, array, 0, {}, {}});
+    return true;
+  }
+  bool close() {
+    frames_.pop_back();
+    finished();
+    return true;
+  }
+
+  std::vector<Frame> frames_;
 };
+
+// Where the first NUL byte lies, as the JSON parser counts: "line L, column C". The parser
+// would take a NUL for the end of the text and ignore what follows.
+std::string placeOf(std::string_view text, size_t at) {
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < at; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else {
+      ++column;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
 
 }  // namespace
 
-Result<json> parseStrictJson(std::string_view text, const std::string& source) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
-  if (auto nul = text.find('\0'); nul != std::string_view::npos)
-    return Error{source, "byte " + std::to_string(nul + 1), "a NUL byte; this is not a text file"};
-  DuplicateKeys check;
-  json::sax_parse(text, &check);
-  if (!check.syntax.empty()) {
-    // "[json.exception.parse_error.101] parse error at line 2, column 9: syntax error ..."
-    std::string what = check.syntax;
-    if (auto at = what.find(" at line "); at != std::string::npos) {
-      what = what.substr(at + 4);
-      if (auto colon = what.find(": "); colon != std::string::npos)
-        return Error{source, what.substr(0, colon), "not valid JSON: " + what.substr(colon + 2)};
-    }
-    return Error{source, "", "not valid JSON: " + what};
+Result<json> parseStrictJson(std::string_view text, const std::string& source, const char* kind) {
+  if (size_t nul = text.find('\0'); nul != std::string_view::npos)
+    return Error{source, placeOf(text, nul), std::string("a NUL byte; a ") + kind + " is text"};
+  PathSax sax;
+  if (!json::sax_parse(text, &sax) || sax.failed) {
+    if (!sax.failed) return Error{source, "", "not valid JSON"};
+    return Error{source, sax.where, sax.what};
   }
-  if (check.duplicated) return Error{source, "field \"" + check.duplicate + "\"", "given twice"};
-  try {
-    return json::parse(text);
-  } catch (const json::exception& ex) {  // the first pass saw valid JSON; this is only a safety net
-    return Error{source, "", std::string("not valid JSON: ") + ex.what()};
-  }
+  return std::move(sax.root);
 }
 
 }  // namespace engine

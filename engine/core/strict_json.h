@@ -1,9 +1,11 @@
 #pragma once
 // JSON text from a file we read, checked more strictly than the JSON grammar: a UTF-8 byte-order
-// mark at the start is accepted (editors add one), a NUL byte anywhere is refused (text after it
-// would otherwise be silently ignored by some readers), and a key given twice in one object is
-// refused (the second would silently win). Every fault is an Error naming `source` and the
-// place: "line 3, column 7" for text that is not JSON, field "tops[2].price" for a duplicate.
+// mark at the start is accepted (editors add one), a NUL byte anywhere is refused (the parser
+// would take it for the end and ignore the rest), a key given twice in one object is refused
+// (the second would silently win), and so is a number too large for a double. Every fault is an
+// Error naming `source` and the place: "line 3, column 7" for text that is not JSON or a NUL,
+// field "tops[2].price" for a repeated key. `kind` names the file in the NUL message
+// ("a NUL byte; a level file is text").
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -12,10 +14,7 @@
 
 namespace engine {
 
-Result<nlohmann::json> parseStrictJson(std::string_view text, const std::string& source);
-
-// `base` + ".key" or "[i]", the field names messages use ("opponents[2].fields").
-std::string fieldPath(const std::string& base, std::string_view key);
-std::string fieldPath(const std::string& base, std::size_t index);
+Result<nlohmann::json> parseStrictJson(std::string_view text, const std::string& source,
+                                       const char* kind = "JSON file");
 
 }  // namespace engine

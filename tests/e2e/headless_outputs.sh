@@ -44,7 +44,7 @@ expect 2 'unknown flag "--x\nrm"' -- --headless $'--x\nrm'
 # Broken content files stop the game at the start (a content folder searched first).
 mkdir -p "$work/content/config"
 printf '{ "tops": [], "tops": [] }\n' >"$work/content/uniforms.json"
-ORCPASS_CONTENT_DIR="$work/content" expect 2 'uniforms.json: field "tops": given twice' -- \
+ORCPASS_CONTENT_DIR="$work/content" expect 2 'uniforms.json: field "tops": the key appears twice' -- \
   --headless --level 1 --frames 5 --data-dir "$work/data"
 sed 's/"itsCapacity": 1,/"itsCapacity": 2147483647,/' "$src/content/uniforms.json" >"$work/content/uniforms.json"
 ORCPASS_CONTENT_DIR="$work/content" expect 2 'uniforms.json: field "tops[1].itsCapacity": must be from 0 to 20' -- \

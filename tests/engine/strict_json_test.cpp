@@ -12,14 +12,17 @@ TEST(StrictJsonTest, RefusesWhatPlainJsonWouldLetThrough) {
       {R"({"a": 1})", ""},
       {"\xEF\xBB\xBF{\"a\": 1}", ""},      // an editor's byte-order mark
       {R"({"a": 1, "b": {"a": 2}})", ""},  // the same key in two objects is fine
-      {R"({"a": 1, "a": 2})", R"(f.json: field "a": given twice)"},
-      {R"({"l": [{"x": 1}, {"x": 1, "x": 2}]})", R"(f.json: field "l[1].x": given twice)"},
-      {R"({"l": [[0], {"k": {"d": 1, "d": 1}}]})", R"(f.json: field "l[1].k.d": given twice)"},
+      {R"({"a": 1, "a": 2})", R"(f.json: field "a": the key appears twice)"},
+      {R"({"l": [{"x": 1}, {"x": 1, "x": 2}]})", R"(f.json: field "l[1].x": the key appears twice)"},
+      {R"({"l": [[0], {"k": {"d": 1, "d": 1}}]})", R"(f.json: field "l[1].k.d": the key appears twice)"},
       // The empty key given twice, then broken text: found by the fuzzer, it once reached the
       // second parse and threw.
-      {"{\"\": 1, \"\": 2, x}", R"(f.json: field "": given twice)"},
-      {std::string("{\"a\": 1}\0{\"b\": 2}", 17), "f.json: byte 9: a NUL byte; this is not a text file"},
-      {"{\"a\": \n  }", "f.json: line 2, column 3: not valid JSON: syntax error"},
+      {"{\"\": 1, \"\": 2, x}", R"(f.json: field "": the key appears twice)"},
+      {std::string("{\"a\": 1}\0{\"b\": 2}", 17),
+       "f.json: line 1, column 9: a NUL byte; a JSON file is text"},
+      {"{\"a\": \n  }", "f.json: line 2, column 3: not valid JSON (syntax error"},
+      // A number too large for a double would become infinity.
+      {R"({"l": [1, 1e999]})", R"(f.json: field "l[1]": not a finite number)"},
   };
   for (const Case& c : cases) {
     auto r = engine::parseStrictJson(c.text, "f.json");

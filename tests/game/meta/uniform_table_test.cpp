@@ -56,10 +56,10 @@ TEST(UniformTable, FaultsNameTheFileAndTheField) {
   };
   const std::string good = std::string("[{") + kGoodTop + "}]";
   const Case cases[] = {
-      {"{\"tops\": [", "u.json: line 1, column 11: not valid JSON: syntax error"},
+      {"{\"tops\": [", "u.json: line 1, column 11: not valid JSON (syntax error"},
       {"[1]", "u.json: not a JSON object"},
       {R"({"bottoms": []})", "u.json: field \"tops\": missing"},
-      {table(good) + "x", "u.json: line 2, column 76: not valid JSON: syntax error"},
+      {table(good) + "x", "u.json: line 2, column 76: not valid JSON (syntax error"},
       {R"({"tops": [], "bottoms": [], "extra": 1})", "u.json: field \"extra\": unknown field"},
       {table("{}"), "u.json: field \"tops\": not a list"},
       {table("[]"), "u.json: field \"tops\": holds no uniform"},
@@ -96,9 +96,10 @@ TEST(UniformTable, FaultsNameTheFileAndTheField) {
                  R"( "isFree": true)")),
        "u.json: field \"tops[0].itsCapacity\": must be from 0 to 20"},
       // The second "price" used to win silently.
-      {table(top(std::string(kGoodTop) + R"(, "price": 5)")), "u.json: field \"tops[0].price\": given twice"},
-      {R"({"tops": [], "tops": []})", "u.json: field \"tops\": given twice"},
-      {table(good) + std::string("\0{", 2), "u.json: byte "},
+      {table(top(std::string(kGoodTop) + R"(, "price": 5)")),
+       "u.json: field \"tops[0].price\": the key appears twice"},
+      {R"({"tops": [], "tops": []})", "u.json: field \"tops\": the key appears twice"},
+      {table(good) + std::string("\0{", 2), "u.json: line 2, column 76: a NUL byte; a JSON file is text"},
   };
   for (const Case& c : cases) {
     auto t = parseUniformTable(c.text, "u.json");

@@ -276,7 +276,7 @@ TEST(PlatformConfigFile, EachFaultNamesTheFileAndTheField) {
   const std::vector<Case> cases = {
       {good + "}", ""},
       {good + R"(, "adTest": false})", ""},
-      {good, "p.json: line 1, column 157: not valid JSON: "},
+      {good, "p.json: line 1, column 157: not valid JSON ("},
       {"[1]", "p.json: not a JSON object"},
       {good + R"(, "colour": 1})", R"(p.json: field "colour": unknown field)"},
       {R"({"storeUrl": "https://s.test/store/apps/details?id=", "testRewardedUnitId": "t",)"
@@ -285,7 +285,7 @@ TEST(PlatformConfigFile, EachFaultNamesTheFileAndTheField) {
       {good + R"(, "adTest": "yes"})", R"(p.json: field "adTest": must be true or false)"},
       // The second address used to win silently.
       {good + R"(, "storeUrl": "https://x.test/store/apps/details?id="})",
-       R"(p.json: field "storeUrl": given twice)"},
+       R"(p.json: field "storeUrl": the key appears twice)"},
       {"\xEF\xBB\xBF" + good + "}", ""},
   };
   for (const Case& c : cases) {
