@@ -5,24 +5,7 @@ set -uo pipefail
 bin=$1
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fails=0
-
-# expect <exit code> <text the first stderr line must contain> -- <args...>
-expect() {
-  local code=$1 text=$2
-  shift 3
-  local out rc
-  out=$("$bin" "$@" 2>&1 >/dev/null)
-  rc=$?
-  local lines
-  lines=$(printf '%s\n' "$out" | grep -c .)
-  if [[ $rc -ne $code || $out != *"$text"* || $lines -ne 1 ]]; then
-    echo "FAIL: orcpass $* -> exit $rc, stderr: $out (expected exit $code and one line with: $text)"
-    fails=$((fails + 1))
-  else
-    echo "ok: $*"
-  fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/expect_common.bash"
 
 printf '{"lvNum": 1, "ball": {"position": [0, 0.1, 0]},\n "opponents": [{"kind": "OppUnit1CS", "position": [0, 0, 20]},\n {"kind": "GoalKeeperCS", "position": [0, 0, 79]},\n {"kind": "Foo", "position": [0, 0, 30]}]}\n' >"$work/level01.json"
 printf '{"lvNum": 1,\n "ball": }\n' >"$work/broken.json"
