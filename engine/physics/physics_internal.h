@@ -74,9 +74,8 @@ struct PhysicsWorld::Impl {
 
   std::vector<std::unique_ptr<Entry>> slots;  // index = Entry::slot; null when free
   std::vector<uint32_t> freeSlots;
-  // Slots of colliders that left since the last purge, and a flag per slot for them.
-  std::vector<uint32_t> leftSlots;
-  std::vector<uint8_t> leaving;
+  // A collider left since touchingBefore was last purged of its pairs.
+  bool purgeDue = false;
   // While removals are held, colliders that leave keep their Bullet body here until the release.
   int removalsHeld = 0;
   std::vector<std::unique_ptr<Entry>> pendingLeave;

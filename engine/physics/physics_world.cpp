@@ -74,8 +74,7 @@ PhysicsWorld::Impl::Impl() {
   world.setForceUpdateAllAabbs(false);
   slots.reserve(128);
   freeSlots.reserve(128);
-  leftSlots.reserve(128);
-  leaving.reserve(128);
+  pendingLeave.reserve(64);
   touching.reserve(256);
   touchingBefore.reserve(256);
   ended.reserve(64);
@@ -194,7 +193,6 @@ void PhysicsWorld::Impl::add(Collider& c) {
   } else {
     slot = static_cast<uint32_t>(slots.size());
     slots.emplace_back();
-    leaving.push_back(0);
   }
   e->slot = slot;
   readPlacement(*e, e->syncedPos, e->syncedRot);
@@ -217,12 +215,12 @@ void PhysicsWorld::Impl::remove(Collider& c) {
   }
   // A collider that leaves (hidden or removed) takes its contacts with it: neither side is told
   // of an exit, and a later collider in the same slot starts with a clean slate. Its pairs are
-  // dropped in one pass for all that left (see purgeLeft), so a scene of N colliders leaves in
-  // time linear in N; until then its slot is not handed out again.
+  // dropped in one pass for all that left (see purgeLeft, which runs before a slot is handed out
+  // again), so a scene of N colliders leaves in time linear in N.
   const uint32_t slot = e->slot;
   c.handle = nullptr;
-  leaving[slot] = 1;
-  leftSlots.push_back(slot);
+  freeSlots.push_back(slot);
+  purgeDue = true;
   if (removalsHeld > 0) {
     pendingLeave.push_back(std::move(slots[slot]));
     return;
@@ -259,16 +257,12 @@ void PhysicsWorld::Impl::releaseRemovals() {
   pendingLeave.clear();
 }
 
+// A pair whose slot is empty now had a collider that left since the last purge.
 void PhysicsWorld::Impl::purgeLeft() {
-  if (leftSlots.empty()) return;
+  if (!purgeDue) return;
   std::erase_if(touchingBefore,
-                [this](uint64_t k) { return leaving[uint32_t(k >> 32)] || leaving[uint32_t(k)]; });
-  // Freed in the order they left, as if each had been freed at once.
-  for (uint32_t slot : leftSlots) {
-    leaving[slot] = 0;
-    freeSlots.push_back(slot);
-  }
-  leftSlots.clear();
+                [this](uint64_t k) { return !slots[uint32_t(k >> 32)] || !slots[uint32_t(k)]; });
+  purgeDue = false;
 }
 
 // Kinematic <-> dynamic. Flipping the flag in place keeps the broadphase filter of the old kind
