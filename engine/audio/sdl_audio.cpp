@@ -1,12 +1,12 @@
 #include "engine/audio/sdl_audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/audio/mixer_library.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -31,15 +31,17 @@ bool SdlAudio::open() {
     }
     subsystemStarted_ = true;
   }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    logWarning(std::string("audio: cannot open the mixer (") + Mix_GetError() + "), playing silently");
+  mix_ = MixerLibrary::get();
+  if (!mix_ || mix_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (mix_)
+      logWarning(std::string("audio: cannot open the mixer (") + SDL_GetError() + "), playing silently");
     if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     subsystemStarted_ = false;
     return false;
   }
   opened_ = true;
-  int n = Mix_AllocateChannels(kInitialChannels);
-  Mix_ReserveChannels(kLoopChannels);
+  int n = mix_->AllocateChannels(kInitialChannels);
+  mix_->ReserveChannels(kLoopChannels);
   owners_.assign(static_cast<size_t>(n), nullptr);
   volumes_.assign(static_cast<size_t>(n), 0.0f);
   return true;
@@ -47,21 +49,21 @@ bool SdlAudio::open() {
 
 SdlAudio::~SdlAudio() {
   if (opened_) {
-    Mix_HaltChannel(-1);
-    for (Mix_Chunk* c : chunks_) Mix_FreeChunk(c);
-    Mix_CloseAudio();
+    mix_->HaltChannel(-1);
+    for (Mix_Chunk* c : chunks_) mix_->FreeChunk(c);
+    mix_->CloseAudio();
   }
   if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudio::decode(AudioClip& clip) {
-  Mix_Chunk* c = Mix_LoadWAV(clip.file.c_str());
+  Mix_Chunk* c = mix_->LoadWAV_RW(SDL_RWFromFile(clip.file.c_str(), "rb"), 1);
   if (!c) return false;
   chunks_.push_back(c);
   clip.handle = c;
   int freq = 0, channels = 0;
   Uint16 format = 0;
-  Mix_QuerySpec(&freq, &format, &channels);
+  mix_->QuerySpec(&freq, &format, &channels);
   int bytesPerFrame = SDL_AUDIO_BITSIZE(format) / 8 * channels;
   clip.seconds = bytesPerFrame > 0 && freq > 0
                      ? static_cast<float>(c->alen) / static_cast<float>(bytesPerFrame * freq)
@@ -74,7 +76,7 @@ Mix_Chunk* SdlAudio::chunkFor(const AudioClip& clip) {
   for (Mix_Chunk* c : chunks_)
     if (c == clip.handle) return c;
   if (clip.file.empty()) return nullptr;
-  Mix_Chunk* c = Mix_LoadWAV(clip.file.c_str());
+  Mix_Chunk* c = mix_->LoadWAV_RW(SDL_RWFromFile(clip.file.c_str(), "rb"), 1);
   if (!c) return nullptr;
   chunks_.push_back(c);
   const_cast<AudioClip&>(clip).handle = c;
@@ -93,7 +95,7 @@ int SdlAudio::acquire(AudioSource& src, bool loop) {
   bool inLoopBlock = ch >= 0 && ch < kLoopChannels;
   if (ch >= 0 && inLoopBlock == loop) return ch;
   if (ch >= 0) {  // moving between the blocks
-    Mix_HaltChannel(ch);
+    mix_->HaltChannel(ch);
     owners_[static_cast<size_t>(ch)] = nullptr;
   }
   size_t from = loop ? 0 : kLoopChannels;
@@ -115,7 +117,7 @@ int SdlAudio::acquire(AudioSource& src, bool loop) {
       }
   }
   size_t old = owners_.size();
-  int n = Mix_AllocateChannels(static_cast<int>(old * 2));
+  int n = mix_->AllocateChannels(static_cast<int>(old * 2));
   owners_.resize(static_cast<size_t>(n), nullptr);
   volumes_.resize(static_cast<size_t>(n), 0.0f);
   if (static_cast<size_t>(n) <= old) return -1;
@@ -133,19 +135,19 @@ void SdlAudio::play(AudioSource& src, const AudioClip& clip, float volume, bool 
   int ch = acquire(src, loop);
   if (!chunk || ch < 0) return;
   volumes_[static_cast<size_t>(ch)] = volume;
-  Mix_Volume(ch, mixerVolume(volume, globalVolume_));
-  Mix_PlayChannel(ch, chunk, loop ? -1 : 0);
+  mix_->Volume(ch, mixerVolume(volume, globalVolume_));
+  mix_->PlayChannelTimed(ch, chunk, loop ? -1 : 0, -1);
 }
 
 void SdlAudio::stop(AudioSource& src) {
   src.paused = false;
-  if (int ch = channelOf(src); ch >= 0) Mix_HaltChannel(ch);
+  if (int ch = channelOf(src); ch >= 0) mix_->HaltChannel(ch);
 }
 
 void SdlAudio::pause(AudioSource& src) {
   int ch = channelOf(src);
-  if (ch < 0 || !Mix_Playing(ch)) return;
-  Mix_Pause(ch);
+  if (ch < 0 || !mix_->Playing(ch)) return;
+  mix_->Pause(ch);
   src.paused = true;
 }
 
@@ -153,28 +155,28 @@ void SdlAudio::setVolume(AudioSource& src, float volume) {
   int ch = channelOf(src);
   if (ch < 0) return;
   volumes_[static_cast<size_t>(ch)] = volume;
-  Mix_Volume(ch, mixerVolume(volume, globalVolume_));
+  mix_->Volume(ch, mixerVolume(volume, globalVolume_));
 }
 
 bool SdlAudio::isPlaying(const AudioSource& src) const {
   int ch = channelOf(src);
   // Paused counts as not playing; muted (volume 0) still plays.
-  return ch >= 0 && Mix_Playing(ch) && !Mix_Paused(ch);
+  return ch >= 0 && mix_->Playing(ch) && !mix_->Paused(ch);
 }
 
 void SdlAudio::sourceRemoved(AudioSource& src) {
   int ch = channelOf(src);
   if (ch < 0) return;
-  Mix_HaltChannel(ch);
+  mix_->HaltChannel(ch);
   owners_[static_cast<size_t>(ch)] = nullptr;
   src.channel = -1;
 }
 
-int SdlAudio::channelVolume(int channel) const { return channel >= 0 ? Mix_Volume(channel, -1) : 0; }
+int SdlAudio::channelVolume(int channel) const { return channel >= 0 ? mix_->Volume(channel, -1) : 0; }
 
 void SdlAudio::globalVolumeChanged() {
   for (size_t i = 0; i < owners_.size(); ++i)
-    if (owners_[i]) Mix_Volume(static_cast<int>(i), mixerVolume(volumes_[i], globalVolume_));
+    if (owners_[i]) mix_->Volume(static_cast<int>(i), mixerVolume(volumes_[i], globalVolume_));
 }
 
 }  // namespace engine

@@ -11,6 +11,10 @@
 struct Mix_Chunk;
 
 namespace engine {
+struct MixerLibrary;
+}
+
+namespace engine {
 
 // The mixer volume (0..128) for a source volume (volume x scale; may exceed 1) and the global
 // volume. Values above 1 clamp, never wrap; negatives and NaN are silent.
@@ -52,6 +56,7 @@ class SdlAudio : public AudioSystem {
   std::vector<float> volumes_;        // source volume (before global) by channel
   std::vector<Mix_Chunk*> chunks_;    // every chunk we loaded, freed at the end
   bool opened_ = false;
+  const MixerLibrary* mix_ = nullptr;  // loaded when the mixer opens
   bool subsystemStarted_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 
+#include "engine/audio/mixer_library.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -84,7 +85,7 @@ TEST_F(MixerFixture, EverySourceOwnsAChannelAndLoopsUseTheReservedBlock) {
   // A removed source gives its channel back.
   world->remove(&b.gameObject());
   world->frame(0.016f);
-  EXPECT_FALSE(Mix_Playing(cb));
+  EXPECT_FALSE(engine::MixerLibrary::get()->Playing(cb));
   AudioSource& c = source("c");
   c.playOneShot(kick, 1.0f);
   EXPECT_EQ(audio->channelOf(c), cb);
