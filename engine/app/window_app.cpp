@@ -153,7 +153,7 @@ int WindowApp::run(World& world) {
         }
         if (focusLost) {
           focusLost = false;
-          SdlInput::cancelTouches(world.input());
+          world.input().cancelTouches();
           if (onFocusLost) onFocusLost();
         }
         if (options_.script) options_.script->feed(world, world.time().unscaledTime);

@@ -6,13 +6,104 @@
 
 namespace engine {
 
+bool Input::shownDown(const Slot& s) {
+  return s.ev.phase != PointerPhase::Ended && s.ev.phase != PointerPhase::Canceled;
+}
+
+bool Input::downAfterFrame(const Slot& s) {
+  return s.next == Next::Begin || (s.next == Next::None && shownDown(s));
+}
+
+int Input::fingersDownAfterFrame() const {
+  return static_cast<int>(std::count_if(touches_.begin(), touches_.end(), downAfterFrame));
+}
+
+// One event of a pointer that is listed this frame.
+void Input::apply(Slot& s, PointerPhase phase, Vec2 p) {
+  const bool down = shownDown(s);
+  switch (phase) {
+    case PointerPhase::Began:
+      if (s.next == Next::Begin) {
+        s.nextPosition = p;
+      } else if (s.next != Next::None) {
+        // Lifted and down again within the frame: it stays down.
+        s.next = Next::None;
+        s.ev.position = p;
+      } else if (!down) {
+        s.next = Next::Begin;  // ended this frame: it goes down again next frame
+        s.nextPosition = p;
+      } else {
+        // Begins again without ending: the same pointer restarting, a new press.
+        s.ev.phase = PointerPhase::Began;
+        s.ev.position = p;
+        s.ev.control = {};
+      }
+      return;
+    case PointerPhase::Moved:
+    case PointerPhase::Stationary:
+      if (s.next == Next::Begin) {
+        s.nextPosition = p;
+      } else if (s.next == Next::None && down) {
+        s.ev.position = p;
+        // A pointer that began this frame keeps Began for its first frame.
+        if (s.ev.phase != PointerPhase::Began) s.ev.phase = phase;
+      }
+      return;
+    case PointerPhase::Ended:
+      if (s.next == Next::Begin) {
+        s.next = Next::None;  // down and up again within the frame: that second tap is lost
+      } else if (s.next == Next::None && down) {
+        if (s.ev.phase == PointerPhase::Began) {
+          s.next = Next::End;  // the press is shown this frame, the release next frame
+          s.nextPosition = p;
+        } else {
+          s.ev.phase = PointerPhase::Ended;
+          s.ev.position = p;
+        }
+      }
+      return;
+    case PointerPhase::Canceled:
+      // A cancelled press is void, so it is never shown first: the cancel replaces this frame's
+      // phase at once, and a press still waiting is dropped.
+      if (s.next == Next::Begin) {
+        s.next = Next::None;
+      } else if (down) {
+        s.next = Next::None;
+        s.ev.phase = PointerPhase::Canceled;
+        s.ev.position = p;
+      }
+      return;
+  }
+}
+
+bool Input::advance(Slot& s) {
+  switch (s.next) {
+    case Next::Begin:
+      s.ev.phase = PointerPhase::Began;
+      s.ev.control = {};
+      break;
+    case Next::End:
+      s.ev.phase = PointerPhase::Ended;
+      break;
+    case Next::Cancel:
+      s.ev.phase = PointerPhase::Canceled;
+      break;
+    case Next::None:
+      if (!shownDown(s)) return false;
+      s.ev.phase = PointerPhase::Stationary;
+      return true;
+  }
+  s.ev.position = s.nextPosition;
+  s.next = Next::None;
+  return true;
+}
+
 void Input::beginFrame() {
-  std::erase_if(touches_, [](const Touch& t) {
-    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-  });
-  for (Touch& t : touches_) t.phase = TouchPhase::Stationary;
-  down_ = false;
-  up_ = false;
+  size_t kept = 0;
+  for (Slot& s : touches_)
+    if (advance(s)) touches_[kept++] = s;
+  touches_.resize(kept);
+  if (mouseListed_) mouseListed_ = advance(mouse_);
 }
 
 // A finger or pointer can only be on the screen: with holdOnScreen, positions beyond its edges
@@ -24,40 +115,61 @@ Vec2 Input::onScreen(Vec2 windowPixels) const {
   return {std::clamp(windowPixels.x, 0.0f, maxX), std::clamp(windowPixels.y, 0.0f, maxY)};
 }
 
-void Input::touchEvent(int64_t fingerId, TouchPhase phase, Vec2 windowPixels) {
+Vec2 Input::toBottomLeft(Vec2 windowPixels) const {
   windowPixels = onScreen(windowPixels);
-  Vec2 p(windowPixels.x, static_cast<float>(screenHeight_) - windowPixels.y);
+  return {windowPixels.x, static_cast<float>(screenHeight_) - windowPixels.y};
+}
+
+void Input::touchEvent(int64_t fingerId, PointerPhase phase, Vec2 windowPixels) {
+  const Vec2 p = toBottomLeft(windowPixels);
   auto it =
-      std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.fingerId == fingerId; });
-  if (phase == TouchPhase::Began) {
-    if (it != touches_.end()) {
-      // A finger that begins again without ending: treat as the same touch restarting.
-      it->phase = TouchPhase::Began;
-      it->position = p;
-      return;
-    }
-    touches_.push_back({fingerId, p, TouchPhase::Began});
+      std::find_if(touches_.begin(), touches_.end(), [&](const Slot& s) { return s.ev.id == fingerId; });
+  // Fingers beyond what a screen follows are not followed. The list also holds the fingers that
+  // ended this frame, and at most as many again.
+  const bool room = fingersDownAfterFrame() < kMaxTouches;
+  if (it == touches_.end()) {
+    if (phase != PointerPhase::Began) return;  // moves/ends of an unknown finger mean nothing
+    if (!room || touches_.size() >= 2 * static_cast<size_t>(kMaxTouches)) return;
+    touches_.push_back({{fingerId, PointerPhase::Began, p, {}}});
     return;
   }
-  if (it == touches_.end()) return;  // moves/ends of an unknown finger mean nothing
-  it->position = p;
-  // A touch that began this frame keeps Began for its first frame unless it already ended.
-  if (phase == TouchPhase::Moved || phase == TouchPhase::Stationary) {
-    if (it->phase != TouchPhase::Began) it->phase = phase;
-  } else {
-    it->phase = phase;
-  }
+  if (phase == PointerPhase::Began && !downAfterFrame(*it) && !room) return;
+  apply(*it, phase, p);
+}
+
+void Input::cancelTouches() {
+  for (Slot& s : touches_) apply(s, PointerPhase::Canceled, s.ev.position);
 }
 
 void Input::mouseMove(Vec2 windowPixels) {
-  windowPixels = onScreen(windowPixels);
-  mouse_ = Vec2(windowPixels.x, static_cast<float>(screenHeight_) - windowPixels.y);
+  mouseAt_ = toBottomLeft(windowPixels);
+  if (mouseListed_) apply(mouse_, PointerPhase::Moved, mouseAt_);
 }
 
 void Input::mouseButton(bool down) {
-  if (down && !held_) down_ = true;
-  if (!down && held_) up_ = true;
-  held_ = down;
+  if (down == mouseHeld_) return;
+  mouseHeld_ = down;
+  if (!mouseListed_) {
+    if (down) {
+      mouse_ = {{kMousePointerId, PointerPhase::Began, mouseAt_, {}}};
+      mouseListed_ = true;
+    }
+    return;
+  }
+  apply(mouse_, down ? PointerPhase::Began : PointerPhase::Ended, mouseAt_);
+}
+
+int Input::pointerCount() const {
+  if (touchPlatform_) return static_cast<int>(touches_.size());
+  return mouseListed_ ? 1 : 0;
+}
+
+const PointerEvent& Input::pointer(int i) const {
+  return touchPlatform_ ? touches_[static_cast<size_t>(i)].ev : mouse_.ev;
+}
+
+void Input::setPointerControl(int i, ObjectId control) {
+  (touchPlatform_ ? touches_[static_cast<size_t>(i)].ev : mouse_.ev).control = control;
 }
 
 Input& Input::get() { return World::current().input(); }

@@ -1,30 +1,47 @@
 #pragma once
-// Input of the current frame: touches, the mouse and the screen size. Backends (SDL, input
-// scripts) write it before the frame's callbacks; game code reads it through the statics.
+// Input of the current frame. Backends (SDL, input scripts, tests) feed fingers and the left
+// mouse button before the frame's callbacks; the game reads one stream of pointers: the fingers
+// on a touch platform, the held left mouse button elsewhere. Each pointer has an id, a phase and
+// a position in pixels, and the screen control (if any) that took its press.
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/object_id.h"
 #include "engine/math/math.h"
 
 namespace engine {
 
-enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+enum class PointerPhase { Began, Moved, Stationary, Ended, Canceled };
+// Backends and input scripts speak of fingers.
+using TouchPhase = PointerPhase;
 
-struct Touch {
-  int64_t fingerId = 0;
+// One pointer as the current frame sees it.
+struct PointerEvent {
+  int64_t id = 0;  // the finger's id, or Input::kMousePointerId
+  PointerPhase phase = PointerPhase::Began;
   Vec2 position{0.0f};  // pixels, origin bottom-left
-  TouchPhase phase = TouchPhase::Began;
+  // The screen control (button, toggle, overlay) that was under the pointer when it went down;
+  // none when the press is the game's. Set by the UI layer in the frame the pointer begins.
+  ObjectId control{};
 };
 
 class Input {
  public:
-  Input() { touches_.reserve(16); }
+  // A screen follows this many fingers at once; further fingers are not followed.
+  static constexpr int kMaxTouches = 10;
+  // The left mouse button as a pointer (there is only one on platforms that read the mouse).
+  static constexpr int64_t kMousePointerId = 0;
+
+  Input() { touches_.reserve(2 * kMaxTouches); }
 
   // ---- backend side
-  // Starts a new frame: ended/cancelled touches go, began/moved become stationary, button edges clear.
+  // Starts a new frame: ended/cancelled pointers go, the others become stationary, and an edge
+  // that had to wait (a press and its release within one frame) is shown now.
   void beginFrame();
   // A finger event in pixels from the top-left (like window coordinates).
-  void touchEvent(int64_t fingerId, TouchPhase phase, Vec2 windowPixels);
+  void touchEvent(int64_t fingerId, PointerPhase phase, Vec2 windowPixels);
+  // Ends every finger that is down as cancelled (the window lost focus mid-touch).
+  void cancelTouches();
   void mouseMove(Vec2 windowPixels);
   void mouseButton(bool down);
   void setScreenSize(int w, int h) {
@@ -36,13 +53,11 @@ class Input {
   // tools that must only make plays a person could make (the level checker) turn it on.
   void setHoldOnScreen(bool h) { holdOnScreen_ = h; }
 
-  // ---- game side
-  int touchCount() const { return static_cast<int>(touches_.size()); }
-  const Touch& touch(int i) const { return touches_[static_cast<size_t>(i)]; }
-  Vec2 mousePosition() const { return mouse_; }   // pixels, origin bottom-left
-  bool mouseButtonDown() const { return down_; }  // went down this frame
-  bool mouseButtonUp() const { return up_; }      // went up this frame
-  bool mouseButtonHeld() const { return held_; }
+  // ---- game side: this frame's pointers, in the order they went down
+  int pointerCount() const;
+  const PointerEvent& pointer(int i) const;
+  // The UI layer records which control took pointer i's press.
+  void setPointerControl(int i, ObjectId control);
   bool touchPlatform() const { return touchPlatform_; }
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
@@ -51,10 +66,29 @@ class Input {
   static Input& get();
 
  private:
+  // A pointer and the edge it shows next frame. Within one frame a pointer shows one phase, so
+  // a press and its release in the same frame (a quick tap, a click between two frames) show as
+  // Began now and Ended next frame rather than losing one of the two.
+  struct Slot {
+    enum class Next : uint8_t { None, Begin, End, Cancel };
+    PointerEvent ev;
+    Next next = Next::None;
+    Vec2 nextPosition{0.0f};
+  };
+  using Next = Slot::Next;
+  static bool shownDown(const Slot& s);
+  static bool downAfterFrame(const Slot& s);
+  static void apply(Slot& s, PointerPhase phase, Vec2 p);
+  static bool advance(Slot& s);  // false: the pointer is gone
+  int fingersDownAfterFrame() const;
   Vec2 onScreen(Vec2 windowPixels) const;
-  std::vector<Touch> touches_;
-  Vec2 mouse_{0.0f};
-  bool down_ = false, up_ = false, held_ = false;
+  Vec2 toBottomLeft(Vec2 windowPixels) const;
+
+  std::vector<Slot> touches_;
+  Slot mouse_;
+  bool mouseListed_ = false;
+  bool mouseHeld_ = false;
+  Vec2 mouseAt_{0.0f};  // bottom-left, also while no button is held
   bool touchPlatform_ = false;
   bool holdOnScreen_ = false;
   int screenWidth_ = 1280, screenHeight_ = 720;

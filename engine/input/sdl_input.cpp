@@ -49,14 +49,4 @@ bool SdlInput::translate(const SDL_Event& e, Input& input, int windowW, int wind
   }
 }
 
-void SdlInput::cancelTouches(Input& input) {
-  // A cancelled touch stays listed until the next frame, so its phase can change in place.
-  for (int i = 0; i < input.touchCount(); ++i) {
-    const Touch& t = input.touch(i);
-    if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) continue;
-    Vec2 p = t.position;
-    input.touchEvent(t.fingerId, TouchPhase::Canceled, {p.x, static_cast<float>(input.screenHeight()) - p.y});
-  }
-}
-
 }  // namespace engine

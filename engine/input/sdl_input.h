@@ -1,7 +1,7 @@
 #pragma once
 // SDL events into the engine's input layer. Mouse events (window pixels, top-left) drive the
-// mouse; finger events drive touches. Touch-to-mouse mirroring is switched off and mirrored
-// events are dropped as well, so one touch is never read twice; mouse-to-touch stays off.
+// mouse pointer; finger events drive the finger pointers. Touch-to-mouse mirroring is switched off and
+// mirrored events are dropped as well, so one touch is never read twice; mouse-to-touch stays off.
 #include <SDL.h>
 
 #include "engine/math/math.h"
@@ -23,9 +23,6 @@ class SdlInput {
   // A finger's normalised position in pixels from the top-left, kept inside the window
   // (SDL's x and y can leave 0..1 while a finger drags off the window).
   static Vec2 fingerToPixels(float nx, float ny, int pixelW, int pixelH);
-
-  // Ends every held touch as cancelled (the window lost focus mid-touch).
-  static void cancelTouches(Input& input);
 };
 
 }  // namespace engine

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
-#include "engine/core/ref.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 
@@ -41,7 +40,23 @@ void collect(GameObject& g, std::vector<Behaviour*>& out) {
   for (Transform* c : g.transform().children()) collect(c->gameObject(), out);
 }
 
-Ref<Behaviour> g_pressed;
+// Pointer pixels count rows from the bottom edge of the screen (y = height - window row), so a
+// rectangle drawn on rows y0 .. y1 - 1 from the bottom is hit by y in (y0, y1]: the same pixels,
+// counted from the top, as the window's rows inclusive at the rectangle's top edge.
+bool covers(const Rect& r, Vec2 p) {
+  return p.x >= r.x && p.x < r.x + r.width && p.y > r.y && p.y <= r.y + r.height;
+}
+
+void click(Behaviour* control) {
+  if (auto* b = dynamic_cast<UiButton*>(control)) {
+    if (b->onClick) {
+      auto fn = b->onClick;  // the handler may remove the button
+      fn();
+    }
+  } else if (auto* t = dynamic_cast<UiToggle*>(control)) {
+    t->setIsOn(!t->isOn());
+  }
+}
 }  // namespace
 
 Behaviour* UiSystem::hitTest(Vec2 pixel) {
@@ -69,7 +84,7 @@ Behaviour* UiSystem::hitTest(Vec2 pixel) {
       bool interactable = true;
       if (auto* btn = dynamic_cast<UiButton*>(b)) interactable = btn->interactable;
       if (auto* tg = dynamic_cast<UiToggle*>(b)) interactable = tg->interactable;
-      if (interactable && rt->screenRect(in.screenWidth(), in.screenHeight()).contains(pixel)) hit = b;
+      if (interactable && covers(rt->screenRect(in.screenWidth(), in.screenHeight()), pixel)) hit = b;
     }
   }
   return hit;
@@ -77,38 +92,20 @@ Behaviour* UiSystem::hitTest(Vec2 pixel) {
 
 void UiSystem::processInput() {
   Input& in = Input::get();
-  bool down = false, up = false;
-  Vec2 pos{0.0f};
-  if (in.touchPlatform()) {
-    for (int i = 0; i < in.touchCount(); ++i) {
-      const Touch& t = in.touch(i);
-      if (t.phase == TouchPhase::Began && !down) {
-        down = true;
-        pos = t.position;
-      } else if ((t.phase == TouchPhase::Ended) && !up) {
-        up = true;
-        if (!down) pos = t.position;
+  bool clicked = false;
+  // Only pointers that go down or up are hit-tested: a quiet frame costs nothing.
+  for (int i = 0; i < in.pointerCount(); ++i) {
+    const PointerEvent& p = in.pointer(i);
+    if (p.phase == PointerPhase::Began) {
+      Behaviour* hit = hitTest(p.position);
+      in.setPointerControl(i, hit ? hit->gameObject().id() : ObjectId{});
+    } else if (p.phase == PointerPhase::Ended && p.control.valid() && !clicked) {
+      // One click a frame: two fingers lifted together on two buttons press only the first.
+      Behaviour* hit = hitTest(p.position);
+      if (hit && hit->gameObject().id() == p.control) {
+        clicked = true;
+        click(hit);
       }
-    }
-  } else {
-    down = in.mouseButtonDown();
-    up = in.mouseButtonUp();
-    pos = in.mousePosition();
-  }
-  if (!down && !up) return;
-  // Only scan the controls when something happened: a quiet frame costs nothing.
-  if (down) g_pressed = Ref<Behaviour>(hitTest(pos));
-  if (up) {
-    Behaviour* pressed = g_pressed.get();
-    g_pressed.reset();
-    if (!pressed || hitTest(pos) != pressed) return;
-    if (auto* b = dynamic_cast<UiButton*>(pressed)) {
-      if (b->onClick) {
-        auto fn = b->onClick;  // the handler may remove the button
-        fn();
-      }
-    } else if (auto* t = dynamic_cast<UiToggle*>(pressed)) {
-      t->setIsOn(!t->isOn());
     }
   }
 }

@@ -82,13 +82,16 @@ class UiToggle : public Behaviour {
   bool isOn_ = false;
 };
 
-// Pointer handling for buttons and toggles: a press on a control and a release on the same
-// control is a click. Runs after the frame's input, before the game's callbacks.
+// Pointer handling for buttons and toggles. Every pointer that goes down is hit-tested: the
+// topmost control under it takes the press (the pointer's `control`, which the game reads to
+// tell its own presses from the controls'), and a release of that pointer over the same control
+// is a click. Runs after the frame's input, before the game's callbacks.
 class UiSystem {
  public:
-  // Reads the current world's input (mouse, or touches on a touch platform).
+  // Reads the current world's pointers.
   static void processInput();
-  // The topmost shown, interactable button or toggle under a pixel point (origin bottom-left).
+  // The topmost shown, interactable button or toggle under a pixel point (origin bottom-left),
+  // at the current screen size: a control takes the pixels it is drawn on.
   static Behaviour* hitTest(Vec2 pixel);
 };
 

@@ -22,12 +22,8 @@ void show(const engine::Ref<engine::GameObject>& go, bool on) {
 }
 // The followed finger is kept in 32 bits while the platform's ids are 64-bit: narrow every id the
 // same way, so the one that is stored is also the one that matches.
-int32_t fingerOf(const engine::Touch& t) { return static_cast<int32_t>(t.fingerId); }
+int32_t fingerOf(const engine::PointerEvent& t) { return static_cast<int32_t>(t.id); }
 }  // namespace
-
-PlayUiCs::PlayUiCs() {
-  SCREEN_RATIO_WIDTH = static_cast<float>(engine::Input::get().screenWidth()) / STANDARD_SCREEN_WIDTH;
-}
 
 Vec3 PlayUiCs::MissPoint() { return {0.0f, -std::numeric_limits<float>::infinity(), 0.0f}; }
 
@@ -42,13 +38,18 @@ void PlayUiCs::awake() {
 void PlayUiCs::onDestroy() { _mainCam.reset(); }
 
 void PlayUiCs::InitInputRect() {
-  if (!RT_pause) return;
-  // The pause button sits at the top-left of a canvas that scales with the screen width, its
-  // pivot at its centre: both axes scale with the width ratio.
-  const Vec2 a = RT_pause->anchoredPosition;
-  const Vec2 s = RT_pause->sizeDelta;
-  const float r = SCREEN_RATIO_WIDTH;
-  _pauseArea = engine::Rect{r * (a.x - s.x * 0.5f), r * (-a.y - s.y * 0.5f), r * s.x, r * s.y};
+  // The pause area is whatever the UI layer hit-tests for the pause button at the moment of the
+  // press, rather than a rectangle worked out once here: after a window resize it is still the
+  // drawn button. A scene that built the button as a bare picture gets the control it needs.
+  engine::RectTransform* rt = RT_pause.get();
+  if (rt && !rt->gameObject().getComponent<engine::UiButton>())
+    rt->gameObject().addComponent<engine::UiButton>();
+}
+
+bool PlayUiCs::IsPausePress(const engine::PointerEvent& p) const {
+  const engine::RectTransform* rt = RT_pause.get();
+  return rt && p.phase == engine::PointerPhase::Began && p.control.valid() &&
+         p.control == rt->gameObject().id();
 }
 
 void PlayUiCs::update() {
@@ -118,34 +119,33 @@ void PlayUiCs::StartPlay() {
 
 void PlayUiCs::ReadyTouchUI() {
   const engine::Input& in = engine::Input::get();
-  for (int i = 0; i < in.touchCount(); ++i) {
-    const engine::Touch& t = in.touch(i);
-    if (t.phase != engine::TouchPhase::Began) continue;
+  for (int i = 0; i < in.pointerCount(); ++i) {
+    const engine::PointerEvent& t = in.pointer(i);
+    if (t.phase != engine::PointerPhase::Began) continue;
     _inputFinger = fingerOf(t);
     StartPlay();
   }
 }
 
 void PlayUiCs::ReadyMouseUI() {
-  const engine::Input& in = engine::Input::get();
-  if (in.mouseButtonDown()) {
+  const engine::PointerEvent* m = buttonPointer();
+  if (m && m->phase == engine::PointerPhase::Began) {
     StartPlay();
     _mouseBtnPressed = true;
   }
-  if (in.mouseButtonUp()) _mouseBtnPressed = false;
+  if (m && m->phase == engine::PointerPhase::Ended) _mouseBtnPressed = false;
 }
 
 void PlayUiCs::ScanTouch() {
   const engine::Input& in = engine::Input::get();
-  const float h = static_cast<float>(in.screenHeight());
   Vec3 destPos = MissPoint();
   bool isKick = false;
   bool valid = true;
-  for (int i = 0; i < in.touchCount(); ++i) {
-    const engine::Touch& t = in.touch(i);
+  for (int i = 0; i < in.pointerCount(); ++i) {
+    const engine::PointerEvent& t = in.pointer(i);
     const Vec2 p = t.position;
-    if (t.phase == engine::TouchPhase::Began) {
-      if (_pauseArea.contains(Vec2(p.x, h - p.y)) && _currentState == PlayingState::InputStarted) {
+    if (t.phase == engine::PointerPhase::Began) {
+      if (IsPausePress(t) && _currentState == PlayingState::InputStarted) {
         ActBtnPause();
         _inputFinger = -1;
         valid = false;
@@ -155,11 +155,11 @@ void PlayUiCs::ScanTouch() {
     }
     if (fingerOf(t) == _inputFinger) {
       destPos = GetScreenRayHitPos(Vec3(p.x, p.y, 0.0f));
-      if (t.phase == engine::TouchPhase::Ended) {
+      if (t.phase == engine::PointerPhase::Ended) {
         _inputFinger = -1;
         isKick = true;
       }
-      if (t.phase == engine::TouchPhase::Canceled) {
+      if (t.phase == engine::PointerPhase::Canceled) {
         _inputFinger = -1;
         destPos.y = -std::numeric_limits<float>::infinity();
       }
@@ -170,25 +170,24 @@ void PlayUiCs::ScanTouch() {
 }
 
 void PlayUiCs::ScanMouse() {
-  const engine::Input& in = engine::Input::get();
-  const float h = static_cast<float>(in.screenHeight());
-  const Vec2 m = in.mousePosition();
+  const engine::PointerEvent* m = buttonPointer();
+  const bool wentDown = m && m->phase == engine::PointerPhase::Began;
+  const bool wentUp = m && m->phase == engine::PointerPhase::Ended;
   Vec3 destPos = MissPoint();
   bool isKick = false;
   bool valid = true;
-  if (in.mouseButtonUp()) {
+  if (wentUp) {
     if (_mouseBtnPressed) {
-      destPos = GetScreenRayHitPos(Vec3(m.x, m.y, 0.0f));
+      destPos = GetScreenRayHitPos(Vec3(m->position, 0.0f));
       isKick = true;
     }
     _mouseBtnPressed = false;
   }
-  if (in.mouseButtonDown() || _mouseBtnPressed) {
-    // Only a press that begins in the pause area pauses; a drag into it does not.
-    const bool pauseHit = in.mouseButtonDown() && !_mouseBtnPressed &&
-                          _pauseArea.contains(Vec2(m.x, h - m.y)) &&
-                          _currentState == PlayingState::InputStarted;
-    destPos = GetScreenRayHitPos(Vec3(m.x, m.y, 0.0f));
+  if (m && (wentDown || _mouseBtnPressed)) {
+    // Only a press that begins on the pause button pauses; a drag onto it does not.
+    const bool pauseHit =
+        wentDown && !_mouseBtnPressed && IsPausePress(*m) && _currentState == PlayingState::InputStarted;
+    destPos = GetScreenRayHitPos(Vec3(m->position, 0.0f));
     _mouseBtnPressed = true;
     if (pauseHit) {
       ActBtnPause();
@@ -197,6 +196,13 @@ void PlayUiCs::ScanMouse() {
   }
   if (PlayFlowCS* flow = _playFlowCs.get())
     flow->DoDictate(valid && destPos.y >= groundPosY - 1.0f, destPos, isKick);
+}
+
+const engine::PointerEvent* PlayUiCs::buttonPointer() {
+  // Off touch platforms the only pointer is the left mouse button, listed while it is held and
+  // in the frame it goes up.
+  const engine::Input& in = engine::Input::get();
+  return in.pointerCount() > 0 ? &in.pointer(0) : nullptr;
 }
 
 Vec3 PlayUiCs::GetScreenRayHitPos(Vec3 screenPos) const {

@@ -1,11 +1,13 @@
 #pragma once
-// The play screen: turns touches (touch platforms) or the left mouse button into points on the
-// pitch and hands them to the play flow once a frame; owns the pause, the help hand shown until
-// the first touch, the gold label and the opening of the result group at the end of the play.
+// The play screen: turns the frame's pointers (fingers on touch platforms, the left mouse button
+// elsewhere) into points on the pitch and hands them to the play flow once a frame; owns the
+// pause, the help hand shown until the first touch, the gold label and the opening of the result
+// group at the end of the play.
 #include <cstdint>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "engine/input/input.h"
 #include "engine/math/math.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/ui.h"
@@ -20,20 +22,18 @@ class PlayUiCs : public PlayFlowUi {
  public:
   enum class HelpHandStateType : int32_t { Reading = 0, Showing = 1, Hideing = 2 };
 
-  static constexpr float STANDARD_SCREEN_WIDTH = 800.0f;
-
   // Set in the scene.
   engine::Ref<engine::GameObject> go_resultGroup;
   engine::Ref<engine::GameObject> go_pauseBtn;
   engine::Ref<engine::GameObject> go_goldLbl;
   engine::Ref<engine::GameObject> go_pausePanel;
   engine::Ref<engine::GameObject> go_tipMsg;
+  // The pause button's rectangle: a press that the UI layer gives to this control pauses, so the
+  // area that pauses is the drawn button at any window size.
   engine::Ref<engine::RectTransform> RT_pause;
   engine::Ref<engine::RectTransform> rect_hand;
   engine::Ref<engine::UiText> tx_goldAmount;
   float groundPosY = 0.0f;
-
-  PlayUiCs();
 
   void awake() override;
   void update() override;
@@ -59,6 +59,8 @@ class PlayUiCs : public PlayFlowUi {
 
  private:
   void InitInputRect();
+  bool IsPausePress(const engine::PointerEvent& p) const;
+  static const engine::PointerEvent* buttonPointer();
   void ReadyTouchUI();
   void ReadyMouseUI();
   void ScanTouch();
@@ -76,9 +78,7 @@ class PlayUiCs : public PlayFlowUi {
   float _handDuring = -1.0f;
   float _handPosX = 0.0f;
   HelpHandStateType _helpHandState = HelpHandStateType::Reading;
-  float SCREEN_RATIO_WIDTH = 1.0f;
   bool _mouseBtnPressed = false;
-  engine::Rect _pauseArea;
   int32_t _inputFinger = -1;
 
   friend struct PlayUiCsTestAccess;

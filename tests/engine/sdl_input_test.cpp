@@ -50,60 +50,67 @@ struct InputFixture : ::testing::Test {
 TEST_F(InputFixture, MouseMovesAndLeftButtonEdges) {
   in.beginFrame();
   EXPECT_TRUE(feed(motion(100, 20)));
-  EXPECT_EQ(in.mousePosition(), Vec2(100, 700));  // the input layer counts from the bottom
+  EXPECT_EQ(in.pointerCount(), 0);
   EXPECT_TRUE(feed(button(true, 110, 30)));
-  EXPECT_TRUE(in.mouseButtonDown());
-  EXPECT_EQ(in.mousePosition(), Vec2(110, 690)) << "a press lands where it happened";
+  ASSERT_EQ(in.pointerCount(), 1);
+  EXPECT_EQ(in.pointer(0).phase, PointerPhase::Began);
+  // The input layer counts from the bottom; a press lands where it happened.
+  EXPECT_EQ(in.pointer(0).position, Vec2(110, 690));
   in.beginFrame();
-  EXPECT_FALSE(in.mouseButtonDown());
-  EXPECT_TRUE(in.mouseButtonHeld());
+  EXPECT_EQ(in.pointer(0).phase, PointerPhase::Stationary);
+  EXPECT_TRUE(feed(motion(300, 200)));
+  EXPECT_EQ(in.pointer(0).position, Vec2(300, 520));
   EXPECT_TRUE(feed(button(false, 400, 300)));
-  EXPECT_TRUE(in.mouseButtonUp());
-  EXPECT_EQ(in.mousePosition(), Vec2(400, 420));
+  EXPECT_EQ(in.pointer(0).phase, PointerPhase::Ended);
+  EXPECT_EQ(in.pointer(0).position, Vec2(400, 420));
   // Other buttons are not the game's.
   in.beginFrame();
   EXPECT_FALSE(feed(button(true, 5, 5, SDL_BUTTON_RIGHT)));
-  EXPECT_FALSE(in.mouseButtonDown());
-  EXPECT_EQ(in.mousePosition(), Vec2(400, 420));
+  EXPECT_EQ(in.pointerCount(), 0);
 }
 
 TEST_F(InputFixture, MirroredTouchMouseEventsAreDropped) {
   // One real touch: SDL may also send mouse events made from it; they must not count.
-  in.beginFrame();
-  EXPECT_TRUE(feed(finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f)));
-  EXPECT_FALSE(feed(motion(640, 360, SDL_TOUCH_MOUSEID)));
-  EXPECT_FALSE(feed(button(true, 640, 360, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)));
-  EXPECT_EQ(in.touchCount(), 1);
-  EXPECT_FALSE(in.mouseButtonDown());
-  EXPECT_FALSE(in.mouseButtonHeld());
-  EXPECT_EQ(in.mousePosition(), Vec2(0, 0));
-  in.beginFrame();
-  EXPECT_FALSE(feed(button(false, 640, 360, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)));
-  EXPECT_FALSE(in.mouseButtonUp());
+  for (bool touch : {false, true}) {
+    SCOPED_TRACE(touch ? "touch platform" : "mouse platform");
+    Input fresh;
+    fresh.setScreenSize(w, h);
+    fresh.setTouchPlatform(touch);
+    auto send = [&](const SDL_Event& e) { return SdlInput::translate(e, fresh, w, h, w, h); };
+    fresh.beginFrame();
+    EXPECT_TRUE(send(finger(SDL_FINGERDOWN, 7, 0.5f, 0.5f)));
+    EXPECT_FALSE(send(motion(640, 360, SDL_TOUCH_MOUSEID)));
+    EXPECT_FALSE(send(button(true, 640, 360, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)));
+    ASSERT_EQ(fresh.pointerCount(), touch ? 1 : 0);
+    if (touch) EXPECT_EQ(fresh.pointer(0).id, 7);
+    fresh.beginFrame();
+    EXPECT_FALSE(send(button(false, 640, 360, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)));
+  }
 }
 
-TEST_F(InputFixture, FingersBecomeTouchesWithPhases) {
+TEST_F(InputFixture, FingersBecomePointersWithPhases) {
+  in.setTouchPlatform(true);
   in.beginFrame();
   feed(finger(SDL_FINGERDOWN, 42, 0.25f, 0.5f));
-  ASSERT_EQ(in.touchCount(), 1);
-  EXPECT_EQ(in.touch(0).fingerId, 42);
-  EXPECT_EQ(in.touch(0).phase, TouchPhase::Began);
-  EXPECT_EQ(in.touch(0).position, Vec2(320, 360));
+  ASSERT_EQ(in.pointerCount(), 1);
+  EXPECT_EQ(in.pointer(0).id, 42);
+  EXPECT_EQ(in.pointer(0).phase, PointerPhase::Began);
+  EXPECT_EQ(in.pointer(0).position, Vec2(320, 360));
   in.beginFrame();
-  EXPECT_EQ(in.touch(0).phase, TouchPhase::Stationary);
+  EXPECT_EQ(in.pointer(0).phase, PointerPhase::Stationary);
   feed(finger(SDL_FINGERMOTION, 42, 0.5f, 0.25f));
-  EXPECT_EQ(in.touch(0).phase, TouchPhase::Moved);
-  EXPECT_EQ(in.touch(0).position, Vec2(640, 540));
-  // A second finger is its own touch; ids are keys, not indices.
+  EXPECT_EQ(in.pointer(0).phase, PointerPhase::Moved);
+  EXPECT_EQ(in.pointer(0).position, Vec2(640, 540));
+  // A second finger is its own pointer; ids are keys, not indices.
   feed(finger(SDL_FINGERDOWN, -9000000000LL, 0.9f, 0.9f));
-  ASSERT_EQ(in.touchCount(), 2);
-  EXPECT_EQ(in.touch(1).fingerId, -9000000000LL);
+  ASSERT_EQ(in.pointerCount(), 2);
+  EXPECT_EQ(in.pointer(1).id, -9000000000LL);
   in.beginFrame();
   feed(finger(SDL_FINGERUP, 42, 0.5f, 0.25f));
-  EXPECT_EQ(in.touch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(in.pointer(0).phase, PointerPhase::Ended);
   in.beginFrame();
-  ASSERT_EQ(in.touchCount(), 1);
-  EXPECT_EQ(in.touch(0).fingerId, -9000000000LL);
+  ASSERT_EQ(in.pointerCount(), 1);
+  EXPECT_EQ(in.pointer(0).id, -9000000000LL);
 }
 
 TEST(SdlInputMapping, FingerPositionsAreScaledAndKeptInTheWindow) {
@@ -123,37 +130,24 @@ TEST(SdlInputMapping, FingerPositionsAreScaledAndKeptInTheWindow) {
 }
 
 TEST_F(InputFixture, DraggingOffTheWindowStaysOnItsEdge) {
+  in.setTouchPlatform(true);
   in.beginFrame();
   feed(finger(SDL_FINGERDOWN, 1, 0.9f, 0.1f));
   feed(finger(SDL_FINGERMOTION, 1, 1.4f, -0.2f));
-  EXPECT_EQ(in.touch(0).position, Vec2(1279, 720));  // top-right corner, y from the bottom
+  EXPECT_EQ(in.pointer(0).position, Vec2(1279, 720));  // top-right corner, y from the bottom
 }
 
 TEST(SdlInputMapping, HighDpiWindowsScaleMouseToDrawablePixels) {
   Input in;
   in.setScreenSize(2560, 1440);
   in.beginFrame();
-  SDL_Event e = motion(100, 100);
+  SDL_Event e = button(true, 100, 100);
   SdlInput::translate(e, in, 1280, 720, 2560, 1440);
-  EXPECT_EQ(in.mousePosition(), Vec2(200, 1240));
+  EXPECT_EQ(in.pointer(0).position, Vec2(200, 1240));
+  in.setTouchPlatform(true);
   SDL_Event f = finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f);
   SdlInput::translate(f, in, 1280, 720, 2560, 1440);
-  EXPECT_EQ(in.touch(0).position, Vec2(1280, 720));
-}
-
-TEST_F(InputFixture, LosingFocusCancelsHeldTouches) {
-  in.beginFrame();
-  feed(finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f));
-  feed(finger(SDL_FINGERDOWN, 6, 0.1f, 0.1f));
-  in.beginFrame();
-  feed(finger(SDL_FINGERUP, 6, 0.1f, 0.1f));
-  SdlInput::cancelTouches(in);
-  ASSERT_EQ(in.touchCount(), 2);
-  EXPECT_EQ(in.touch(0).phase, TouchPhase::Canceled);
-  EXPECT_EQ(in.touch(0).position, Vec2(640, 360)) << "cancelled where it was";
-  EXPECT_EQ(in.touch(1).phase, TouchPhase::Ended) << "an ended touch stays ended";
-  in.beginFrame();
-  EXPECT_EQ(in.touchCount(), 0);
+  EXPECT_EQ(in.pointer(0).position, Vec2(1280, 720));
 }
 
 TEST_F(InputFixture, OtherEventsAreNotInput) {

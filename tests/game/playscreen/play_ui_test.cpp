@@ -17,12 +17,11 @@
 #include "game/match/play_flow.h"
 #include "game/services/loading.h"
 
-using engine::TouchPhase;
+using TouchPhase = engine::PointerPhase;
 using engine::Vec2;
 using engine::Vec3;
 
 struct PlayUiCsTestAccess {
-  static engine::Rect pauseArea(const PlayUiCs& ui) { return ui._pauseArea; }
   static float handPosX(const PlayUiCs& ui) { return ui._handPosX; }
   static int inputFinger(const PlayUiCs& ui) { return ui._inputFinger; }
 };
@@ -88,8 +87,10 @@ struct PlayScreen {
     hand->anchoredPosition = Vec2(0.0f, 50.0f);
 
     engine::GameObject& uiGo = world.createObject("PlayUi");
+    uiGo.addComponent<engine::Canvas>();
     ui = &uiGo.addComponent<PlayUiCs>();
-    // Pause button at the top-left: centre (60, -50), 80 x 60 reference units.
+    // Pause button at the top-left of the canvas: centre (60, -50), 80 x 60 reference units.
+    pauseBtn->transform().setParent(&uiGo.transform());
     auto& rt = pauseBtn->addComponent<engine::RectTransform>();
     rt.setAnchor(Vec2(0.0f, 1.0f));
     rt.anchoredPosition = Vec2(60.0f, -50.0f);
@@ -103,6 +104,8 @@ struct PlayScreen {
     ui->rect_hand = hand;
     ui->tx_goldAmount = goldText;
     world.flushAwake();
+    // As in the game's loops: the UI layer sees the frame's pointers before the behaviours.
+    world.afterInputHook = [] { engine::UiSystem::processInput(); };
     GameEvents::setSink([this](const std::string& line) { events.push_back(line); });
   }
   ~PlayScreen() { GameEvents::setSink(nullptr); }
@@ -129,13 +132,35 @@ void expectMiss(Vec3 p) {
 
 const Vec2 kCentre(kW / 2.0f, kH / 2.0f);
 
-TEST(PlayUiPauseArea, ComesFromTheButtonRectangleScaledByTheScreenWidth) {
-  PlayScreen s(true);
-  const engine::Rect area = PlayUiCsTestAccess::pauseArea(*s.ui);
-  EXPECT_FLOAT_EQ(area.x, 2.0f * (60.0f - 40.0f));
-  EXPECT_FLOAT_EQ(area.y, 2.0f * (50.0f - 30.0f));
-  EXPECT_FLOAT_EQ(area.width, 160.0f);
-  EXPECT_FLOAT_EQ(area.height, 120.0f);
+// The area that pauses is the pause button as drawn at the current screen size, also when the
+// screen changes size after the play screen was made (a resized window). The button is drawn
+// at 1 pixel per reference unit at 800 wide (x 20..100, y 20..80 from the top-left) and at
+// 2 per unit at 1600 wide (x 40..200, y 40..160).
+TEST(PlayUiPauseArea, FollowsTheDrawnButtonAfterAResize) {
+  struct Case {
+    int w, h;  // the screen after the resize
+    Vec2 at;   // window pixels, top-left origin
+    bool pauses;
+  } cases[] = {
+      {800, 450, {30.0f, 30.0f}, true},     // inside the drawn button, left of the first size's area
+      {800, 450, {60.0f, 50.0f}, true},     // its centre
+      {800, 450, {150.0f, 120.0f}, false},  // where the button was before the resize
+      {800, 450, {20.0f, 20.0f}, true},     // the top-left edges are the button's
+      {800, 450, {100.0f, 50.0f}, false},   // the right and bottom edges are not
+      {800, 450, {60.0f, 80.0f}, false},
+      {1000, 1000, {40.0f, 30.0f}, true},    // a square screen: the width still sets the scale
+      {1000, 1000, {130.0f, 50.0f}, false},  // x 25..125, y 25..100
+      {1600, 900, {199.0f, 159.0f}, true},   // unchanged size
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " at " << c.at.x << "," << c.at.y);
+    PlayScreen s(true);
+    s.startWithTouch(kCentre);
+    s.frame([&] { s.touch(1, TouchPhase::Ended, kCentre); });
+    s.world.input().setScreenSize(c.w, c.h);
+    s.frame([&] { s.touch(2, TouchPhase::Began, c.at); });
+    EXPECT_EQ(s.ui->currentState() == PlayingState::Paused, c.pauses);
+  }
 }
 
 TEST(PlayUiPauseArea, ATouchBeginningInsidePausesAndOneOutsideDoesNot) {
