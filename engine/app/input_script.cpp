@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <sstream>
+#include <string_view>
 
+#include "engine/core/file_read.h"
 #include "engine/core/world.h"
 #include "engine/render/render_components.h"
 
@@ -47,16 +48,14 @@ bool parsePoint(std::istringstream& in, ScriptEvent& e, std::string& why) {
 }
 }  // namespace
 
-std::optional<InputScript> InputScript::parse(const std::string& text, const std::string& source,
-                                              std::string* error) {
+Result<InputScript> InputScript::parse(const std::string& text, const std::string& source) {
   InputScript script;
-  std::istringstream lines(text);
+  // Editors may start a UTF-8 file with a byte order mark; level files take one as well.
+  constexpr std::string_view kBom = "\xEF\xBB\xBF";
+  std::istringstream lines(text.starts_with(kBom) ? text.substr(kBom.size()) : text);
   std::string line;
   int lineNo = 0;
-  auto fail = [&](const std::string& why) {
-    if (error) *error = source + ":" + std::to_string(lineNo) + ": " + why;
-    return std::nullopt;
-  };
+  auto fail = [&](const std::string& why) { return Error{source, "line " + std::to_string(lineNo), why}; };
   while (std::getline(lines, line)) {
     ++lineNo;
     if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
@@ -93,15 +92,15 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
       e.device = ScriptEvent::Device::Touch;
       e.action = ScriptEvent::Action::Touch;
       if (phase == "began")
-        e.phase = TouchPhase::Began;
+        e.phase = PointerPhase::Began;
       else if (phase == "moved")
-        e.phase = TouchPhase::Moved;
+        e.phase = PointerPhase::Moved;
       else if (phase == "stationary")
-        e.phase = TouchPhase::Stationary;
+        e.phase = PointerPhase::Stationary;
       else if (phase == "ended")
-        e.phase = TouchPhase::Ended;
+        e.phase = PointerPhase::Ended;
       else if (phase == "cancelled" || phase == "canceled")
-        e.phase = TouchPhase::Canceled;
+        e.phase = PointerPhase::Canceled;
       else
         return fail("unknown touch phase '" + phase + "' (began, moved, stationary, ended or cancelled)");
     } else {
@@ -113,18 +112,33 @@ std::optional<InputScript> InputScript::parse(const std::string& text, const std
   // Events keep their file order within the same time.
   std::stable_sort(script.events_.begin(), script.events_.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
+
+  // In the order they are played, no more fingers may be down at once than a screen follows:
+  // the input layer would drop the extra ones, and the play would not be the one written.
+  std::vector<int64_t> down;
+  down.reserve(Input::kMaxTouches);
+  for (const ScriptEvent& e : script.events_) {
+    if (e.device != ScriptEvent::Device::Touch) continue;
+    auto it = std::find(down.begin(), down.end(), e.finger);
+    if (e.phase == PointerPhase::Began && it == down.end()) {
+      if (down.size() >= static_cast<size_t>(Input::kMaxTouches)) {
+        lineNo = e.line;
+        return fail("finger " + std::to_string(e.finger) + " goes down while " +
+                    std::to_string(Input::kMaxTouches) + " others are down (at most " +
+                    std::to_string(Input::kMaxTouches) + " at once)");
+      }
+      down.push_back(e.finger);
+    } else if ((e.phase == PointerPhase::Ended || e.phase == PointerPhase::Canceled) && it != down.end()) {
+      down.erase(it);
+    }
+  }
   return script;
 }
 
-std::optional<InputScript> InputScript::load(const std::string& file, std::string* error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    if (error) *error = file + ": cannot open the input script";
-    return std::nullopt;
-  }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parse(ss.str(), file, error);
+Result<InputScript> InputScript::load(const std::string& file) {
+  Result<std::string> text = readBoundedFile(file, kMaxFileBytes, "script file");
+  if (!text) return text.error();
+  return parse(*text, file);
 }
 
 void InputScript::feed(World& world, float now) {

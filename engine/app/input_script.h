@@ -4,12 +4,14 @@
 //   0.60 mouse move pitch 3.0 20.0    (a pitch point x, z, projected through the main camera)
 //   0.70 mouse up pitch 3.0 20.0
 //   1.00 touch 7 began px 100 200     (finger id, phase began|moved|stationary|ended|cancelled)
-// Times are seconds of simulated (unscaled) time from the start of the run.
+// Times are seconds of simulated (unscaled) time from the start of the run. A script holds at
+// most Input::kMaxTouches fingers down at once, and a script file is at most kMaxFileBytes.
+#include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/core/error.h"
 #include "engine/input/input.h"
 #include "engine/math/math.h"
 
@@ -32,11 +34,13 @@ struct ScriptEvent {
 
 class InputScript {
  public:
-  // Parses a whole script; on a bad line returns nullopt and sets `error` to
-  // "<source>:<line>: <what is wrong>".
-  static std::optional<InputScript> parse(const std::string& text, const std::string& source,
-                                          std::string* error);
-  static std::optional<InputScript> load(const std::string& file, std::string* error);
+  static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
+
+  // Parses a whole script (a UTF-8 byte order mark at the start is skipped); a bad line is an
+  // error naming `source`, "line N" and what is wrong.
+  static Result<InputScript> parse(const std::string& text, const std::string& source);
+  // Reads and parses a script file: a regular file of at most kMaxFileBytes.
+  static Result<InputScript> load(const std::string& file);
 
   // Feeds every event due by `now` (unscaled seconds) into the world's input.
   void feed(World& world, float now);

@@ -90,11 +90,12 @@ int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
 
   std::optional<engine::InputScript> script;
   if (!o.script.empty()) {
-    script = engine::InputScript::load(o.script, &error);
-    if (!script) {
-      print(err, error);
+    engine::Result<engine::InputScript> loaded = engine::InputScript::load(o.script);
+    if (!loaded) {
+      print(err, loaded.error().message());
       return 2;
     }
+    script = std::move(*loaded);
   }
 
   std::filesystem::path dataDir =

@@ -430,12 +430,11 @@ class Play {
                   index + 1, m.name().c_str(), holder, static_cast<double>(h.x), static_cast<double>(h.z),
                   static_cast<double>(down), static_cast<double>(target.x), static_cast<double>(target.z),
                   static_cast<double>(up), static_cast<double>(target.x), static_cast<double>(target.z));
-    std::string error;
-    std::optional<engine::InputScript> s = engine::InputScript::parse(text, "levelcheck", &error);
+    engine::Result<engine::InputScript> s = engine::InputScript::parse(text, "levelcheck");
     if (!s) {
       // Our own text: a failure here is a fault of this tool, and no verdict can stand on it.
       std::fprintf(stderr, "levelcheck: internal fault, a generated script line does not parse: %s\n",
-                   error.c_str());
+                   s.error().message().c_str());
       std::exit(2);
     }
     s->groundY = ball_->fieldGroudPosY;

@@ -53,12 +53,12 @@ PlayTestContext::~PlayTestContext() {
 // ---------------------------------------------------------------- input
 
 void PlayTestContext::setScript(const std::string& text) {
-  std::string error;
-  script_ = engine::InputScript::parse(text, "test-script", &error);
-  if (!script_) {
-    ADD_FAILURE() << error;
+  engine::Result<engine::InputScript> parsed = engine::InputScript::parse(text, "test-script");
+  if (!parsed) {
+    ADD_FAILURE() << parsed.error().message();
     return;
   }
+  script_ = std::move(*parsed);
   script_->groundY = ball().fieldGroudPosY;
 }
 
