@@ -7,9 +7,11 @@
 #include "engine/app/input_script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string error;
-  auto script = engine::InputScript::parse(std::string(reinterpret_cast<const char*>(data), size),
-                                           "fuzz.script", &error);
-  if (!script && (error.empty() || error.find('\n') != std::string::npos)) std::abort();
+  auto script =
+      engine::InputScript::parse(std::string(reinterpret_cast<const char*>(data), size), "fuzz.script");
+  if (!script) {
+    const std::string message = script.error().message();
+    if (script.error().what.empty() || message.find('\n') != std::string::npos) std::abort();
+  }
   return 0;
 }

@@ -39,8 +39,16 @@ expect 2 'crowd.json: field "opponents": 501 opponents; a level holds at most 50
 expect 2 'huge.json: the level file is larger than 1 MiB' -- --headless --level-file "$work/huge.json"
 expect 2 "$work/adir: is a directory" -- --headless --level-file "$work/adir"
 expect 2 '/dev/zero: is not a regular file' -- --headless --level-file /dev/zero
-expect 2 'script.txt:3: unknown mouse action' -- --headless --level 1 --script "$work/script.txt"
-expect 2 "$work/nope.txt: cannot open the input script" -- --headless --script "$work/nope.txt"
+expect 2 'script.txt: line 3: unknown mouse action' -- --headless --level 1 --script "$work/script.txt"
+expect 2 "$work/nope.txt: cannot open the script file" -- --headless --script "$work/nope.txt"
+# Scripts: only a regular file of at most 4 MiB, and no more than 10 fingers down at once.
+mkdir "$work/scriptdir"
+expect 2 "$work/scriptdir: is a directory, not a script file" -- --headless --level 1 --script "$work/scriptdir"
+expect 2 '/dev/zero: is not a regular file' -- --headless --level 1 --script /dev/zero
+head -c $((4 * 1024 * 1024 + 1)) /dev/zero | tr '\0' '#' >"$work/huge.txt"
+expect 2 'huge.txt: the script file is larger than 4 MiB' -- --headless --level 1 --script "$work/huge.txt"
+for i in $(seq 0 10); do echo "1.0 touch $i began px 100 100"; done >"$work/fingers.txt"
+expect 2 'fingers.txt: line 11: finger 10 goes down while 10 others are down' -- --headless --level 1 --touch --script "$work/fingers.txt"
 expect 2 'unknown flag "--levle"' -- --headless --levle 3
 expect 2 'flag "--level": expected a level from 1 to 30, got "0"' -- --headless --level 0
 expect 2 'flag "--size": expected WIDTHxHEIGHT' -- --headless --size big
@@ -50,6 +58,13 @@ expect 2 "$work/nodir/events.jsonl: cannot write the events file" -- --headless 
 # A byte order mark before a level is what some editors write: the level plays.
 if ! "$bin" --headless --frames 5 --level-file "$work/bom.json" --data-dir "$work/d" >/dev/null; then
   echo "FAIL: a level file that starts with a byte order mark was refused"
+  fails=$((fails + 1))
+fi
+
+# A script that starts with a UTF-8 byte order mark plays.
+printf '\xEF\xBB\xBF0.5 mouse down pitch 0 20\n0.6 mouse up pitch 0 20\n' >"$work/bom.txt"
+if ! out=$("$bin" --headless --mute --level 1 --frames 60 --data-dir "$work/bom-data" --script "$work/bom.txt" 2>&1); then
+  echo "FAIL: a script with a byte order mark: $out"
   fails=$((fails + 1))
 fi
 
