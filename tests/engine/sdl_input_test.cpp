@@ -82,7 +82,9 @@ TEST_F(InputFixture, MirroredTouchMouseEventsAreDropped) {
     EXPECT_FALSE(send(motion(640, 360, SDL_TOUCH_MOUSEID)));
     EXPECT_FALSE(send(button(true, 640, 360, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)));
     ASSERT_EQ(fresh.pointerCount(), touch ? 1 : 0);
-    if (touch) EXPECT_EQ(fresh.pointer(0).id, 7);
+    if (touch) {
+      EXPECT_EQ(fresh.pointer(0).id, 7);
+    }
     fresh.beginFrame();
     EXPECT_FALSE(send(button(false, 640, 360, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)));
   }
