@@ -148,7 +148,7 @@ int WindowApp::run(World& world) {
         if (quitSignalled()) closed = true;
         if (toBackground) {
           toBackground = false;
-          SdlInput::cancelTouches(world.input());
+          world.input().cancelTouches();
           if (onWillEnterBackground) onWillEnterBackground();
         }
         if (focusLost) {
