@@ -120,7 +120,7 @@ bool WebApp::frame() {
     }
     if (focusLost_) {
       focusLost_ = false;
-      SdlInput::cancelTouches(world.input());
+      world.input().cancelTouches();
       if (onFocusLost) onFocusLost();
     }
     if (options_.script) options_.script->feed(world, world.time().unscaledTime);

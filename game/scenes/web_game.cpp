@@ -95,12 +95,13 @@ int runWebGame(const GameOptions& o) {
   auto* g = new WebGame;  // lives as long as the page
   g->options = o;
   if (!o.script.empty()) {
-    g->script = engine::InputScript::load(o.script, &error);
-    if (!g->script) {
-      std::fprintf(stderr, "%s\n", error.c_str());
+    engine::Result<engine::InputScript> script = engine::InputScript::load(o.script);
+    if (!script) {
+      std::fprintf(stderr, "%s\n", script.error().message().c_str());
       delete g;
       return 2;
     }
+    g->script = std::move(*script);
   }
   // The page reads the game's events from its console, one JSON line each, as --events writes them.
   g->events.listen();
