@@ -3,6 +3,8 @@
 // (the pointer list holds the fingers of the frame only, at most twice the finger cap).
 //
 //   build/release/bench/bench_input_script
+#include "engine/app/input_script.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,7 +12,6 @@
 #include <map>
 #include <string>
 
-#include "engine/app/input_script.h"
 #include "engine/core/world.h"
 
 namespace {

@@ -83,7 +83,8 @@ TEST(InputScriptParse, AtMostTenFingersAreDownAtOnce) {
       {"ten", fingersDown(10), 0},
       {"eleven", fingersDown(11), 11},
       {"one lifted first", fingersDown(10) + "1.0 touch 3 ended px 1 1\n1.0 touch 99 began px 1 1\n", 0},
-      {"one cancelled first", fingersDown(10) + "1.0 touch 3 cancelled px 1 1\n1.0 touch 99 began px 1 1\n", 0},
+      {"one cancelled first", fingersDown(10) + "1.0 touch 3 cancelled px 1 1\n1.0 touch 99 began px 1 1\n",
+       0},
       {"a finger beginning again is still one", fingersDown(10) + "1.0 touch 4 began px 5 5\n", 0},
       // Down and up again before the others, though later in the file.
       {"by time", fingersDown(10) + "0.5 touch 99 began px 1 1\n0.9 touch 99 ended px 1 1\n", 0},
