@@ -158,7 +158,7 @@ test('a mouse click on a team-mate passes to him (desktop browsers)', async () =
   }
 });
 
-test('the canvas keeps the long-press menu, scrolling and zooming from the browser', async () => {
+test('the canvas keeps the long-press menu, scrolling and zooming from the browser; the full-screen button works', async () => {
   const game = await openGame(browser, server.url, { level: 1, mute: '', sw: '0' });
   try {
     const page = await game.page.evaluate(() => {
@@ -180,30 +180,32 @@ test('the canvas keeps the long-press menu, scrolling and zooming from the brows
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: 600, y: 100 }] });
     await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     assert.equal(await game.page.evaluate(() => window.scrollY + document.scrollingElement.scrollTop), 0);
+    // The full-screen button takes the page full screen, and back.
+    await game.page.click('#fullscreen');
+    await game.page.waitForFunction(() => document.fullscreenElement !== null, { timeout: 5000 });
+    await game.page.click('#fullscreen');
+    await game.page.waitForFunction(() => document.fullscreenElement === null, { timeout: 5000 });
   } finally {
     await game.close();
   }
 });
 
 // A screenshot shows a level: mostly pitch green, and the players' colours on it.
-function checkPitch(png, size, label, opponents) {
+function checkPitch(png, size, label) {
   let out = '';
   try {
-    const args = [path.join(srcDir, 'tests/e2e/window_png.py'), 'level', png, size];
-    if (!opponents) args.push('--no-opponents');
-    execFileSync('python3', args, { encoding: 'utf8' });
+    execFileSync('python3', [path.join(srcDir, 'tests/e2e/window_png.py'), 'level', png, size], { encoding: 'utf8' });
   } catch (e) {
     out = String(e.stdout) + String(e.stderr);
   }
   assert.equal(out.trim(), '', label + ': ' + out);
 }
 
-// Portrait shows the pitch around the holder; the camera's framing keeps the orcs ahead out of a
-// narrow view, so only landscape is checked for them. The portrait shot is taken after turning
+// Level 30 has every opponent kind on the pitch ahead. The portrait shot is taken after turning
 // the page from landscape, as a phone turns.
-for (const [label, width, height, opponents] of [['landscape', 1280, 720, true], ['portrait', 720, 1280, false]]) {
+for (const [label, width, height] of [['landscape', 1280, 720], ['portrait', 720, 1280]]) {
   test('a ' + label + ' screenshot is a pitch, not a blank canvas', async () => {
-    const game = await openGame(browser, server.url, { level: 8, seed: 1, mute: '', sw: '0' }, { width: 1280, height: 720 });
+    const game = await openGame(browser, server.url, { level: 30, seed: 1, mute: '', sw: '0' }, { width: 1280, height: 720 });
     try {
       await game.waitEvent('ball_owned', 15000);
       if (width !== 1280) await game.page.setViewport({ width, height });
@@ -213,7 +215,7 @@ for (const [label, width, height, opponents] of [['landscape', 1280, 720, true],
       const file = path.join(shotDir, 'web-' + label + '.png');
       fs.mkdirSync(shotDir, { recursive: true });
       await game.page.screenshot({ path: file });
-      checkPitch(file, `${width}x${height}`, label, opponents);
+      checkPitch(file, `${width}x${height}`, label);
     } finally {
       await game.close();
     }
