@@ -61,7 +61,7 @@ TEST_F(CameraFixture, NarrowScreensKeepTheWidthWideOnesTheHeight) {
           EXPECT_NEAR(t.y, h, 0.05f) << s.w << "x" << s.h;  // the same far edge
         else
           EXPECT_LT(t.y, h - 1.0f) << s.w << "x" << s.h;  // more above
-        EXPECT_GT(b.y, 1.0f) << s.w << "x" << s.h;         // and more below
+        EXPECT_GT(b.y, 1.0f) << s.w << "x" << s.h;        // and more below
       } else {
         EXPECT_NEAR(t.y, h, 0.05f) << s.w << "x" << s.h;  // the same height
         EXPECT_NEAR(b.y, 0.0f, 0.05f) << s.w << "x" << s.h;

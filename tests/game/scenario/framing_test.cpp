@@ -84,8 +84,9 @@ bool replay(int level, const Shape& shape, Tally& tally) {
   const auto frameCheck = [&] {
     const engine::Camera* cam = engine::Camera::main();
     if (!cam || ball.isPlayEnded()) return;
-    const UnitACS* holder =
-        ball.currState() == BallStateType::PlayersOwned ? ball.TakePlayerUnitCs(ball.ownedUnitIndex()) : nullptr;
+    const UnitACS* holder = ball.currState() == BallStateType::PlayersOwned
+                                ? ball.TakePlayerUnitCs(ball.ownedUnitIndex())
+                                : nullptr;
     const UnitACS* receiver = nullptr;
     for (int i = 0; i < BallCS::P_U_COUNT; ++i)
       if (const UnitACS* u = ball.TakePlayerUnitCs(i);
@@ -119,10 +120,11 @@ TEST(Framing, KnownPlaysKeepHolderReceiverAndPitchWidthInViewAtEveryShape) {
   for (const Shape& shape : kShapes) {
     Tally tally;
     for (int level = 1; level <= kLevels; ++level)
-      EXPECT_TRUE(replay(level, shape, tally)) << "level " << level << " at " << shape.name << " did not score";
-    std::printf("framing %-5s holder and receiver in view on %.2f %% of %ld frames; touch lines on %.2f %% of %ld\n",
-                shape.name, 100.0 * tally.unitShare(), tally.unitFrames, 100.0 * tally.lineShare(),
-                tally.lineFrames);
+      EXPECT_TRUE(replay(level, shape, tally))
+          << "level " << level << " at " << shape.name << " did not score";
+    std::printf(
+        "framing %-5s holder and receiver in view on %.2f %% of %ld frames; touch lines on %.2f %% of %ld\n",
+        shape.name, 100.0 * tally.unitShare(), tally.unitFrames, 100.0 * tally.lineShare(), tally.lineFrames);
     EXPECT_GE(tally.unitShare(), kTarget) << shape.name;
     EXPECT_GE(tally.lineShare(), kTarget) << shape.name;
   }
