@@ -1,5 +1,6 @@
 #include "engine/core/resources.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace engine {
@@ -8,15 +9,44 @@ std::vector<std::string>& extraDirs() {
   static std::vector<std::string> dirs;
   return dirs;
 }
+
+// The folder of the running binary, read once (it cannot move while the game runs).
+const std::string& binaryDir() {
+  static const std::string dir = [] {
+#ifdef __EMSCRIPTEN__
+    return std::string();  // the page mounts its content at the compiled-in paths
+#else
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+#endif
+  }();
+  return dir;
+}
 }  // namespace
 
-std::vector<std::string> Resources::searchDirs() {
+std::vector<std::string> Resources::searchDirsFor(const std::string& binDir, const std::string& envDir) {
   std::vector<std::string> dirs = extraDirs();
-  // Next to the binary's build tree at configure time; an env override helps installed copies.
-  if (const char* env = std::getenv("ORCPASS_CONTENT_DIR")) dirs.emplace_back(env);
+  if (!envDir.empty()) dirs.push_back(envDir);
+  if (!binDir.empty()) {
+    const std::filesystem::path installed =
+        (std::filesystem::path(binDir) / ".." / kInstalledContentDir).lexically_normal();
+    std::error_code ec;
+    if (std::filesystem::is_directory(installed, ec)) {
+      // An installed copy reads only what was installed with it, never a source or build tree
+      // that happens to lie at the paths it was built with.
+      dirs.push_back(installed.string());
+      return dirs;
+    }
+  }
   dirs.emplace_back(ORC_CONTENT_DIR);
   dirs.emplace_back(ORC_GEN_CONTENT_DIR);
   return dirs;
+}
+
+std::vector<std::string> Resources::searchDirs() {
+  const char* env = std::getenv("ORCPASS_CONTENT_DIR");
+  return searchDirsFor(binaryDir(), env ? env : "");
 }
 
 void Resources::addSearchDir(const std::string& dir) { extraDirs().insert(extraDirs().begin(), dir); }
