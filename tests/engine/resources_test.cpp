@@ -18,7 +18,8 @@ TEST(Resources, InstalledCopyReadsOnlyItsOwnContent) {
   fs::create_directories(prefix.path() / "share" / "orcpass");
   const std::string installed = (prefix.path() / "share" / "orcpass").string();
 
-  EXPECT_EQ(Resources::searchDirsFor((prefix.path() / "bin").string(), ""), std::vector<std::string>{installed});
+  EXPECT_EQ(Resources::searchDirsFor((prefix.path() / "bin").string(), ""),
+            std::vector<std::string>{installed});
   // The environment's folder still wins.
   EXPECT_EQ(Resources::searchDirsFor((prefix.path() / "bin").string(), "/elsewhere"),
             (std::vector<std::string>{"/elsewhere", installed}));
@@ -32,7 +33,10 @@ TEST(Resources, BuildTreeFallsBackToTheCompiledInFolders) {
   EXPECT_EQ(Resources::searchDirsFor("", ""), built);
   // A file named share/orcpass is not an installed content folder.
   fs::create_directories(prefix.path() / "share");
-  { std::FILE* f = std::fopen((prefix.path() / "share" / "orcpass").c_str(), "w"); std::fclose(f); }
+  {
+    std::FILE* f = std::fopen((prefix.path() / "share" / "orcpass").c_str(), "w");
+    std::fclose(f);
+  }
   EXPECT_EQ(Resources::searchDirsFor((prefix.path() / "bin").string(), ""), built);
 }
 

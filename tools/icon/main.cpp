@@ -80,7 +80,8 @@ std::vector<unsigned char> draw(int size) {
           sum[3] += c.a;
         }
       }
-      unsigned char* p = &px[(static_cast<size_t>(j) * static_cast<size_t>(size) + static_cast<size_t>(i)) * 4];
+      unsigned char* p =
+          &px[(static_cast<size_t>(j) * static_cast<size_t>(size) + static_cast<size_t>(i)) * 4];
       const float a = sum[3];
       for (int k = 0; k < 3; ++k)
         p[k] = static_cast<unsigned char>(a > 0 ? std::lround(std::clamp(sum[k] / a, 0.0f, 1.0f) * 255) : 0);
