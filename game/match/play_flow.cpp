@@ -28,6 +28,10 @@ const char* endName(PlayEndType e) {
 void PlayFlowCS::start() {
   if (SoundManager* sound = SoundManager::instance()) sound->Init();
   _score = lvNum * 1000 - 1000;
+  // A daily level may be started straight from its date: sign in now, so its score reaches the
+  // day's board when the play ends (the home screen signs in for the other levels).
+  if (!dailyDate.empty())
+    if (GlobalMr* services = GlobalMr::instance()) services->InitGameSevice();
   if (engine::GameObject* marks = go_kickDirLine.get()) {
     _kickLineMarkCS = marks->getComponent<KickLineMarkCS>();
     if (_kickLineMarkCS) _kickLineMarkCS->DoInit(cs_ball.get());
@@ -69,6 +73,7 @@ void PlayFlowCS::DoDictate(bool isValidPoint, Vec3 destPos, bool isKick) {
 
 void PlayFlowCS::GainGoldByPass(Vec3 pos) {
   _score += 1;
+  _receivedPasses += 1;
   const BallCS* ball = cs_ball.get();
   const int from = ball ? ball->prevOwnedUnitIndex() : -1;
   const int unit = ball ? ball->ownedUnitIndex() : -1;
@@ -127,8 +132,18 @@ void PlayFlowCS::StoreDecidedResult() {
   _storedState = ball ? ball->currState() : BallStateType::OppOwned;
   _totalGold = _gainedGold;
   // Without the progress store nothing is saved or posted, and this play's gold stands as the total.
+  const bool goal = _storedState == BallStateType::GoalIn;
+  _stars = starsForPlay(goal, _receivedPasses, starPasses);
   if (DataMr* data = DataMr::instance()) {
-    data->SavePlayResult(_storedState == BallStateType::GoalIn, lvNum, _score, _gainedGold);
+    if (!dailyDate.empty()) {
+      // A daily level opens no level and keeps its score on its day's board.
+      data->SaveDailyResult(_gainedGold);
+      _totalGold = data->goldAmount();
+      if (GlobalMr* services = GlobalMr::instance()) services->PostDailyScore(dailyDate, _score);
+      return;
+    }
+    data->SavePlayResult(goal, lvNum, _score, _gainedGold);
+    data->SaveLevelStars(lvNum, _stars);
     _totalGold = data->goldAmount();
     if (GlobalMr* services = GlobalMr::instance()) services->PostScore(_score);
   }

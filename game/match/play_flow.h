@@ -3,6 +3,8 @@
 // holder and into aim-mark values, pays for passes, and runs the end sequence once the ball
 // says the play is over.
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
@@ -11,6 +13,7 @@
 #include "engine/math/math.h"
 #include "game/match/play_flow_ui.h"
 #include "game/match/shared_types.h"
+#include "game/services/level_stars.h"
 
 class BallCS;
 class KickLineMarkCS;
@@ -26,6 +29,8 @@ class PlayFlowCS : public engine::Behaviour {
   engine::Ref<engine::GameObject> go_kickDirLine;  // carries the KickLineMarkCS, may be absent
   // The floating gold labels (ShowGainedGoldCS), may be absent.
   engine::Ref<PlayFlowGoldLabels> cs_showGainedGold;
+  std::optional<StarThresholds> starPasses;  // the level's star thresholds, when it has them
+  std::string dailyDate;                     // "YYYY-MM-DD" for a daily level, else ""
 
   // ---- engine callbacks
   void start() override;  // the start sequence
@@ -50,12 +55,17 @@ class PlayFlowCS : public engine::Behaviour {
   bool isStarted() const { return _isStarted; }
   bool isFinished() const { return _isFinished; }
   bool isResultStored() const { return _isResultStored; }
+  int32_t receivedPasses() const { return _receivedPasses; }
+  // The stars this play earned, once its result is stored (0 before, and for a lost play).
+  int32_t stars() const { return _stars; }
 
  private:
   friend struct PlayFlowCSTestAccess;
 
   int32_t _score = 0;
   int32_t _gainedGold = 0;
+  int32_t _receivedPasses = 0;
+  int32_t _stars = 0;
   engine::Ref<KickLineMarkCS> _kickLineMarkCS;
   bool _isStarted = false;
   bool _isFinished = false;

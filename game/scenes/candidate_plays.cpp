@@ -1,6 +1,6 @@
-#include "tools/levelcheck/candidate_plays.h"
+#include "game/scenes/candidate_plays.h"
 
-namespace levelcheck {
+namespace play_search {
 
 namespace {
 
@@ -80,4 +80,4 @@ std::vector<Candidate> candidatePlays(int maxMovesBeforeShot) {
   return out;
 }
 
-}  // namespace levelcheck
+}  // namespace play_search

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace levelcheck {
+namespace play_search {
 
 enum class MoveKind {
   PassLeft,      // to the team-mate with the smaller x, at its feet or just beside
@@ -40,4 +40,4 @@ struct Candidate {
 // always the same one.
 std::vector<Candidate> candidatePlays(int maxMovesBeforeShot);
 
-}  // namespace levelcheck
+}  // namespace play_search

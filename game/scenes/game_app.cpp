@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/platform/game_service.h"
 #include "engine/platform/platform.h"
 #include "engine/storage/folder_lock.h"
 #include "engine/storage/storage.h"
@@ -19,6 +20,7 @@
 #include "game/meta/uniform_table.h"
 #include "game/playscreen/play_ui.h"
 #include "game/scenes/build_list.h"
+#include "game/scenes/daily_level.h"
 #include "game/scenes/event_file.h"
 #include "game/scenes/level_scene.h"
 #include "game/services/platform_config.h"
@@ -50,6 +52,16 @@ engine::Status checkContentFiles() {
 }  // namespace
 
 engine::Result<std::shared_ptr<const LevelFile>> loadStartLevel(const GameOptions& o) {
+  if (!o.daily.empty()) {
+    const std::optional<DailyDate> date = parseDailyDate(o.daily);
+    if (!date) return engine::Error{"--daily", "", "not a date: " + o.daily};
+    DailyLevel daily = provenDailyLevel(*date);
+    // The search's plays ran against the process-wide game service; the run starts it afresh.
+    engine::GameService::instance().reset();
+    if (!daily.level)
+      return engine::Error{"daily/" + o.daily + ".json", "", "no level could be made for this day"};
+    return daily.level;
+  }
   engine::Result<LevelFile> lv = o.levelFile.empty() ? loadBundledLevel(o.level) : loadLevelFile(o.levelFile);
   if (!lv) return lv.error();
   return std::make_shared<const LevelFile>(std::move(*lv));
@@ -146,7 +158,8 @@ int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
   }
 
   engine::World world;
-  std::shared_ptr<SceneBuildLog> builds = setUpGameWorld(world, o, o.levelFile.empty() ? nullptr : level);
+  std::shared_ptr<SceneBuildLog> builds =
+      setUpGameWorld(world, o, o.levelFile.empty() && o.daily.empty() ? nullptr : level);
   world.setStorage(std::make_unique<engine::Storage>(dataDir));
 
   builds->logErrors = false;

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/core/error.h"
+#include "game/scenes/daily_date.h"
 #include "game/scenes/level_file.h"
 
 namespace {
@@ -40,6 +41,8 @@ std::string gameUsage() {
          "\n"
          "  --level N            start in level N (1 to 30) instead of the home screen\n"
          "  --level-file FILE    start in the level described by FILE (a level JSON file)\n"
+         "  --daily YYYY-MM-DD   play that day's daily level (made from the date, proven\n"
+         "                       clearable before it starts)\n"
          "  --headless           run without a window, at a fixed frame time\n"
          "  --frames N           stop after N frames (headless default: 2 s after the result,\n"
          "                       at most 36000 frames)\n"
@@ -108,7 +111,7 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
     }
     bool known = flag == "--level" || flag == "--level-file" || flag == "--script" || flag == "--events" ||
                  flag == "--frames" || flag == "--frame-time" || flag == "--seed" || flag == "--size" ||
-                 flag == "--data-dir" || flag == "--screenshot";
+                 flag == "--data-dir" || flag == "--screenshot" || flag == "--daily";
     if (!known) {
       if (flag.rfind("-", 0) == 0) return fail("unknown flag \"" + flag + "\" (see --help)");
       return fail("unexpected argument \"" + flag + "\" (see --help)");
@@ -122,6 +125,11 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
         return fail("flag \"--level\": expected a level from 1 to 30, got \"" + v + "\"");
       o.level = static_cast<int>(n);
       levelGiven = true;
+    } else if (flag == "--daily") {
+      if (!parseDailyDate(v))
+        return fail("flag \"--daily\": expected a date YYYY-MM-DD from " + std::to_string(kDailyFirstYear) +
+                    " to " + std::to_string(kDailyLastYear) + ", got \"" + v + "\"");
+      o.daily = v;
     } else if (flag == "--frames") {
       if (!parseInt(v, 1, 100000000, n))
         return fail("flag \"--frames\": expected a whole number of at least 1, got \"" + v + "\"");
@@ -157,7 +165,10 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
   }
   if (levelGiven && !o.levelFile.empty())
     return fail("flags \"--level\" and \"--level-file\" cannot be used together");
-  o.startHome = !levelGiven && o.levelFile.empty();
+  if (!o.daily.empty() && (levelGiven || !o.levelFile.empty()))
+    return fail(std::string("flag \"--daily\" cannot be used with \"") +
+                (levelGiven ? "--level" : "--level-file") + "\"");
+  o.startHome = !levelGiven && o.levelFile.empty() && o.daily.empty();
   return o;
 }
 

@@ -16,6 +16,7 @@ struct GameOptions {
   bool headless = false;
   int level = 1;          // --level N
   std::string levelFile;  // --level-file FILE (instead of the bundled level)
+  std::string daily;      // --daily YYYY-MM-DD: that day's level (checked date)
   std::string script;     // --script FILE
   std::string events;     // --events FILE
   int frames = 0;         // --frames N; 0: headless runs until shortly after the result (or a cap)

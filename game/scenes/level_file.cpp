@@ -8,6 +8,7 @@
 #include "engine/core/file_read.h"
 #include "engine/core/resources.h"
 #include "engine/core/strict_json.h"
+#include "game/scenes/daily_date.h"
 
 using nlohmann::json;
 
@@ -179,7 +180,8 @@ engine::Result<LevelFile> checkLevel(const json& doc, const std::string& source)
   lv.source = source;
   auto failed = [&c]() -> engine::Result<LevelFile> { return *c.error; };
   if (!c.onlyKeys(doc, "",
-                  {"lvNum", "ball", "fieldLength", "fieldWidth", "leftUnitPos", "rightUnitPos", "opponents"}))
+                  {"lvNum", "ball", "fieldLength", "fieldWidth", "leftUnitPos", "rightUnitPos", "opponents",
+                   "starPasses", "daily"}))
     return failed();
 
   auto num = doc.find("lvNum");
@@ -233,6 +235,30 @@ engine::Result<LevelFile> checkLevel(const json& doc, const std::string& source)
       if (!parseOpponent(c, (*opp)[i], i, lv, entry)) return failed();
       lv.opponents.push_back(std::move(entry));
     }
+  }
+
+  if (auto stars = doc.find("starPasses"); stars != doc.end()) {
+    const std::string range =
+        "expected two whole numbers from 0 to " + std::to_string(kMaxStarPasses) + ", the second larger";
+    if (!stars->is_array() || stars->size() != 2)
+      return c.fail("starPasses", range + ", got " + shortText(*stars)), failed();
+    int t[2] = {0, 0};
+    for (size_t i = 0; i < 2; ++i) {
+      const json& v = (*stars)[i];
+      if (!v.is_number_integer() || v.get<long long>() < 0 || v.get<long long>() > kMaxStarPasses)
+        return c.fail("starPasses[" + std::to_string(i) + "]", range + ", got " + shortText(v)), failed();
+      t[i] = static_cast<int>(v.get<long long>());
+    }
+    if (t[1] <= t[0]) return c.fail("starPasses", range + ", got " + shortText(*stars)), failed();
+    lv.starPasses = StarThresholds{t[0], t[1]};
+  }
+
+  if (auto daily = doc.find("daily"); daily != doc.end()) {
+    if (!daily->is_string() || !parseDailyDate(daily->get<std::string>()))
+      return c.fail("daily", "expected a date \"YYYY-MM-DD\" from " + std::to_string(kDailyFirstYear) +
+                                 " to " + std::to_string(kDailyLastYear) + ", got " + shortText(*daily)),
+             failed();
+    lv.daily = daily->get<std::string>();
   }
   return lv;
 }

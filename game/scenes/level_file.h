@@ -7,7 +7,9 @@
 //     "fieldLength": 100, "fieldWidth": 60,                   (optional)
 //     "leftUnitPos": [x, z] or null, "rightUnitPos": [x, z] or null,   (optional)
 //     "opponents": [ { "kind": "OppUnit1CS", "position": [x, y, z],
-//                      "facingY": 180, "fields": { "unitLeapSpeed": 12 } } ] }   (optional)
+//                      "facingY": 180, "fields": { "unitLeapSpeed": 12 } } ] },  (optional)
+//     "starPasses": [2, 4],      (optional: a goal after more received passes than each earns a star)
+//     "daily": "2026-12-24" }    (optional: the daily level of that day; see daily_level.h)
 // Everything is checked here, the opponents' fields against their kind too, and the result is
 // plain data: nothing past the parser sees JSON. Every message names the file and the field:
 // `level01.json: field "opponents[2].fields.itsRadius": expected a number from 0.05 to 5, got 9`.
@@ -19,6 +21,7 @@
 #include "engine/core/error.h"
 #include "engine/math/math.h"
 #include "game/scenes/opponent_kinds.h"
+#include "game/services/level_stars.h"
 
 inline constexpr int kLevelCount = 30;
 // Bounds on what a level file may hold, so that a wrong file is refused rather than read or built
@@ -47,7 +50,15 @@ struct LevelFile {
   std::optional<engine::Vec2> leftUnitPos;  // (x, z) fixed spot of player unit 1
   std::optional<engine::Vec2> rightUnitPos;
   std::vector<OpponentSpec> opponents;
+  // Received passes a goal must exceed for the second and the third star, ascending.
+  std::optional<StarThresholds> starPasses;
+  // The day this level was made for ("YYYY-MM-DD"), or "": a daily level's play opens no level
+  // and posts its score to that day's board.
+  std::string daily;
 };
+
+// The largest threshold a level file may give.
+inline constexpr int kMaxStarPasses = 50;
 
 // Parses and checks a level. The error's file is `source`, its place `field "opponents[1].kind"`
 // (or `line L, column C` for text that is not JSON).

@@ -531,6 +531,8 @@ engine::Status buildLevelScene(World& w, const LevelFile& level) {
   GameObject& flowGo = w.createObject(level_scene::kPlayFlow);
   auto& flow = flowGo.addComponent<PlayFlowCS>();
   flow.lvNum = level.lvNum;
+  flow.starPasses = level.starPasses;
+  flow.dailyDate = level.daily;
   flow.cs_ball = built.ballCs;
   flow.cs_playUiCs = &ui;
   auto spot = [&](const char* name, const std::optional<Vec2>& xz) -> Transform* {

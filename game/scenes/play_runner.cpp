@@ -1,4 +1,4 @@
-#include "tools/levelcheck/play_runner.h"
+#include "game/scenes/play_runner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +26,7 @@
 
 using engine::Vec3;
 
-namespace levelcheck {
+namespace play_search {
 
 namespace {
 
@@ -45,6 +45,7 @@ constexpr float kShotTimeout = 6.0f;
 // What the game told its event feed during the play.
 struct EventLog {
   int playerKicks = 0;
+  int receivedPasses = 0;
   bool paused = false;
   std::optional<float> goalAt;
   std::string resultEnd;  // "" until the result dialog opens
@@ -57,6 +58,7 @@ struct EventLog {
     if (j.is_discarded()) return;
     const std::string name = j.value("event", "");
     if (name == "kick" && j.value("side", "") == "Players") ++playerKicks;
+    if (name == "pass_received") ++receivedPasses;
     if (name == "paused") paused = true;
     if (name == "goal" && !goalAt) goalAt = j.value("t", 0.0f);
     if (name == "out_line") outLine = true;
@@ -157,6 +159,7 @@ class Play {
     }
     runUntil([this] { return !log_.resultEnd.empty() || log_.paused; }, kShotTimeout);
     result_.cleared = log_.resultEnd == "Goalin" && log_.goalAt.has_value();
+    result_.receivedPasses = log_.receivedPasses;
     if (result_.cleared) result_.goalTime = *log_.goalAt;
     result_.ending = log_.resultEnd.empty() ? "no end of play after the shot" : endingText();
     if (result_.cleared) {
@@ -430,10 +433,10 @@ class Play {
                   index + 1, m.name().c_str(), holder, static_cast<double>(h.x), static_cast<double>(h.z),
                   static_cast<double>(down), static_cast<double>(target.x), static_cast<double>(target.z),
                   static_cast<double>(up), static_cast<double>(target.x), static_cast<double>(target.z));
-    engine::Result<engine::InputScript> s = engine::InputScript::parse(text, "levelcheck");
+    engine::Result<engine::InputScript> s = engine::InputScript::parse(text, "play search");
     if (!s) {
       // Our own text: a failure here is a fault of this tool, and no verdict can stand on it.
-      std::fprintf(stderr, "levelcheck: internal fault, a generated script line does not parse: %s\n",
+      std::fprintf(stderr, "play search: internal fault, a generated script line does not parse: %s\n",
                    s.error().message().c_str());
       std::exit(2);
     }
@@ -467,4 +470,4 @@ PlayResult runPlay(const std::shared_ptr<const LevelFile>& level, const Candidat
   return p.run();
 }
 
-}  // namespace levelcheck
+}  // namespace play_search

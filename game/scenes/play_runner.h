@@ -10,16 +10,17 @@
 #include <memory>
 #include <string>
 
+#include "game/scenes/candidate_plays.h"
 #include "game/scenes/level_file.h"
-#include "tools/levelcheck/candidate_plays.h"
 
-namespace levelcheck {
+namespace play_search {
 
 inline constexpr float kFrameTime = 1.0f / 60.0f;
 
 struct PlayResult {
-  bool cleared = false;   // the result of the play was "Goalin"
-  float goalTime = 0.0f;  // game time of the goal, seconds from the start of the level
+  bool cleared = false;    // the result of the play was "Goalin"
+  float goalTime = 0.0f;   // game time of the goal, seconds from the start of the level
+  int receivedPasses = 0;  // passes received before the play ended (a cleared play's)
   // Moves whose press and release were given. Fewer than the candidate has: the play ended, or
   // nobody took the ball, before the next move could be given, so every candidate that starts
   // with these moves plays out the same way.
@@ -37,4 +38,4 @@ struct PlayResult {
 PlayResult runPlay(const std::shared_ptr<const LevelFile>& level, const Candidate& play, uint32_t seed,
                    std::FILE* trace = nullptr);
 
-}  // namespace levelcheck
+}  // namespace play_search

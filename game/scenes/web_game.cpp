@@ -108,7 +108,7 @@ int runWebGame(const GameOptions& o) {
   g->events.onLine = [](const std::string& line) { print(line); };
 
   engine::World& world = g->world;
-  setUpGameWorld(world, o, o.levelFile.empty() ? nullptr : level);
+  setUpGameWorld(world, o, o.levelFile.empty() && o.daily.empty() ? nullptr : level);
   world.platform().launchBrowser = true;
   engine::web_saves::install();
   const std::string folder = engine::web_saves::folder();

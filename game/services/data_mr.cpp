@@ -1,6 +1,7 @@
 #include "game/services/data_mr.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 #include "engine/core/error.h"
@@ -8,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/storage/storage.h"
+#include "game/services/level_stars.h"
 
 DataMr* DataMr::s_Instance = nullptr;
 
@@ -58,6 +60,8 @@ void DataMr::ReadStore() {
   _goldAmount = loadInRange(s, Key_GoldAmount, 0, kMax);
   _bestScore = loadInRange(s, Key_BestScore, 0, kMax);
   _clearedMaxLv = loadInRange(s, Key_maxClearedLv, 0, LIMIT_LEVEL);
+  for (int lv = 1; lv <= LIMIT_LEVEL; ++lv)
+    _levelStars[static_cast<size_t>(lv)] = loadInRange(s, StarsKey(lv).c_str(), 0, kMaxStars);
   _storeLoads = s.loads();
 }
 
@@ -84,6 +88,33 @@ void DataMr::SavePlayResult(bool isCleared, int currentLv, int score, int collec
     _bestScore = score;
     s.saveInt(Key_BestScore, _bestScore);
   }
+}
+
+void DataMr::SaveDailyResult(int collectedGold) {
+  SyncWithStore();
+  const int64_t gold = static_cast<int64_t>(_goldAmount) + collectedGold;
+  _goldAmount = static_cast<int32_t>(std::clamp<int64_t>(gold, 0, std::numeric_limits<int32_t>::max()));
+  store().saveInt(Key_GoldAmount, _goldAmount);
+}
+
+std::string DataMr::StarsKey(int lv) {
+  char key[16];
+  std::snprintf(key, sizeof key, "Stars_Lv%02d", lv);
+  return key;
+}
+
+int32_t DataMr::levelStars(int lv) const {
+  return lv >= 1 && lv <= LIMIT_LEVEL ? _levelStars[static_cast<size_t>(lv)] : 0;
+}
+
+void DataMr::SaveLevelStars(int lv, int stars) {
+  if (lv < 1 || lv > LIMIT_LEVEL) return;
+  SyncWithStore();
+  const int32_t s = std::clamp(stars, 0, kMaxStars);
+  int32_t& best = _levelStars[static_cast<size_t>(lv)];
+  if (s <= best) return;
+  best = s;
+  store().saveInt(StarsKey(lv).c_str(), best);
 }
 
 int32_t DataMr::TrimPlayLv(int lv) { return std::clamp(lv, 1, static_cast<int>(LIMIT_LEVEL)); }

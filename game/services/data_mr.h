@@ -2,7 +2,9 @@
 // The player's progress for the whole run and on the device: gold, the highest cleared level
 // (and so the highest playable one), the best score, and the uniforms' run-speed bonuses for the
 // next play. The only writer of the three progress keys; every change is saved at once.
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "engine/core/behaviour.h"
 
@@ -12,6 +14,8 @@ class DataMr : public engine::Behaviour {
   static constexpr const char* Key_maxClearedLv = "maxClearedLv";
   static constexpr const char* Key_GoldAmount = "GoldAmount";
   static constexpr const char* Key_BestScore = "Best_Score";
+  // The best stars of level N (0 to 3) are kept under "Stars_LvNN", next to the keys above.
+  static std::string StarsKey(int lv);
 
   // The single store once it has woken, or null: null until the first one is placed, and again
   // once it is removed. Asking never creates one.
@@ -26,6 +30,11 @@ class DataMr : public engine::Behaviour {
   int32_t clearedMaxLv() const { return _clearedMaxLv; }
 
   void SavePlayResult(bool isCleared, int currentLv, int score, int collectedGold);
+  // A daily level's play: its gold, and nothing of the level progress or the best score.
+  void SaveDailyResult(int collectedGold);
+  // Best stars of a level so far (0 to 3); a play's stars are kept when they are more.
+  int32_t levelStars(int lv) const;
+  void SaveLevelStars(int lv, int stars);
   static int32_t TrimPlayLv(int lv);
   void SaveGoldAmount();
   void RewardedAdAddGold();
@@ -47,7 +56,8 @@ class DataMr : public engine::Behaviour {
   int32_t _bestScore = 0;
   int32_t _goldAmount = 0;
   int32_t _clearedMaxLv = 0;
-  int _storeLoads = 0;  // the store's loads() when its values were last read
+  std::array<int32_t, LIMIT_LEVEL + 1> _levelStars{};  // by level number; [0] unused
+  int _storeLoads = 0;                                 // the store's loads() when its values were last read
   float _addRunSpeedFromTopU = 0.0f;
   float _addRunSpeedFromBottumU = 0.0f;
 };

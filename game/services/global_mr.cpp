@@ -124,6 +124,16 @@ void GlobalMr::PostScore(int score) {
   engine::GameService::instance().reportScore(static_cast<int64_t>(score), LEADERBOARD_ID_0(), [](bool) {});
 }
 
+std::string GlobalMr::DAILY_LEADERBOARD_ID(const std::string& date) const {
+  return LEADERBOARD_ID_0().empty() ? std::string() : LEADERBOARD_ID_0() + "/daily/" + date;
+}
+
+void GlobalMr::PostDailyScore(const std::string& date, int score) {
+  if (!Authenticated() || LEADERBOARD_ID_0().empty()) return;
+  engine::GameService::instance().reportScore(static_cast<int64_t>(score), DAILY_LEADERBOARD_ID(date),
+                                              [](bool) {});
+}
+
 void GlobalMr::ShowLeaderBoard() {
   if (Authenticated()) engine::GameService::instance().showLeaderboardUI(LEADERBOARD_ID_0());
 }

@@ -51,6 +51,9 @@ class GlobalMr : public engine::Behaviour {
   void LogIn();
   void LogOut();
   void PostScore(int score);
+  // A daily level's score goes to the board of its day, apart from the levels' board.
+  void PostDailyScore(const std::string& date, int score);
+  std::string DAILY_LEADERBOARD_ID(const std::string& date) const;
   void ShowLeaderBoard();
   void ShowAchivement();
   void UnlockAchievement(int achiveNum);

@@ -30,7 +30,7 @@ def stored(folder):
 def events(name):
     return [json.loads(l)["event"] for l in open(os.path.join(work, name))]
 
-want = {"GoldAmount": 6, "maxClearedLv": 5, "Best_Score": 4003}
+want = {"GoldAmount": 6, "maxClearedLv": 5, "Best_Score": 4003, "Stars_Lv05": 2}
 ev = events("inside.jsonl")
 assert "goal" in ev and "result" not in ev, f"--frames 340 should end inside the end sequence: {ev}"
 got = stored("inside")

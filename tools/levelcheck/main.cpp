@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
@@ -17,14 +19,16 @@
 #include <vector>
 
 #include "engine/core/resources.h"
+#include "game/scenes/candidate_plays.h"
+#include "game/scenes/daily_level.h"
 #include "game/scenes/level_file.h"
-#include "tools/levelcheck/candidate_plays.h"
-#include "tools/levelcheck/play_runner.h"
+#include "game/scenes/play_runner.h"
+#include "game/scenes/play_search.h"
 
 namespace {
 
-using levelcheck::Candidate;
-using levelcheck::PlayResult;
+using play_search::Candidate;
+using play_search::PlayResult;
 
 const char* kUsage =
     "usage: levelcheck [options] LEVEL.json...\n"
@@ -47,6 +51,16 @@ const char* kUsage =
     "                     seed and write every frame of it to stderr\n"
     "  --survey           go on after the first clearing play and count every play that\n"
     "                     clears the level (for judging how hard a level is)\n"
+    "  --stars            survey every level and propose its star thresholds from the\n"
+    "                     received passes of the plays that clear it: more than the\n"
+    "                     median less one for two stars, more than the best less one for\n"
+    "                     three (so the median play earns two and the best found three)\n"
+    "  --write-stars      the same, and write them as \"starPasses\" into the level files\n"
+    "  --daily FROM TO    make and prove the daily level of each day FROM..TO (YYYY-MM-DD)\n"
+    "                     as the game does; one line a day, then the days checked, the\n"
+    "                     levels made again, the fallbacks and the worst search time\n"
+    "  --write-daily D    with --daily, write each day's level to D/daily-<date>.json and\n"
+    "                     its proving play to D/daily-<date>.script\n"
     "  --known FILE       a former run's output: a level it names as cleared plays only that\n"
     "                     play with that seed, and fails when it no longer clears (no search);\n"
     "                     other levels are searched as usual. Lines starting with # are skipped\n"
@@ -64,6 +78,10 @@ struct Options {
   std::string trace;  // a candidate's name
   int jobs = 1;       // levels checked at the same time, each in a process of its own
   std::string knownFile;
+  bool stars = false;              // propose star thresholds from every clearing play
+  bool writeStars = false;         // and write them into the level files
+  std::string dailyFrom, dailyTo;  // --daily FROM TO
+  std::string dailyDir;            // --write-daily DIR
   // From --known: level file name -> the play and seed that cleared it before.
   std::map<std::string, std::pair<std::string, int>> known;
 };
@@ -109,6 +127,18 @@ bool parseArgs(int argc, char** argv, Options& o, bool& help) {
       o.knownFile = v;
     } else if (a == "--survey") {
       o.survey = true;
+    } else if (a == "--stars") {
+      o.stars = true;
+    } else if (a == "--write-stars") {
+      o.stars = o.writeStars = true;
+    } else if (a == "--daily") {
+      const char* to = nullptr;
+      if (!value(v) || !value(to)) return false;
+      o.dailyFrom = v;
+      o.dailyTo = to;
+    } else if (a == "--write-daily") {
+      if (!value(v)) return false;
+      o.dailyDir = v;
     } else if (a == "--seeds") {
       if (!value(v) || !parseCount(a, v, 1, 100, o.seeds)) return false;
     } else if (a == "--max-moves") {
@@ -123,7 +153,7 @@ bool parseArgs(int argc, char** argv, Options& o, bool& help) {
       o.files.push_back(a);
     }
   }
-  if (!help && !o.all && o.files.empty()) {
+  if (!help && !o.all && o.files.empty() && o.dailyFrom.empty()) {
     std::fprintf(stderr, "levelcheck: no level files given (name some, or use --all)\n");
     return false;
   }
@@ -174,12 +204,6 @@ std::vector<LevelToCheck> bundledLevels() {
   return out;
 }
 
-std::string prefixKey(const Candidate& c, int moves) {
-  std::string k;
-  for (int i = 0; i < moves; ++i) k += c.moves[static_cast<size_t>(i)].name() + ",";
-  return k;
-}
-
 void writeScript(const Options& o, const LevelToCheck& l, const Candidate& c, uint32_t seed,
                  const PlayResult& r) {
   std::error_code ec;
@@ -225,14 +249,63 @@ bool readKnown(Options& o) {
   return true;
 }
 
+// The thresholds for a level from the received passes of its clearing plays: the median play
+// earns two stars and the best found three.
+StarThresholds proposeStars(std::vector<int> passes) {
+  std::sort(passes.begin(), passes.end());
+  const int median = passes[passes.size() / 2], best = passes.back();
+  StarThresholds t;
+  t.second = std::max(0, median - 1);
+  t.third = std::min(kMaxStarPasses, std::max(t.second + 1, best - 1));
+  return t;
+}
+
+// Puts "starPasses": [a, b] into the level file's text, on a line of its own after "lvNum" (or
+// in place of the one there), so the file keeps its layout.
+bool writeStarsInto(const std::string& path, StarThresholds t) {
+  std::ifstream in(path);
+  if (!in) return false;
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  in.close();
+  const std::string entry =
+      "  \"starPasses\": [" + std::to_string(t.second) + ", " + std::to_string(t.third) + "],";
+  bool done = false;
+  for (std::string& line : lines)
+    if (line.find("\"starPasses\"") != std::string::npos) line = entry, done = true;
+  for (size_t i = 0; i < lines.size() && !done; ++i)
+    if (lines[i].find("\"lvNum\"") != std::string::npos)
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1, entry), done = true;
+  if (!done) return false;
+  std::ofstream out(path, std::ios::trunc);
+  for (const std::string& line : lines) out << line << "\n";
+  return static_cast<bool>(out);
+}
+
+void printStars(const Options& o, const LevelToCheck& l, const std::vector<int>& passes) {
+  const StarThresholds t = proposeStars(passes);
+  std::vector<int> sorted = passes;
+  std::sort(sorted.begin(), sorted.end());
+  std::printf(
+      "  %s: stars for more than %d and %d received passes (of %zu clearing plays: fewest %d, median %d, "
+      "best %d)\n",
+      l.name.c_str(), t.second, t.third, passes.size(), sorted.front(), sorted[sorted.size() / 2],
+      sorted.back());
+  if (!o.writeStars) return;
+  const std::string path =
+      engine::Resources::find(l.source).empty() ? l.source : engine::Resources::find(l.source);
+  if (!writeStarsInto(path, t))
+    std::printf("  %s: cannot write the thresholds into %s\n", l.name.c_str(), path.c_str());
+}
+
 // Plays the candidates on one level; true when one cleared it.
 bool checkLevel(const Options& o, const LevelToCheck& l) {
   if (!l.level) {
     printInvalid(l, l.error);
     return false;
   }
-  const std::vector<Candidate> plays = levelcheck::candidatePlays(o.maxMoves);
-  if (auto k = o.known.find(l.name); k != o.known.end() && o.trace.empty() && !o.survey) {
+  const std::vector<Candidate> plays = play_search::candidatePlays(o.maxMoves);
+  if (auto k = o.known.find(l.name); k != o.known.end() && o.trace.empty() && !o.survey && !o.stars) {
     // Only the play that cleared the level before: a level change or a game change that undoes
     // it shows here, without the long search.
     const auto& [name, seed] = k->second;
@@ -242,7 +315,7 @@ bool checkLevel(const Options& o, const LevelToCheck& l) {
                   name.c_str(), o.maxMoves);
       return false;
     }
-    const PlayResult r = levelcheck::runPlay(l.level, *c, static_cast<uint32_t>(seed));
+    const PlayResult r = play_search::runPlay(l.level, *c, static_cast<uint32_t>(seed));
     if (!r.buildError.empty()) {
       printInvalid(l, r.buildError);
       return false;
@@ -257,70 +330,56 @@ bool checkLevel(const Options& o, const LevelToCheck& l) {
     if (!o.scriptDir.empty()) writeScript(o, l, *c, static_cast<uint32_t>(seed), r);
     return true;
   }
-  // Per seed, the starts of plays that ended before their next move: every play that begins
-  // with the same moves ends the same way, so it is not played again.
-  std::vector<std::set<std::string>> dead(static_cast<size_t>(o.seeds));
-  int tried = 0, cleared = 0;
-  for (int moves = 1; moves <= o.maxMoves + 1; ++moves) {
-    for (int s = 1; s <= o.seeds; ++s) {
-      std::set<std::string>& deadStarts = dead[static_cast<size_t>(s - 1)];
-      for (const Candidate& c : plays) {
-        const int n = static_cast<int>(c.moves.size());
-        if (n != moves) continue;
-        bool skip = false;
-        for (int k = 1; k < n && !skip; ++k) skip = deadStarts.count(prefixKey(c, k)) > 0;
-        skip = skip || deadStarts.count(prefixKey(c, n - 1) + "shots") > 0;
-        if (skip || (!o.trace.empty() && c.name() != o.trace)) continue;
-        ++tried;
-        const PlayResult r =
-            levelcheck::runPlay(l.level, c, static_cast<uint32_t>(s), o.trace.empty() ? nullptr : stderr);
-        if (!r.buildError.empty()) {
-          printInvalid(l, r.buildError);
-          return false;
-        }
-        if (o.verbose)
-          std::printf("  %s seed %d \"%s\": %s\n", l.name.c_str(), s, c.name().c_str(), r.ending.c_str());
-        if (r.cleared) {
-          if (cleared++ == 0) {
-            std::printf("%s: cleared by \"%s\" (seed %d) in %.1f s\n", l.name.c_str(), c.name().c_str(), s,
-                        static_cast<double>(r.goalTime));
-            if (!o.scriptDir.empty()) writeScript(o, l, c, static_cast<uint32_t>(s), r);
-          }
-          if (!o.survey) return true;
-          continue;
-        }
-        if (r.movesGiven < n) deadStarts.insert(prefixKey(c, r.movesGiven));
-        // No shot could reach the goal after these moves: the other shots need not be played.
-        if (r.goalOutOfReach) deadStarts.insert(prefixKey(c, n - 1) + "shots");
-      }
-    }
+  play_search::SearchOptions so;
+  so.seeds = o.seeds;
+  so.maxMoves = o.maxMoves;
+  so.survey = o.survey || o.stars;
+  so.only = o.trace;
+  so.trace = o.trace.empty() ? nullptr : stderr;
+  so.onPlay = [&](const Candidate& c, int s, const PlayResult& r, bool first) {
+    if (o.verbose)
+      std::printf("  %s seed %d \"%s\": %s\n", l.name.c_str(), s, c.name().c_str(), r.ending.c_str());
+    if (!first) return;
+    std::printf("%s: cleared by \"%s\" (seed %d) in %.1f s\n", l.name.c_str(), c.name().c_str(), s,
+                static_cast<double>(r.goalTime));
+    if (!o.scriptDir.empty()) writeScript(o, l, c, static_cast<uint32_t>(s), r);
+  };
+  const play_search::SearchResult found = play_search::searchClearingPlay(l.level, so);
+  if (!found.buildError.empty()) {
+    printInvalid(l, found.buildError);
+    return false;
   }
-  if (o.survey && cleared > 0) {
+  const int tried = found.tried, cleared = found.clearing;
+  if (o.stars && cleared > 0) printStars(o, l, found.clearingPasses);
+  if ((o.survey || o.stars) && cleared > 0) {
     std::printf("  %s: %d of %d plays tried cleared it\n", l.name.c_str(), cleared, tried);
     return true;
   }
+  if (found.cleared) return true;
   std::printf("%s: not cleared by any candidate play (%d plays tried, seeds 1 to %d)\n", l.name.c_str(),
               tried, o.seeds);
   return false;
 }
 
-// Each level in a child process of its own (the game keeps process-wide state, such as its event
-// feed, so levels cannot share one), at most o.jobs at a time. Every level's lines are printed
-// in the order of the levels, whatever order the children finish in, so the output is the same
-// as a run with one job.
-bool checkInParallel(const Options& o, const std::vector<LevelToCheck>& levels) {
+// Each task (a level, a day) in a child process of its own (the game keeps process-wide state,
+// such as its event feed, so they cannot share one), at most `jobs` at a time. Every task's
+// lines are printed in the order of the tasks, whatever order the children finish in, so the
+// output is the same as a run with one job. `keep` sees each task's output before it is
+// printed and may take lines out of it.
+bool runInChildren(int jobs, const std::vector<std::string>& names, const std::function<bool(size_t)>& task,
+                   const std::function<void(size_t, std::string&)>& keep = nullptr) {
   struct Child {
     pid_t pid;
     std::FILE* out;
-    size_t level;
+    size_t index;
   };
-  const size_t n = levels.size();
+  const size_t n = names.size();
   std::vector<std::string> output(n);
-  std::vector<bool> done(n, false), cleared(n, false);
+  std::vector<bool> done(n, false), passed(n, false);
   std::vector<Child> running;
   size_t next = 0, printed = 0;
   while (printed < n) {
-    while (running.size() < static_cast<size_t>(o.jobs) && next < n) {
+    while (running.size() < static_cast<size_t>(jobs) && next < n) {
       std::FILE* out = std::tmpfile();
       if (!out) {
         std::fprintf(stderr, "levelcheck: cannot make a temporary file for a child's output\n");
@@ -335,7 +394,7 @@ bool checkInParallel(const Options& o, const std::vector<LevelToCheck>& levels) 
       }
       if (pid == 0) {
         dup2(fileno(out), STDOUT_FILENO);
-        const bool ok = checkLevel(o, levels[next]);
+        const bool ok = task(next);
         std::fflush(stdout);
         _exit(ok ? 0 : 1);
       }
@@ -351,21 +410,102 @@ bool checkInParallel(const Options& o, const std::vector<LevelToCheck>& levels) 
       std::rewind(c.out);
       char buf[4096];
       size_t got = 0;
-      while ((got = std::fread(buf, 1, sizeof buf, c.out)) > 0) output[c.level].append(buf, got);
+      while ((got = std::fread(buf, 1, sizeof buf, c.out)) > 0) output[c.index].append(buf, got);
       std::fclose(c.out);
-      cleared[c.level] = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      passed[c.index] = WIFEXITED(status) && WEXITSTATUS(status) == 0;
       if (!WIFEXITED(status))
-        output[c.level] += levels[c.level].name + ": the check stopped with signal " +
+        output[c.index] += names[c.index] + ": the check stopped with signal " +
                            std::to_string(WIFSIGNALED(status) ? WTERMSIG(status) : 0) + "\n";
-      done[c.level] = true;
+      if (keep) keep(c.index, output[c.index]);
+      done[c.index] = true;
       break;
     }
     while (printed < n && done[printed]) std::fputs(output[printed++].c_str(), stdout);
     std::fflush(stdout);
   }
   bool all = true;
-  for (size_t i = 0; i < n; ++i) all = all && cleared[i];
+  for (size_t i = 0; i < n; ++i) all = all && passed[i];
   return all;
+}
+
+bool checkInParallel(const Options& o, const std::vector<LevelToCheck>& levels) {
+  std::vector<std::string> names;
+  for (const LevelToCheck& l : levels) names.push_back(l.name);
+  return runInChildren(o.jobs, names, [&](size_t i) { return checkLevel(o, levels[i]); });
+}
+
+// One day's level, made and proven as the game does it. Prints the day's line and, for the
+// summary, a last line "=day <levels made> <fallback 0|1> <search seconds>".
+bool checkDay(const Options& o, const DailyDate& date) {
+  const auto start = std::chrono::steady_clock::now();
+  const DailyLevel daily = provenDailyLevel(date);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const std::string day = date.text();
+  if (daily.fallback) {
+    std::printf("%s: not proven after %d levels made (%d plays); the shipped level %d stands in\n",
+                day.c_str(), daily.attempts, daily.playsTried, dailyLevelNumber(date));
+  } else {
+    std::printf(
+        "%s: cleared by \"%s\" (seed %d) in %.1f s; level %d made %d time%s, %d plays, %d opponents\n",
+        day.c_str(), daily.proof.play.name().c_str(), daily.proof.seed,
+        static_cast<double>(daily.proof.result.goalTime), daily.level->lvNum, daily.attempts,
+        daily.attempts == 1 ? "" : "s", daily.playsTried, static_cast<int>(daily.level->opponents.size()));
+  }
+  if (!o.dailyDir.empty() && !daily.text.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(o.dailyDir, ec);
+    const std::filesystem::path file = std::filesystem::path(o.dailyDir) / ("daily-" + day + ".json");
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << daily.text;
+    if (!out) std::fprintf(stderr, "levelcheck: cannot write %s\n", file.string().c_str());
+    if (!daily.fallback) {
+      // The proving play, ready for orcpass --headless --daily <date> --seed S --script <it>.
+      const std::filesystem::path script = std::filesystem::path(o.dailyDir) / ("daily-" + day + ".script");
+      std::ofstream s(script, std::ios::trunc);
+      s << "# " << day << ": \"" << daily.proof.play.name() << "\", seed " << daily.proof.seed << "\n"
+        << daily.proof.result.script;
+      if (!s) std::fprintf(stderr, "levelcheck: cannot write %s\n", script.string().c_str());
+    }
+  }
+  std::printf("=day %d %d %.3f\n", daily.attempts, daily.fallback ? 1 : 0, seconds);
+  return !daily.fallback;
+}
+
+int checkDays(const Options& o) {
+  const std::optional<DailyDate> from = parseDailyDate(o.dailyFrom), to = parseDailyDate(o.dailyTo);
+  if (!from || !to || to->dayNumber() < from->dayNumber()) {
+    std::fprintf(stderr,
+                 "levelcheck: --daily expects two dates YYYY-MM-DD, the first not after the second, got "
+                 "\"%s\" \"%s\"\n",
+                 o.dailyFrom.c_str(), o.dailyTo.c_str());
+    return 2;
+  }
+  std::vector<DailyDate> days;
+  std::vector<std::string> names;
+  for (int64_t d = from->dayNumber(); d <= to->dayNumber(); ++d) {
+    days.push_back(DailyDate::fromDayNumber(d));
+    names.push_back(days.back().text());
+  }
+  int regenerations = 0, fallbacks = 0;
+  double worst = 0.0;
+  std::string worstDay;
+  auto keep = [&](size_t i, std::string& text) {
+    const size_t at = text.rfind("=day ");
+    if (at == std::string::npos) return;
+    int made = 0, fell = 0;
+    double seconds = 0.0;
+    if (std::sscanf(text.c_str() + at, "=day %d %d %lf", &made, &fell, &seconds) == 3) {
+      regenerations += made - 1;
+      fallbacks += fell;
+      if (seconds > worst) worst = seconds, worstDay = names[i];
+    }
+    text.erase(at);
+  };
+  const bool all = runInChildren(
+      std::max(1, o.jobs), names, [&](size_t i) { return checkDay(o, days[i]); }, keep);
+  std::printf("daily: %zu days checked, %d levels made again, %d fallbacks, worst search %.2f s (%s)\n",
+              days.size(), regenerations, fallbacks, worst, worstDay.c_str());
+  return all ? 0 : 1;
 }
 
 }  // namespace
@@ -379,6 +519,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!o.knownFile.empty() && !readKnown(o)) return 2;
+  if (!o.dailyFrom.empty()) return checkDays(o);
   std::vector<LevelToCheck> levels = o.all ? bundledLevels() : std::vector<LevelToCheck>{};
   for (const std::string& f : o.files) levels.push_back(loadGiven(f));
   if (levels.empty()) {

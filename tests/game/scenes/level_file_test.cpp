@@ -80,6 +80,26 @@ TEST(LevelFile, OptionalPartsTakeTheirDefaults) {
   EXPECT_FALSE(lv->leftUnitPos);
   EXPECT_FALSE(lv->rightUnitPos);
   EXPECT_TRUE(lv->opponents.empty());
+  EXPECT_FALSE(lv->starPasses);
+  EXPECT_EQ(lv->daily, "");
+}
+
+TEST(LevelFile, StarThresholdsAndTheDayAreRead) {
+  auto lv = parseLevelFile(withBody(R"(, "starPasses": [0, 4], "daily": "2026-12-24")"), "l.json");
+  ASSERT_TRUE(lv) << lv.error().message();
+  ASSERT_TRUE(lv->starPasses);
+  EXPECT_EQ(lv->starPasses->second, 0);
+  EXPECT_EQ(lv->starPasses->third, 4);
+  EXPECT_EQ(lv->daily, "2026-12-24");
+}
+
+// Every shipped level carries star thresholds (levelcheck --write-stars proposed them).
+TEST(LevelFile, EveryShippedLevelHasStarThresholds) {
+  for (int n = 1; n <= kLevelCount; ++n) {
+    auto lv = loadBundledLevel(n);
+    ASSERT_TRUE(lv) << lv.error().message();
+    EXPECT_TRUE(lv->starPasses) << "level " << n;
+  }
 }
 
 struct BadLevel {
@@ -122,7 +142,25 @@ INSTANTIATE_TEST_SUITE_P(
                  "field \"lvNum\": expected a whole number from 1 to 30, got a string"},
         BadLevel{"UnknownTopKey", withBody(", \"fieldLenght\": 90"),
                  "field \"fieldLenght\": unknown key (expected one of: lvNum, ball, fieldLength, fieldWidth, "
-                 "leftUnitPos, rightUnitPos, opponents)"},
+                 "leftUnitPos, rightUnitPos, opponents, starPasses, daily)"},
+        BadLevel{"StarPassesNotAPair", withBody(", \"starPasses\": [2]"),
+                 "field \"starPasses\": expected two whole numbers from 0 to 50, the second larger, got [2]"},
+        BadLevel{
+            "StarPassesFraction", withBody(", \"starPasses\": [1.5, 3]"),
+            "field \"starPasses[0]\": expected two whole numbers from 0 to 50, the second larger, got 1.5"},
+        BadLevel{
+            "StarPassesNegative", withBody(", \"starPasses\": [-1, 3]"),
+            "field \"starPasses[0]\": expected two whole numbers from 0 to 50, the second larger, got -1"},
+        BadLevel{
+            "StarPassesTooMany", withBody(", \"starPasses\": [2, 51]"),
+            "field \"starPasses[1]\": expected two whole numbers from 0 to 50, the second larger, got 51"},
+        BadLevel{
+            "StarPassesNotRising", withBody(", \"starPasses\": [3, 3]"),
+            "field \"starPasses\": expected two whole numbers from 0 to 50, the second larger, got [3,3]"},
+        BadLevel{"DailyNotADay", withBody(", \"daily\": \"2026-02-30\""),
+                 "field \"daily\": expected a date \"YYYY-MM-DD\" from 2000 to 2199, got \"2026-02-30\""},
+        BadLevel{"DailyNotAString", withBody(", \"daily\": 20261224"),
+                 "field \"daily\": expected a date \"YYYY-MM-DD\" from 2000 to 2199, got 20261224"},
         BadLevel{"RepeatedKey", withBody(", \"fieldWidth\": 50, \"fieldWidth\": 40"),
                  "field \"fieldWidth\": the key appears twice"},
         BadLevel{"MissingBallPosition", R"({"lvNum": 1, "ball": {}})", "field \"ball.position\": missing"},
