@@ -50,7 +50,8 @@ std::string makeDailyLevelText(const DailyDate& date, int attempt) {
 
   // From 3 or 4 opponents on Monday to 13 or 14 on Sunday, and a goalkeeper.
   const int count = 3 + static_cast<int>(std::lround(d * 10.0f)) + rng.range(0, 2);
-  static constexpr Kind kKinds[] = {{"OppUnit1CS", 9.0f}, {"LineKeepOppCS", 13.0f}, {"RoundKeepOppCS", 24.0f}};
+  static constexpr Kind kKinds[] = {
+      {"OppUnit1CS", 9.0f}, {"LineKeepOppCS", 13.0f}, {"RoundKeepOppCS", 24.0f}};
   // Field orcs and line keepers most, round keepers more often later in the week.
   const float weights[] = {3.0f, 4.0f, 1.0f + 2.0f * d};
   const float nearZ = 13.0f, farZ = goalZ - 10.0f;

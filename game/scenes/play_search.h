@@ -18,10 +18,10 @@ namespace play_search {
 
 struct SearchOptions {
   int seeds = 3;
-  int maxMoves = 4;           // moves before the shot
-  int maxPlays = 0;           // plays tried at most; 0: no bound
-  bool survey = false;        // go on after the first clearing play, through every candidate
-  std::string only;           // play only the candidate of this name ("" every one)
+  int maxMoves = 4;            // moves before the shot
+  int maxPlays = 0;            // plays tried at most; 0: no bound
+  bool survey = false;         // go on after the first clearing play, through every candidate
+  std::string only;            // play only the candidate of this name ("" every one)
   std::FILE* trace = nullptr;  // every frame of every play, when set
   // Called after every play, with whether it was the first that cleared the level.
   std::function<void(const Candidate&, int seed, const PlayResult&, bool firstClear)> onPlay;

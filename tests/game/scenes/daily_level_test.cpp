@@ -19,12 +19,10 @@ struct DateCase {
 
 TEST(DailyDate, CountsDaysAndWeekdays) {
   const DateCase cases[] = {
-      {"2000-01-01", 10957, 5},  // a Saturday
-      {"2000-02-29", 11016, 1},  // 2000 is a leap year (divisible by 400)
-      {"2024-02-29", 19782, 3},
-      {"2026-12-21", 20808, 0},  // a Monday
-      {"2026-12-27", 20814, 6},
-      {"2199-12-31", 84005, 1},
+      {"2000-01-01", 10957, 5},                            // a Saturday
+      {"2000-02-29", 11016, 1},                            // 2000 is a leap year (divisible by 400)
+      {"2024-02-29", 19782, 3}, {"2026-12-21", 20808, 0},  // a Monday
+      {"2026-12-27", 20814, 6}, {"2199-12-31", 84005, 1},
   };
   for (const DateCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -45,8 +43,9 @@ TEST(DailyDate, CountsDaysAndWeekdays) {
 }
 
 TEST(DailyDate, RefusesWhatIsNotADay) {
-  for (const char* bad : {"", "2026-1-05", "2026-13-01", "2026-00-10", "2026-02-29", "2100-02-29", "2026-04-31",
-                          "1999-12-31", "2200-01-01", "2026/12/24", "2026-12-24 ", "+026-12-24", "２026-12-24"})
+  for (const char* bad :
+       {"", "2026-1-05", "2026-13-01", "2026-00-10", "2026-02-29", "2100-02-29", "2026-04-31", "1999-12-31",
+        "2200-01-01", "2026/12/24", "2026-12-24 ", "+026-12-24", "２026-12-24"})
     EXPECT_FALSE(parseDailyDate(bad)) << bad;
 }
 
@@ -66,8 +65,8 @@ struct Used {
 
 TEST(DailyLevel, MadeLevelsAreValidAndStayInsideTheShippedRanges) {
   const Used used[] = {
-      {"OppUnit1CS", "unitLeapSpeed", 10, 15.5},      {"LineKeepOppCS", "itsLeapSpeed", 12, 15.5},
-      {"LineKeepOppCS", "itsBlocRangeZ", 16, 26},     {"LineKeepOppCS", "itsRadius", 0.6f, 0.6f},
+      {"OppUnit1CS", "unitLeapSpeed", 10, 15.5},       {"LineKeepOppCS", "itsLeapSpeed", 12, 15.5},
+      {"LineKeepOppCS", "itsBlocRangeZ", 16, 26},      {"LineKeepOppCS", "itsRadius", 0.6f, 0.6f},
       {"RoundKeepOppCS", "unitLeapSpeed", 11.5, 18.5}, {"RoundKeepOppCS", "unitKeepRange", 2.8f, 4.5f},
       {"GoalKeeperCS", "itsMoveSpeed", 7, 9},
   };

@@ -23,8 +23,12 @@ TEST(LevelStars, OneForTheGoalAndOneForEachThresholdPassed) {
   };
   const StarThresholds t{1, 3};
   const Case cases[] = {
-      {false, 9, t, 0},            {true, 0, t, 1}, {true, 1, t, 1},  // "more than": 1 is not more than 1
-      {true, 2, t, 2},             {true, 3, t, 2}, {true, 4, t, 3},
+      {false, 9, t, 0},
+      {true, 0, t, 1},
+      {true, 1, t, 1},  // "more than": 1 is not more than 1
+      {true, 2, t, 2},
+      {true, 3, t, 2},
+      {true, 4, t, 3},
       {true, 40, std::nullopt, 1},  // a level without thresholds gives a goal its star only
       {true, 1, StarThresholds{0, 5}, 2},
   };
@@ -50,7 +54,7 @@ TEST(LevelStars, OnlyTheBestIsKeptUnderItsOwnKeyAndOutlivesTheRun) {
     run.data().SaveLevelStars(3, 2);
     run.data().SaveLevelStars(3, 1);  // a worse play later
     run.data().SaveLevelStars(5, 3);
-    run.data().SaveLevelStars(0, 3);   // no such level: ignored
+    run.data().SaveLevelStars(0, 3);  // no such level: ignored
     run.data().SaveLevelStars(31, 3);
     run.data().SaveLevelStars(7, 9);  // brought into range
     EXPECT_EQ(run.data().levelStars(3), 2);
