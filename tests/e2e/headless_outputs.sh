@@ -57,7 +57,8 @@ ORCPASS_CONTENT_DIR="$work/content" expect 2 'config/platform.json: line 1, colu
 # A screenshot that cannot be written is exit code 3 with the file named (it was exit 0).
 if [[ -w /dev/full ]] && command -v xvfb-run >/dev/null; then
   rc=0
-  out=$(xvfb-run -a -s "-screen 0 640x360x24" "$bin" --level 1 --frames 3 --size 640x360 --mute \
+  # Sanitizer builds: SDL's D-Bus blocks are never freed (see window_common.bash).
+  out=$(ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" xvfb-run -a -s "-screen 0 640x360x24" "$bin" --level 1 --frames 3 --size 640x360 --mute \
     --screenshot /dev/full --data-dir "$work/data" 2>&1 >/dev/null) || rc=$?
   if [[ $rc -ne 3 || $out != *"/dev/full: cannot write the screenshot (No space left on device)"* ]]; then
     echo "FAIL: --screenshot /dev/full -> exit $rc, stderr: $out"

@@ -185,13 +185,13 @@ TEST(ShownInHierarchy, NeverShownBehaviourWakesOnceMovedOutFromUnderAHiddenParen
 // ---------------------------------------------------------------- visits
 
 TEST(Visits, EachPhaseVisitsOnlyBehavioursWithCodeForIt) {
+  std::vector<std::string> j;  // outlives the world, whose teardown still writes to it
   World w;
   GameObject& g = w.createObject("mixed");
   std::vector<Quiet*> quiet;
   for (int i = 0; i < 10; ++i) quiet.push_back(&w.createObject("quiet").addComponent<Quiet>());
   auto& counter = g.addComponent<Counter>();
   auto& derived = g.addComponent<DerivedCounter>();
-  std::vector<std::string> j;
   addJournal(w, "all", j);  // has code for every phase
   w.flushAwake();
 
