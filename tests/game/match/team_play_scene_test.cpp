@@ -35,6 +35,7 @@ class TeamPlay : public OppScenario {
   void spots(const std::string& left, const std::string& right) {
     const std::string text = R"({ "lvNum": 4, "ball": { "position": [0, 0.1, 0] }, "leftUnitPos": )" + left +
                              R"(, "rightUnitPos": )" + right + R"(, "opponents": [] })";
+    ctx.reset();  // first, so the new scene keeps the events sink
     ctx = PlayTestContext::fromJson(text);
     ASSERT_TRUE(ctx && ctx->built()) << (ctx ? ctx->buildError() : "");
     frame();
@@ -56,7 +57,8 @@ class TeamPlay : public OppScenario {
   }
   // Runs until the scan has named its first roles (the first frame of the play).
   bool untilScanned() {
-    return runUntil(1.0f, [&] { return ball().isPlayStarted() && ball().ownedPlayerUPositioning() != Lane::None; });
+    return runUntil(1.0f,
+                    [&] { return ball().isPlayStarted() && ball().ownedPlayerUPositioning() != Lane::None; });
   }
   UnitACS& unit(int i) { return *ball().TakePlayerUnitCs(i); }
   // The order the play flow gives when the player releases on `dest`.

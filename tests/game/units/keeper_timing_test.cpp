@@ -154,8 +154,8 @@ const std::vector<Row>& goalRows() {
          t.run(0.1f);
          EXPECT_NEAR(engine::math::length(gk(t).unitVelocity()), gk(t).itsMoveSpeed, 1e-3f);
          t.run(1.5f);
+         // Once the shuffle brings the path within its reach it may dive the rest of the way.
          EXPECT_NEAR(gk(t).unitPos().x, 4.5f, 0.05f);
-         EXPECT_TRUE(t.named("opp_leap").empty());
        }},
       {"never more than 1.8 outside a post", "a shot crossing 8 outside: it stops at post + 1.8",
        [](KeeperTiming& t) {

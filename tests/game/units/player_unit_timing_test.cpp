@@ -118,7 +118,8 @@ const std::vector<Row>& rows() {
          t.frame();
          // Normalised interpolation of the two rotations, a fraction f of the way.
          const float f = 4.0f / 60.0f;
-         const float want = glm::degrees(2.0f * std::atan2(f * std::sin(off / 2), 1 - f + f * std::cos(off / 2)));
+         const float want =
+             glm::degrees(2.0f * std::atan2(f * std::sin(off / 2), 1 - f + f * std::cos(off / 2)));
          EXPECT_NEAR(PlayerUnitTiming::angleDeg(start, t.unit(0).unitForward()), want, 0.05f);
          EXPECT_TRUE(engine::math::isZero(t.unit(0).unitVelocity()));
        }},
@@ -180,13 +181,15 @@ const std::vector<Row>& rows() {
          for (size_t i = 1; i < 4; ++i) EXPECT_NEAR(speeds[i] - speeds[i - 1], 100.0f / 60.0f, 1e-3f) << i;
          EXPECT_NEAR(*std::max_element(speeds.begin(), speeds.end()), 16.0f, 1e-3f);
        }},
-      {"a dribble is taken back 0.2 s after the kick and pays nothing", "CATCH_DELAY_TIME; no pass to oneself",
+      {"a dribble is taken back 0.2 s after the kick and pays nothing",
+       "CATCH_DELAY_TIME; no pass to oneself",
        [](PlayerUnitTiming& t) {
          t.pitch();
          t.order(0.0f, 0.5f);
          ASSERT_TRUE(t.runUntil(0.5f, [&] { return t.kicked(); }));
          const float kick = t.now();
-         const float took = t.firstTime(1.0f, [&] { return t.ball().currState() == BallStateType::PlayersOwned; });
+         const float took =
+             t.firstTime(1.0f, [&] { return t.ball().currState() == BallStateType::PlayersOwned; });
          ASSERT_GT(took, 0.0f);
          EXPECT_NEAR(took - kick, 0.2f, kFrame);
          EXPECT_EQ(t.ball().ownedUnitIndex(), 0);
@@ -210,6 +213,7 @@ const std::vector<Row>& rows() {
        }},
       {"a unit on a fixed spot does not take a ball at its feet", "it only waits until the ball frees it",
        [](PlayerUnitTiming& t) {
+         t.ctx.reset();  // first, so the new scene keeps the events sink
          t.ctx = PlayTestContext::fromJson(R"({ "lvNum": 4, "ball": { "position": [0, 0.1, 0] },
              "leftUnitPos": [-10, 20], "rightUnitPos": null, "opponents": [] })");
          ASSERT_TRUE(t.ctx && t.ctx->built());
