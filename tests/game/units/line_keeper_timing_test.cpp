@@ -213,7 +213,8 @@ const std::vector<Row>& rows() {
          float prev = offset(), prevStep = 0.0f;
          t.runUntil(4.0f, [&] {
            const float o = offset(), step = o - prev;
-           if (prevStep != 0.0f && step != 0.0f && (step > 0.0f) != (prevStep > 0.0f)) turns.push_back(t.now());
+           if (prevStep != 0.0f && step != 0.0f && (step > 0.0f) != (prevStep > 0.0f))
+             turns.push_back(t.now());
            prev = o;
            if (step != 0.0f) prevStep = step;
            return turns.size() >= 3;
