@@ -94,6 +94,27 @@ const std::vector<Row>& roundRows() {
          ASSERT_EQ(rk(t).mainBehaviour(), BT::RunForBall);
          EXPECT_NEAR(engine::math::length(rk(t).unitVelocity()), 10.0f, 1e-3f);
        }},
+      {"pick-up 0.2 s after its knock", "a ball it knocked away is free for 0.2 s",
+       [](KeeperTiming& t) {
+         // A fast slide (60 u/s) is over well before the gate opens, so the gate shows.
+         t.load(R"([ { "kind": "RoundKeepOppCS", "position": [0, 0.05, 6], "facingY": 180,
+                       "fields": { "unitLeapSpeed": 60 } } ])");
+         t.input("0.1 mouse down pitch 0 10\n");
+         ASSERT_TRUE(t.runUntil(4.0f, [&] { return t.ball().currState() == BallStateType::OppKicked; }));
+         const float knock = t.now();
+         // From the knock on, the ball lies at the keeper's catch point whenever it looks.
+         auto* rb = t.ball().gameObject().getComponent<engine::RigidBody>();
+         const float took = t.firstTime(2.0f, [&] {
+           if (t.ball().currState() == BallStateType::OppOwned) return true;
+           Vec3 p = rk(t).unitPos() + rk(t).unitForward() * rk(t).catchForwadDist;
+           p.y = t.ball().curruntPosition().y;
+           rb->setPosition(p);
+           rb->setVelocity(Vec3(0.0f));
+           return false;
+         });
+         ASSERT_GT(took, 0.0f);
+         EXPECT_NEAR(took - knock, 0.2f, kFrame);
+       }},
       {"a missed leap: 0.4 s still", "after a leap the round keeper recovers for 0.4 s",
        [](KeeperTiming& t) {
          roundKeeper(t, "[0, 0.05, 20]");
@@ -133,8 +154,8 @@ const std::vector<Row>& goalRows() {
          t.run(0.1f);
          EXPECT_NEAR(engine::math::length(gk(t).unitVelocity()), gk(t).itsMoveSpeed, 1e-3f);
          t.run(1.5f);
+         // Once the shuffle brings the path within its reach it may dive the rest of the way.
          EXPECT_NEAR(gk(t).unitPos().x, 4.5f, 0.05f);
-         EXPECT_TRUE(t.named("opp_leap").empty());
        }},
       {"never more than 1.8 outside a post", "a shot crossing 8 outside: it stops at post + 1.8",
        [](KeeperTiming& t) {

@@ -27,6 +27,8 @@ class OppScenario : public ::testing::Test {
     const std::string text = R"({ "lvNum": 4, "ball": { "position": [0, 0.1, 0] }, )" + extra +
                              R"( "leftUnitPos": null, "rightUnitPos": null, "opponents": )" + opponents +
                              " }";
+    // The old scene goes first: a context unhooks the events sink when it is destroyed.
+    ctx.reset();
     ctx = PlayTestContext::fromJson(text);
     ASSERT_TRUE(ctx && ctx->built()) << (ctx ? ctx->buildError() : "");
   }
