@@ -68,7 +68,8 @@ void BM_LevelPlay(benchmark::State& state) {
   state.counters["allocs_per_frame"] =
       frameUs.empty() ? 0.0 : static_cast<double>(allocs) / static_cast<double>(frameUs.size());
   state.counters["max_allocs_frame"] =
-      frameAllocs.empty() ? 0.0 : static_cast<double>(*std::max_element(frameAllocs.begin(), frameAllocs.end()));
+      frameAllocs.empty() ? 0.0
+                          : static_cast<double>(*std::max_element(frameAllocs.begin(), frameAllocs.end()));
   // While the play runs (after its first frame, before its end): what a player's frames cost.
   state.counters["play_allocs"] = static_cast<double>(playAllocs);
   state.counters["play_frames_allocating"] = static_cast<double>(playAllocFrames);

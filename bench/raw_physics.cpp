@@ -22,6 +22,7 @@
 #include "engine/core/random.h"
 #include "engine/physics/physics_internal.h"
 #include "game/scenes/level_scene.h"
+#include "game/scenes/opponent_kinds.h"
 #include "level_replay.h"
 
 namespace {
@@ -194,12 +195,15 @@ LevelFile crowd(int n) {
   for (int i = 0; i < n; ++i) {
     OpponentSpec s;
     const int k = i % 15;
-    s.kind = k < 6 ? "OppUnit1CS" : k < 11 ? "LineKeepOppCS" : k < 14 ? "RoundKeepOppCS" : "GoalKeeperCS";
+    s.kind = findOpponentKind(k < 6    ? UnitCharType::Opp1
+                              : k < 11 ? UnitCharType::LineKeeperOrc
+                              : k < 14 ? UnitCharType::RoundKeeperOrc
+                                       : UnitCharType::GoalKeeper);
     // Out of reach of the holder, so the play goes on while the far ones sleep; one in ten is a
     // line keeper near enough to keep watching the ball (and so awake).
     s.position = engine::Vec3(rnd.range(-25.0f, 25.0f), 0.05f, 50.0f + spacing * static_cast<float>(i));
     if (i % 10 == 0) {
-      s.kind = "LineKeepOppCS";
+      s.kind = findOpponentKind(UnitCharType::LineKeeperOrc);
       s.position = engine::Vec3(rnd.range(-20.0f, 20.0f), 0.05f, rnd.range(15.0f, 40.0f));
     }
     s.where = "opponents[" + std::to_string(i) + "]";
@@ -214,7 +218,7 @@ void BM_Crowd(benchmark::State& state) {
   Figures fig;
   for (auto _ : state) {
     engine::World world;
-    world.setBuildList({[&level](engine::World& w) { buildLevelScene(w, level); }});
+    world.setBuildList({[&level](engine::World& w) { (void)buildLevelScene(w, level); }});
     world.loadScene(0);
     BallCS* ball = world.findObjectOfType<BallCS>(true);
     ball->isPlayStarted(true);
@@ -237,7 +241,21 @@ void BM_Crowd(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_KnownPlay)->Arg(1)->Arg(8)->Arg(16)->Arg(30)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2);
-BENCHMARK(BM_Crowd)->Arg(25)->Arg(100)->Arg(200)->Arg(400)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_KnownPlay)
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(16)
+    ->Arg(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_Crowd)
+    ->Arg(25)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 BENCHMARK_MAIN();
