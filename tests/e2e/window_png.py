@@ -75,8 +75,9 @@ def check_level(path, size=(1280, 720), opponents=True):
     figures = sum(1 for (r, g, b) in band
                   if not is_pitch((r, g, b)) and not (b > r + 40 and b > g) and max(r, g, b) - min(r, g, b) > 60)
     # The camera frames the whole pitch width, so figures are small: a level without opponents
-    # shows about 120 such pixels (the side's own units), one with every kind about 270.
-    if opponents and figures < 200 * (w * h) / (1280 * 720):
+    # shows about 120 such pixels (the side's own units), one with every kind about 270, level 8
+    # in the browser (SwiftShader's edges) about 180.
+    if opponents and figures < 150 * (w * h) / (1280 * 720):
         failures.append(f"only {figures} coloured pixels on the pitch ahead: no opponents drawn?")
     # Screen text is white (or gold) with a dark outline: rows crossing a line of text change
     # from outline to letter many times, unlike the single-stroke outline of a picture.
