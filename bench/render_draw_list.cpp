@@ -2,8 +2,11 @@
 // animated units with limbs), blob shadows, the aim line, the ball's trail, signs, a floating
 // 3D label and a play screen of pictures and outlined texts. Reports the time per frame and
 // `allocs_per_frame`, the global operator new calls of a steady-state frame (should be 0).
+// BM_DrawListLevel does the same for the frames of real levels' known clearing plays.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <new>
@@ -14,6 +17,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_draw.h"
+#include "level_replay.h"
 
 namespace {
 
@@ -111,6 +115,46 @@ void BM_DrawListFrame(benchmark::State& state) {
   state.counters["dyn_vertices"] = static_cast<double>(scene.list().vertices.size() + ui.vertices().size());
 }
 BENCHMARK(BM_DrawListFrame)->Unit(benchmark::kMicrosecond);
+
+// The same CPU half for every frame of a shipped level's known clearing play (what a player's
+// frames draw: 100 to 160 meshes, the play screen, effects). The game frames themselves run
+// untimed; the time is the draw lists' alone (manual time).
+void BM_DrawListLevel(benchmark::State& state) {
+  DrawListBuilder scene;
+  UiDrawList ui;
+  long allocs = 0, frames = 0;
+  size_t meshes = 0;
+  for (auto _ : state) {
+    bench_replay::LevelReplay replay(static_cast<int>(state.range(0)));
+    double total = 0.0;
+    int frame = 0;
+    while (replay.frame()) {
+      World& w = replay.world();
+      const long before = bench_alloc::count();
+      const auto t0 = std::chrono::steady_clock::now();
+      scene.build(w, 1280, 720, w.time().time);
+      ui.build(w, 1280, 720);
+      total += bench_replay::usSince(t0);
+      // The first frames bake glyphs and grow storage; count the rest.
+      if (++frame > 10) {
+        allocs += bench_alloc::count() - before;
+        ++frames;
+      }
+      meshes = std::max(meshes, scene.list().opaque.size());
+    }
+    state.SetIterationTime(total / 1e6 / frame);
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(frames ? frames : 1);
+  state.counters["meshes"] = static_cast<double>(meshes);
+}
+BENCHMARK(BM_DrawListLevel)
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(16)
+    ->Arg(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(2);
 
 }  // namespace
 

@@ -1,0 +1,261 @@
+// Our whole frame next to Bullet's own step for the same bodies and the same activity, measured
+// in one process. Every body of the game's physics world is mirrored in a raw Bullet world (the
+// same shapes, masses, flags and filters, Bullet's default settings); before each game frame the
+// mirrors take the game bodies' placement, velocities and sleep state, and one raw step is timed,
+// then the game frame. So the raw step does exactly the work Bullet must do for that frame.
+//
+//   BM_KnownPlay/L       level L's known clearing play (bench/level_replay.h)
+//   BM_Crowd/N           N opponents up a long pitch while the holder keeps the ball, after 4 s
+//                        of settling: the raw world holds only the bodies awake in the game
+// Counters: median game frame and raw step (µs), their ratio, and the bodies awake.
+//
+//   build/release/bench/bench_raw_physics
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/physics/physics_internal.h"
+#include "game/scenes/level_scene.h"
+#include "game/scenes/opponent_kinds.h"
+#include "level_replay.h"
+
+namespace {
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// A raw Bullet world mirroring the game's bodies. With `awakeOnly`, bodies asleep in the game
+// are left out of the step (they are removed from the raw world while they sleep).
+class RawMirror {
+ public:
+  explicit RawMirror(btDiscreteDynamicsWorld& game, bool awakeOnly) : game_(game), awakeOnly_(awakeOnly) {
+    world_.setGravity(game.getGravity());
+  }
+  ~RawMirror() {
+    for (Pair& p : pairs_)
+      if (p.in) world_.removeRigidBody(p.mirror.get());
+  }
+
+  // Copies the game's state into the mirrors (rebuilt when the game's bodies changed).
+  void sync() {
+    btCollisionObjectArray& objects = game_.getCollisionObjectArray();
+    if (objects.size() != static_cast<int>(pairs_.size()) ||
+        (!pairs_.empty() && pairs_.back().source != objects[objects.size() - 1]))
+      rebuild();
+    awake_ = 0;
+    for (Pair& p : pairs_) {
+      const btRigidBody* src = btRigidBody::upcast(p.source);
+      btRigidBody* m = p.mirror.get();
+      m->setWorldTransform(p.source->getWorldTransform());
+      m->setInterpolationWorldTransform(p.source->getInterpolationWorldTransform());
+      if (src) {
+        m->setLinearVelocity(src->getLinearVelocity());
+        m->setAngularVelocity(src->getAngularVelocity());
+      }
+      m->forceActivationState(p.source->getActivationState());
+      m->setDeactivationTime(p.source->getDeactivationTime());
+      const bool active = p.source->isActive() && !p.source->isStaticObject();
+      awake_ += active;
+      const bool want = !awakeOnly_ || active || p.source->isStaticObject();
+      if (want != p.in) {
+        if (want)
+          world_.addRigidBody(m, p.group, p.mask);
+        else
+          world_.removeRigidBody(m);
+        p.in = want;
+      }
+    }
+  }
+  void step(float dt) { world_.stepSimulation(dt, 1, dt); }
+  int awake() const { return awake_; }
+  int bodies() const { return static_cast<int>(pairs_.size()); }
+
+ private:
+  struct Pair {
+    btCollisionObject* source;
+    std::unique_ptr<btRigidBody> mirror;
+    int group = 0, mask = 0;
+    bool in = false;
+  };
+
+  void rebuild() {
+    for (Pair& p : pairs_)
+      if (p.in) world_.removeRigidBody(p.mirror.get());
+    pairs_.clear();
+    btCollisionObjectArray& objects = game_.getCollisionObjectArray();
+    for (int i = 0; i < objects.size(); ++i) {
+      btCollisionObject* o = objects[i];
+      const btRigidBody* src = btRigidBody::upcast(o);
+      const btScalar inv = src ? src->getInvMass() : 0;
+      const btScalar mass = inv > 0 ? 1 / inv : 0;
+      btVector3 inertia(0, 0, 0);
+      if (mass > 0) o->getCollisionShape()->calculateLocalInertia(mass, inertia);
+      btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, o->getCollisionShape(), inertia);
+      info.m_friction = o->getFriction();
+      info.m_restitution = o->getRestitution();
+      info.m_rollingFriction = o->getRollingFriction();
+      if (src) {
+        info.m_linearDamping = src->getLinearDamping();
+        info.m_angularDamping = src->getAngularDamping();
+      }
+      Pair p{o, std::make_unique<btRigidBody>(info)};
+      btRigidBody* m = p.mirror.get();
+      m->setCollisionFlags(o->getCollisionFlags());
+      if (src) {
+        m->setLinearFactor(src->getLinearFactor());
+        m->setAngularFactor(src->getAngularFactor());
+        m->setFlags(src->getFlags());
+        m->setGravity(src->getGravity());
+      }
+      if (btBroadphaseProxy* proxy = o->getBroadphaseHandle()) {
+        p.group = proxy->m_collisionFilterGroup;
+        p.mask = proxy->m_collisionFilterMask;
+      }
+      pairs_.push_back(std::move(p));
+    }
+  }
+
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_{&config_};
+  btDbvtBroadphase broadphase_;
+  btSequentialImpulseConstraintSolver solver_;
+  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
+  btDiscreteDynamicsWorld& game_;
+  bool awakeOnly_;
+  std::vector<Pair> pairs_;
+  int awake_ = 0;
+};
+
+constexpr float kStep = 0.02f;  // the engine's fixed physics step
+
+struct Figures {
+  std::vector<double> frameUs, stepUs;
+  double awake = 0;
+  int bodies = 0;
+  void report(benchmark::State& state) const {
+    const double f = median(frameUs), s = median(stepUs);
+    state.counters["frame_us"] = f;
+    state.counters["raw_step_us"] = s;
+    state.counters["ratio"] = s > 0 ? f / s : 0.0;
+    state.counters["awake"] = frameUs.empty() ? 0.0 : awake / static_cast<double>(frameUs.size());
+    state.counters["bodies"] = bodies;
+  }
+};
+
+// Times one raw step for the game's current state, then one game frame.
+template <class Frame>
+bool measure(engine::World& world, RawMirror& raw, Figures& out, Frame&& frame) {
+  raw.sync();
+  auto t0 = std::chrono::steady_clock::now();
+  raw.step(kStep);
+  out.stepUs.push_back(bench_replay::usSince(t0));
+  out.awake += raw.awake();
+  out.bodies = raw.bodies();
+  t0 = std::chrono::steady_clock::now();
+  const bool more = frame();
+  out.frameUs.push_back(bench_replay::usSince(t0));
+  (void)world;
+  return more;
+}
+
+void BM_KnownPlay(benchmark::State& state) {
+  engine::setLogLevel(engine::LogLevel::Error);
+  Figures fig;
+  for (auto _ : state) {
+    bench_replay::LevelReplay replay(static_cast<int>(state.range(0)));
+    RawMirror raw(replay.world().physics().impl().world, false);
+    double total = 0.0;
+    const size_t first = fig.frameUs.size();
+    while (measure(replay.world(), raw, fig, [&] { return replay.frame(); })) {
+    }
+    for (size_t i = first; i < fig.frameUs.size(); ++i) total += fig.frameUs[i];
+    state.SetIterationTime(total / 1e6);
+  }
+  fig.report(state);
+}
+
+// N opponents of every kind up a long pitch (as bench_opponents_frame builds them).
+LevelFile crowd(int n) {
+  LevelFile lv;
+  lv.source = "bench";
+  lv.lvNum = 4;
+  const float spacing = 2.5f;
+  lv.fieldLength = 100.0f + spacing * static_cast<float>(n);
+  lv.fieldWidth = 60.0f;
+  engine::Random rnd(7);
+  for (int i = 0; i < n; ++i) {
+    OpponentSpec s;
+    const int k = i % 15;
+    s.kind = findOpponentKind(k < 6    ? UnitCharType::Opp1
+                              : k < 11 ? UnitCharType::LineKeeperOrc
+                              : k < 14 ? UnitCharType::RoundKeeperOrc
+                                       : UnitCharType::GoalKeeper);
+    // Out of reach of the holder, so the play goes on while the far ones sleep; one in ten is a
+    // line keeper near enough to keep watching the ball (and so awake).
+    s.position = engine::Vec3(rnd.range(-25.0f, 25.0f), 0.05f, 50.0f + spacing * static_cast<float>(i));
+    if (i % 10 == 0) {
+      s.kind = findOpponentKind(UnitCharType::LineKeeperOrc);
+      s.position = engine::Vec3(rnd.range(-20.0f, 20.0f), 0.05f, rnd.range(15.0f, 40.0f));
+    }
+    s.where = "opponents[" + std::to_string(i) + "]";
+    lv.opponents.push_back(std::move(s));
+  }
+  return lv;
+}
+
+void BM_Crowd(benchmark::State& state) {
+  engine::setLogLevel(engine::LogLevel::Error);
+  const LevelFile level = crowd(static_cast<int>(state.range(0)));
+  Figures fig;
+  for (auto _ : state) {
+    engine::World world;
+    world.setBuildList({[&level](engine::World& w) { (void)buildLevelScene(w, level); }});
+    world.loadScene(0);
+    BallCS* ball = world.findObjectOfType<BallCS>(true);
+    ball->isPlayStarted(true);
+    RawMirror raw(world.physics().impl().world, true);
+    double total = 0.0;
+    // The first 4 s settle (bodies far from the ball fall asleep); the next 6 s are measured.
+    for (int f = 0; f < 240; ++f) world.frame(bench_replay::kDt);
+    for (int f = 0; f < 360 && !ball->isPlayEnded(); ++f) {
+      const size_t before = fig.frameUs.size();
+      measure(world, raw, fig, [&] {
+        world.frame(bench_replay::kDt);
+        return true;
+      });
+      total += fig.frameUs[before];
+    }
+    state.SetIterationTime(total / 1e6);
+  }
+  fig.report(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_KnownPlay)
+    ->Arg(1)
+    ->Arg(8)
+    ->Arg(16)
+    ->Arg(30)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
+BENCHMARK(BM_Crowd)
+    ->Arg(25)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+BENCHMARK_MAIN();
