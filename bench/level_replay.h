@@ -46,12 +46,12 @@ class LevelReplay {
     o.level = level;
     o.startHome = false;
     o.seed = at == std::string::npos ? 1u : static_cast<uint32_t>(std::stoul(first.substr(at + 5)));
-    std::string error;
-    script_ = engine::InputScript::parse(text.str(), path, &error);
-    if (!script_) {
-      std::fprintf(stderr, "bench: %s\n", error.c_str());
+    engine::Result<engine::InputScript> script = engine::InputScript::parse(text.str(), path);
+    if (!script) {
+      std::fprintf(stderr, "bench: %s\n", script.error().message().c_str());
       std::exit(1);
     }
+    script_ = std::move(*script);
     world_ = std::make_unique<engine::World>();
     setUpGameWorld(*world_, o);
     world_->loadScene(sceneOfLevel(level));

@@ -65,7 +65,8 @@ LevelFile makeLevel(int n) {
 // A level scene (build list entry 0) and an empty one (entry 1), a few frames into a play.
 std::unique_ptr<engine::World> startPlay(const LevelFile& level) {
   auto w = std::make_unique<engine::World>();
-  w->setBuildList({[&level](engine::World& world) { buildLevelScene(world, level); }, [](engine::World&) {}});
+  w->setBuildList(
+      {[&level](engine::World& world) { (void)buildLevelScene(world, level); }, [](engine::World&) {}});
   w->loadScene(0);
   w->frame(kDt);
   if (BallCS* ball = w->findObjectOfType<BallCS>(true)) ball->isPlayStarted(true);

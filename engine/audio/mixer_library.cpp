@@ -47,15 +47,14 @@ bool load(MixerLibrary& m) {
     return false;
   }
   // Kept loaded for the rest of the run: the mixer's audio thread may still be in it at exit.
-  const bool all = take(lib, "Mix_OpenAudio", m.OpenAudio) && take(lib, "Mix_CloseAudio", m.CloseAudio) &&
-                   take(lib, "Mix_QuerySpec", m.QuerySpec) &&
-                   take(lib, "Mix_AllocateChannels", m.AllocateChannels) &&
-                   take(lib, "Mix_ReserveChannels", m.ReserveChannels) &&
-                   take(lib, "Mix_LoadWAV_RW", m.LoadWAV_RW) && take(lib, "Mix_FreeChunk", m.FreeChunk) &&
-                   take(lib, "Mix_PlayChannelTimed", m.PlayChannelTimed) &&
-                   take(lib, "Mix_HaltChannel", m.HaltChannel) && take(lib, "Mix_Playing", m.Playing) &&
-                   take(lib, "Mix_Paused", m.Paused) && take(lib, "Mix_Pause", m.Pause) &&
-                   take(lib, "Mix_Volume", m.Volume);
+  const bool all =
+      take(lib, "Mix_OpenAudio", m.OpenAudio) && take(lib, "Mix_CloseAudio", m.CloseAudio) &&
+      take(lib, "Mix_QuerySpec", m.QuerySpec) && take(lib, "Mix_AllocateChannels", m.AllocateChannels) &&
+      take(lib, "Mix_ReserveChannels", m.ReserveChannels) && take(lib, "Mix_LoadWAV_RW", m.LoadWAV_RW) &&
+      take(lib, "Mix_FreeChunk", m.FreeChunk) && take(lib, "Mix_PlayChannelTimed", m.PlayChannelTimed) &&
+      take(lib, "Mix_HaltChannel", m.HaltChannel) && take(lib, "Mix_Playing", m.Playing) &&
+      take(lib, "Mix_Paused", m.Paused) && take(lib, "Mix_Pause", m.Pause) &&
+      take(lib, "Mix_Volume", m.Volume);
   if (!all) logWarning(std::string("audio: ") + kSoname + " lacks a function we use, playing silently");
   return all;
 }
