@@ -7,6 +7,7 @@
 #include "game/meta/save_warning.h"
 #include "game/meta/setting.h"
 #include "game/meta/uniform_group.h"
+#include "game/scenes/star_widgets.h"
 #include "game/scenes/ui_build.h"
 #include "game/scenes/uniform_locker_scene.h"
 #include "game/services/global_mr.h"
@@ -124,6 +125,7 @@ void buildHomeScene(World& w) {
       uiNode(w, "PlayLv", &lvBox.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f, -12.0f), Vec2(160.0f, 64.0f)), "1",
       56, colour::gold);
   lvText.bold = true;
+  buildLevelStarsView(w, lvBox, homeRef);
   uiButton(
       w, "LvDownBtn", &lvBox.transform(), Vec2(0.0f, 0.5f), Vec2(48.0f, 0.0f), "<",
       [homeRef] {

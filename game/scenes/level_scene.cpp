@@ -23,6 +23,7 @@
 #include "game/playscreen/tip_msg.h"
 #include "game/scenes/opponent_kinds.h"
 #include "game/scenes/palette.h"
+#include "game/scenes/star_widgets.h"
 #include "game/scenes/ui_build.h"
 #include "game/services/run_managers.h"
 #include "game/services/uniform_materials.h"
@@ -547,6 +548,7 @@ engine::Status buildLevelScene(World& w, const LevelFile& level) {
   // the aim line goes away in the very frame the finger is lifted.
   flow.go_kickDirLine = &buildAimMarks(w);
   flow.cs_showGainedGold = &buildGoldLabels(w);
+  buildResultStars(w, flow);
 
   engine::Status opponents = buildOpponents(w, level);
   GameEvents::emit("scene_loaded", {{"scene", level.lvNum + 1}, {"level", level.lvNum}});
