@@ -238,6 +238,24 @@ Picture make(std::string_view name) {
     c.paint([](float x, float y) { return segment(x, y, 32, 16, 32, 54, 6); }, 1.0f);
     return c.pic;
   }
+  if (name == "marker") {
+    // An arrow pointing down at a unit's head, with a dark rim so a bright tint reads over grass,
+    // sky and every kit. The tip is at the bottom centre, 12 texels above the edge.
+    Canvas c(64, 64, 255, 0);
+    auto arrow = [](float x, float y, float grow) {
+      // A triangle (tip (32, 52), top corners (8, 20) and (56, 20)) as the largest of its edges'
+      // signed distances, and a short stem above.
+      const float px = x - 32.0f, py = y - 52.0f;
+      const float left = (24.0f * py - 32.0f * px) / 40.0f;
+      const float right = (24.0f * py + 32.0f * px) / 40.0f;
+      const float head = std::max({left, right, 20.0f - y});
+      const float stem = roundedBox(x, y, 32, 13, 9, 9, 3);
+      return std::min(head, stem) - grow;
+    };
+    c.paint([&](float x, float y) { return arrow(x, y, 3.5f); }, 0.08f);
+    c.paint([&](float x, float y) { return arrow(x, y, 0.0f); }, 1.0f);
+    return c.pic;
+  }
   if (name == "cross") {
     Canvas c(64, 64, 255, 0);
     c.paint(

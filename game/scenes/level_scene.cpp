@@ -23,6 +23,7 @@
 #include "game/playscreen/tip_msg.h"
 #include "game/scenes/opponent_kinds.h"
 #include "game/scenes/palette.h"
+#include "game/scenes/play_dressing.h"
 #include "game/scenes/star_widgets.h"
 #include "game/scenes/ui_build.h"
 #include "game/services/run_managers.h"
@@ -549,6 +550,7 @@ engine::Status buildLevelScene(World& w, const LevelFile& level) {
   flow.go_kickDirLine = &buildAimMarks(w);
   flow.cs_showGainedGold = &buildGoldLabels(w);
   buildResultStars(w, flow);
+  buildUnitMarkers(w, *built.ballCs);
 
   engine::Status opponents = buildOpponents(w, level);
   GameEvents::emit("scene_loaded", {{"scene", level.lvNum + 1}, {"level", level.lvNum}});

@@ -38,6 +38,10 @@ inline const engine::Vec4 dust{0.86f, 0.78f, 0.6f, 0.75f};
 inline const engine::Vec4 aim{1.0f, 0.8f, 0.016f, 0.9f};
 inline const engine::Vec4 flash{1.0f, 0.95f, 0.55f, 0.8f};
 inline const engine::Vec4 confetti{1.0f, 0.85f, 0.1f, 0.9f};
+// Magenta is in no kit, no orc shirt and far from the grass; the picture gives it a dark rim for
+// the white kits. The receiver's is paler, and smaller.
+inline const engine::Vec4 holderMark{1.0f, 0.12f, 0.72f, 1.0f};
+inline const engine::Vec4 receiverMark{1.0f, 0.42f, 0.86f, 1.0f};
 
 // ---- menus: home, pause, result
 inline const engine::Vec4 dim{0.0f, 0.0f, 0.0f, 0.55f};  // behind a panel over the play
