@@ -265,7 +265,7 @@ void DrawListBuilder::addText(GameObject& g, const TextMesh& t) {
   constexpr float kRasterPx = 48.0f;
   FontLibrary& fonts = FontLibrary::shared();
   glyphs_.clear();
-  fonts.layout(t.text, kRasterPx, t.bold, Rect{0, 0, 0, 0}, TextAlign::Center, glyphs_);
+  fonts.layout(t.text, kRasterPx, t.bold, Rect{0, 0, 0, 0}, t.align, glyphs_);
   Vec3 pos = g.transform().position();
   float k = t.characterSize * g.transform().lossyScale().y / kRasterPx;
   Vec3 rx = camRight_ * k, ry = camUp_ * k;

@@ -83,6 +83,9 @@ class SpriteRenderer : public Behaviour {
   bool billboard = true;
 };
 
+// How a line of text sits on its anchor: starting there, centred on it, or ending there.
+enum class TextAlign { Left, Center, Right };
+
 // Text in the world (floating gold labels).
 class TextMesh : public Behaviour {
  public:
@@ -90,6 +93,7 @@ class TextMesh : public Behaviour {
   Vec4 color{1.0f};
   float characterSize = 0.5f;  // height of the font's em in world units (times the object's scale)
   bool bold = true;
+  TextAlign align = TextAlign::Center;  // along the screen's right, about the object's position
 };
 
 // Plays named animation states; the backend turns each into a procedural pose.

@@ -37,8 +37,6 @@ class RectTransform : public Behaviour {
   Rect referenceRect(int screenW, int screenH) const;  // same, in reference units
 };
 
-enum class TextAlign { Left, Center, Right };
-
 class UiText : public Behaviour {
  public:
   std::string text;

@@ -12,6 +12,14 @@ void GainedGoldCS::DoInit(engine::Vec3 startPos, int amount) {
   _itsT->setPosition(_itsPos);
   _speed = START_SPEED;
   if (engine::TextMesh* t = tx_gold.get()) t->text = std::to_string(amount);
+  SetAlpha(1.0f);
+}
+
+void GainedGoldCS::SetAlpha(float a) {
+  _alpha = a;
+  if (engine::TextMesh* t = tx_gold.get()) t->color.a = a;
+  if (engine::TextMesh* t = tx_plus.get()) t->color.a = a;
+  if (engine::SpriteRenderer* s = img_coin.get()) s->color.a = a;
 }
 
 void GainedGoldCS::update() {
@@ -23,6 +31,7 @@ void GainedGoldCS::update() {
   _itsPos.z += _speed * dt;
   _itsT->setPosition(_itsPos);
   _during -= dt;
+  SetAlpha(std::clamp(_during / FADE_TIME, 0.0f, 1.0f));
   if (_during < 0.0f) gameObject().setActive(false);
 }
 

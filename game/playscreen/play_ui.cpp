@@ -67,6 +67,16 @@ void PlayUiCs::update() {
       ReadyMouseUI();
   }
   UpdateGoldLabel();
+  UpdateScoreLabel();
+}
+
+void PlayUiCs::UpdateScoreLabel() {
+  // Only on a change; the number is short enough never to take heap memory.
+  const PlayFlowCS* flow = _playFlowCs.get();
+  engine::UiText* t = tx_score.get();
+  if (!flow || !t || flow->score() == _shownScore) return;
+  _shownScore = flow->score();
+  t->text = std::to_string(_shownScore);
 }
 
 void PlayUiCs::UpdateGoldLabel() {

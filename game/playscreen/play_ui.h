@@ -4,6 +4,7 @@
 // pause, the help hand shown until the first touch, the gold label and the opening of the result
 // group at the end of the play.
 #include <cstdint>
+#include <limits>
 
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
@@ -33,6 +34,7 @@ class PlayUiCs : public PlayFlowUi {
   engine::Ref<engine::RectTransform> RT_pause;
   engine::Ref<engine::RectTransform> rect_hand;
   engine::Ref<engine::UiText> tx_goldAmount;
+  engine::Ref<engine::UiText> tx_score;  // the play's score beside the gold, when set
   float groundPosY = 0.0f;
 
   void awake() override;
@@ -67,11 +69,13 @@ class PlayUiCs : public PlayFlowUi {
   void ScanMouse();
   void MovingHandT();
   void UpdateGoldLabel();
+  void UpdateScoreLabel();
   engine::Sequence ProcessRevertPlay();
 
   engine::Ref<engine::Camera> _mainCam;
   engine::Ref<PlayFlowCS> _playFlowCs;
   int32_t _goldAmount = 0;
+  int32_t _shownScore = std::numeric_limits<int32_t>::min();  // none shown yet
   PlayingState _currentState = PlayingState::None;
   int32_t _outputLblTurn = 0;
   engine::Vec2 _handPos{0.0f};

@@ -379,6 +379,16 @@ PlayUiCs& buildPlayScreen(World& w, const Built& built, int lvNum) {
   GameObject& amount =
       uiNode(w, "GoldAmount", &goldLbl.transform(), Vec2(0.5f, 0.5f), Vec2(20.0f, 0.0f), Vec2(110.0f, 50.0f));
   auto& goldText = uiText(amount, "0", 32, colour::gold);
+  // The play's score, beside the gold: a caption over the number.
+  GameObject& scoreLbl =
+      uiNode(w, "ScoreLbl", root, Vec2(1.0f, 1.0f), Vec2(-290.0f, -45.0f), Vec2(180.0f, 56.0f));
+  uiImage(scoreLbl, "panel", Vec4(0.0f, 0.0f, 0.0f, 0.35f));
+  uiText(uiNode(w, "ScoreCaption", &scoreLbl.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -12.0f),
+                Vec2(160.0f, 22.0f)),
+         "SCORE", 16, colour::scoreCaption);
+  auto& scoreText = uiText(uiNode(w, "ScoreAmount", &scoreLbl.transform(), Vec2(0.5f, 0.0f),
+                                  Vec2(0.0f, 19.0f), Vec2(160.0f, 34.0f)),
+                           "0", 28);
 
   // The tip sits on a panel of its own, low on the screen and clear of the holder.
   GameObject& tipPanel =
@@ -465,6 +475,7 @@ PlayUiCs& buildPlayScreen(World& w, const Built& built, int lvNum) {
   ui.RT_pause = pause.getComponent<engine::RectTransform>();
   ui.rect_hand = hand.getComponent<engine::RectTransform>();
   ui.tx_goldAmount = &goldText;
+  ui.tx_score = &scoreText;
   ui.groundPosY = built.groundY;
   return ui;
 }
@@ -509,11 +520,27 @@ ShowGainedGoldCS& buildGoldLabels(World& w) {
   for (int i = 0; i < 6; ++i) {
     GameObject& g = w.createObject("GoldGain");
     g.transform().setParent(&root.transform());
+    // "+N" beside a coin: the amount starts at the label's point, the sign ends there and the
+    // coin sits before the sign (the camera never turns, so the pitch's x is the screen's right).
+    constexpr float kCharSize = 1.8f;
     auto& text = g.addComponent<engine::TextMesh>();
     text.color = colour::gold;
-    text.characterSize = 1.6f;
+    text.characterSize = kCharSize;
+    text.align = engine::TextAlign::Left;
+    GameObject& plusGo = child(w, "Plus", &g.transform());
+    auto& plus = plusGo.addComponent<engine::TextMesh>();
+    plus.text = "+";
+    plus.color = colour::gold;
+    plus.characterSize = kCharSize;
+    plus.align = engine::TextAlign::Right;
+    GameObject& coinGo = child(w, "Coin", &g.transform(), Vec3(-0.9f * kCharSize - 0.8f, 0.05f, 0.0f));
+    auto& coin = coinGo.addComponent<engine::SpriteRenderer>();
+    coin.picture = "coin";
+    coin.size = Vec2(1.5f, 1.5f);
     auto& label = g.addComponent<GainedGoldCS>();
     label.tx_gold = &text;
+    label.tx_plus = &plus;
+    label.img_coin = &coin;
     g.setActive(false);
     show.go_goldGain.emplace_back(&g);
   }

@@ -48,6 +48,7 @@ inline const engine::Vec4 dim{0.0f, 0.0f, 0.0f, 0.55f};  // behind a panel over 
 inline const engine::Vec4 panel{0.12f, 0.16f, 0.3f, 0.92f};
 inline const engine::Vec4 button{0.2f, 0.55f, 0.95f, 1.0f};
 inline const engine::Vec4 gold{1.0f, 0.84f, 0.2f, 1.0f};
+inline const engine::Vec4 scoreCaption{0.8f, 0.86f, 1.0f, 1.0f};
 
 // ---- the uniform locker
 inline const engine::Vec4 lockerDim{0.03f, 0.05f, 0.12f, 0.9f};  // darker: it covers the home menu

@@ -101,3 +101,61 @@ TEST(GainedGold, LabelsAreTakenInOrderAndAGainWithAllBusyShowsNothing) {
   EXPECT_EQ(shown[0], labels.go_goldGain[0].get());
   EXPECT_EQ(shown[0]->getComponent<engine::TextMesh>()->text, "42");
 }
+
+// What the player sees of a paid pass: "+N" beside a coin, climbing the screen and fading out
+// over the end of its life; a label taken again is fully shown.
+TEST(GainedGold, ReadsPlusTheAmountBesideACoinAndRisesWhileItFades) {
+  PlayTestContext ctx(2);
+  ASSERT_TRUE(ctx.built());
+  ShowGainedGoldCS& labels = labelsOf(ctx);
+  labels.DisplayGainedGold(Vec3(2.0f, 2.0f, 10.0f), 3);
+  engine::GameObject* g = labels.go_goldGain[0].get();
+  GainedGoldCS* label = g->getComponent<GainedGoldCS>();
+  ASSERT_NE(label->tx_plus.get(), nullptr);
+  ASSERT_NE(label->img_coin.get(), nullptr);
+  EXPECT_EQ(label->tx_plus->text, "+");
+  EXPECT_EQ(label->tx_gold->text, "3");
+
+  const engine::Camera* cam = engine::Camera::main();
+  ASSERT_NE(cam, nullptr);
+  auto screen = [&](engine::Component* c) {
+    return cam->worldToScreenPoint(c->gameObject().transform().position(), 1280, 720);
+  };
+  // Left to right on screen: the coin, then the sign ending where the amount begins.
+  EXPECT_EQ(label->tx_plus->align, engine::TextAlign::Right);
+  EXPECT_EQ(label->tx_gold->align, engine::TextAlign::Left);
+  EXPECT_LT(screen(label->img_coin.get()).x, screen(label->tx_plus.get()).x);
+  EXPECT_NEAR(screen(label->tx_plus.get()).x, screen(label->tx_gold.get()).x, 0.5f);
+
+  // Sampled through its life: always higher on the screen, fully shown until the fade, then
+  // ever fainter, the sign and the coin with the amount.
+  float lastY = screen(label->tx_gold.get()).y, lastAlpha = 1.0f;
+  bool faded = false;
+  for (float t = 0.1f; t < GainedGoldCS::LIFE_TIME - 0.05f; t += 0.1f) {
+    SCOPED_TRACE(t);
+    ctx.runSeconds(0.1f);
+    ASSERT_TRUE(g->activeSelf());
+    const float y = screen(label->tx_gold.get()).y;
+    EXPECT_GT(y, lastY + 2.0f) << "climbs the screen";
+    lastY = y;
+    const float a = label->tx_gold->color.a;
+    EXPECT_FLOAT_EQ(label->tx_plus->color.a, a);
+    EXPECT_FLOAT_EQ(label->img_coin->color.a, a);
+    if (t < GainedGoldCS::LIFE_TIME - GainedGoldCS::FADE_TIME - 0.05f) {
+      EXPECT_FLOAT_EQ(a, 1.0f);
+    } else if (t > GainedGoldCS::LIFE_TIME - GainedGoldCS::FADE_TIME + 0.05f) {
+      EXPECT_LT(a, lastAlpha) << "fades";
+      faded = true;
+    }
+    lastAlpha = a;
+  }
+  EXPECT_TRUE(faded);
+  EXPECT_LT(lastAlpha, 0.3f);
+
+  ctx.runSeconds(0.2f);
+  ASSERT_FALSE(g->activeSelf());
+  labels.DisplayGainedGold(Vec3(0.0f, 2.0f, 5.0f), 4);
+  EXPECT_TRUE(g->activeSelf());
+  EXPECT_FLOAT_EQ(label->tx_gold->color.a, 1.0f) << "a label taken again starts fully shown";
+  EXPECT_FLOAT_EQ(label->img_coin->color.a, 1.0f);
+}
