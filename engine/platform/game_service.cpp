@@ -16,6 +16,17 @@ namespace {
 
 constexpr int kRows = static_cast<int>(Storage::kScoresKept);
 
+// The board's columns, from the box's left edge (reference units).
+struct Column {
+  float x, width;
+  TextAlign align;
+};
+constexpr float kBoxWidth = 540.0f;
+constexpr Column kRankColumn{20.0f, 40.0f, TextAlign::Right};
+constexpr Column kNameColumn{80.0f, 190.0f, TextAlign::Left};
+constexpr Column kScoreColumn{280.0f, 110.0f, TextAlign::Right};
+constexpr Column kDateColumn{410.0f, 110.0f, TextAlign::Left};
+
 // Delivers the service's callbacks and holds the leaderboard screen. One per World.
 class GameServiceOverlay : public Behaviour {
  public:
@@ -23,7 +34,7 @@ class GameServiceOverlay : public Behaviour {
   Ref<UiText> title;
   Ref<UiText> empty;
   struct Row {
-    Ref<UiText> rank, score, date;
+    Ref<UiText> rank, name, score, date;
   };
   Row rows[kRows];
 
@@ -45,34 +56,36 @@ GameServiceOverlay& overlay() {
   if (UiButton* b = overlay_ui::overlayButton(screen))
     b->onClick = [] { GameService::instance().closeLeaderboardUI(); };
   GameObject& box =
-      overlay_ui::addPanel(screen, "LeaderboardBox", {480.0f, 340.0f}, {0.12f, 0.16f, 0.28f, 1.0f})
+      overlay_ui::addPanel(screen, "LeaderboardBox", {kBoxWidth, 360.0f}, {0.12f, 0.16f, 0.28f, 1.0f})
           .gameObject();
-  UiText& t = overlay_ui::addText(box, "Title", {0.5f, 1.0f}, {460.0f, 40.0f}, 30, "Leaderboard",
+  UiText& t = overlay_ui::addText(box, "Title", {0.5f, 1.0f}, {kBoxWidth - 20.0f, 40.0f}, 30, "Leaderboard",
                                   {1.0f, 0.85f, 0.2f, 1.0f});
   t.transform().gameObject().getComponent<RectTransform>()->anchoredPosition = {0.0f, -26.0f};
   t.bold = true;
   o.title = &t;
   const Vec4 header{0.7f, 0.8f, 1.0f, 1.0f};
-  auto column = [&](const char* name, float x, float width, float y, const std::string& text, TextAlign align,
+  auto column = [&](const char* name, const Column& col, float y, const std::string& text,
                     Vec4 colour) -> UiText& {
-    UiText& c = overlay_ui::addText(box, name, {0.0f, 1.0f}, {width, 24.0f}, 18, text, colour);
-    c.align = align;
+    UiText& c = overlay_ui::addText(box, name, {0.0f, 1.0f}, {col.width, 24.0f}, 18, text, colour);
+    c.align = col.align;
     c.outline = false;
     auto* r = c.gameObject().getComponent<RectTransform>();
     r->pivot = {0.0f, 0.5f};
-    r->anchoredPosition = {x, y};
+    r->anchoredPosition = {col.x, y};
     return c;
   };
-  // Fits a wide phone screen in landscape (about 800 x 370 reference units).
-  const float top = -62.0f, step = -23.0f;
-  column("RankHead", 40.0f, 60.0f, top, "Rank", TextAlign::Left, header);
-  column("ScoreHead", 120.0f, 140.0f, top, "Score", TextAlign::Right, header);
-  column("DateHead", 300.0f, 150.0f, top, "Date", TextAlign::Left, header);
+  // One table, read left to right: the numbers stay next to what they belong to.
+  const float top = -64.0f, step = -24.0f;
+  column("RankHead", kRankColumn, top, "#", header);
+  column("NameHead", kNameColumn, top, "Player", header);
+  column("ScoreHead", kScoreColumn, top, "Score", header);
+  column("DateHead", kDateColumn, top, "Date", header);
   for (int i = 0; i < kRows; ++i) {
     const float y = top + step * static_cast<float>(i + 1);
-    o.rows[i].rank = &column("Rank", 40.0f, 60.0f, y, "", TextAlign::Left, Vec4(1.0f));
-    o.rows[i].score = &column("Score", 120.0f, 140.0f, y, "", TextAlign::Right, Vec4(1.0f));
-    o.rows[i].date = &column("Date", 300.0f, 150.0f, y, "", TextAlign::Left, Vec4(1.0f));
+    o.rows[i].rank = &column("Rank", kRankColumn, y, "", Vec4(1.0f));
+    o.rows[i].name = &column("Name", kNameColumn, y, "", Vec4(1.0f));
+    o.rows[i].score = &column("Score", kScoreColumn, y, "", Vec4(1.0f));
+    o.rows[i].date = &column("Date", kDateColumn, y, "", Vec4(0.8f, 0.85f, 0.9f, 1.0f));
   }
   o.empty = &overlay_ui::addText(box, "Empty", {0.5f, 0.5f}, {440.0f, 30.0f}, 22, "No scores yet");
   UiText& hint = overlay_ui::addText(box, "Hint", {0.5f, 0.0f}, {440.0f, 24.0f}, 16, "Tap to close",
@@ -203,6 +216,8 @@ bool GameService::showLeaderboardUI(const std::string& board) {
     const bool has = static_cast<size_t>(i) < scores.size();
     const auto& row = o.rows[i];
     if (UiText* t = row.rank.get()) t->text = has ? std::to_string(i + 1) : "";
+    // The board on this device holds the signed-in player's own plays.
+    if (UiText* t = row.name.get()) t->text = has ? userName_ : "";
     if (UiText* t = row.score.get())
       t->text = has ? std::to_string(scores[static_cast<size_t>(i)].score) : "";
     if (UiText* t = row.date.get()) t->text = has ? scoreDate(scores[static_cast<size_t>(i)].at) : "";
@@ -230,7 +245,7 @@ std::vector<std::string> GameService::shownRows() const {
   for (const auto& row : o->rows) {
     UiText* r = row.rank.get();
     if (!r || r->text.empty()) break;
-    out.push_back(r->text + "|" + row.score->text + "|" + row.date->text);
+    out.push_back(r->text + "|" + row.name->text + "|" + row.score->text + "|" + row.date->text);
   }
   return out;
 }

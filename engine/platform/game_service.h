@@ -2,7 +2,7 @@
 // A local stand-in for a platform game service: a client configuration, initialise and activate,
 // a local user who signs in (a local player, a frame after asking), score reports to leaderboards
 // and the leaderboard screen. The leaderboards are kept on the device, in the storage's scores
-// table (top Storage::kScoresKept of each), and shown as an overlay listing rank, score and date
+// table (top Storage::kScoresKept of each), and shown as an overlay listing rank, player, score and date
 // that a tap or click closes. Completion callbacks are delivered on the main loop by a small
 // object ("GameServiceOverlay") kept across scene loads.
 //
@@ -85,7 +85,7 @@ class GameService {
   bool showLeaderboardUI(const std::string& board);
   bool leaderboardShown() const;
   void closeLeaderboardUI();
-  // The texts of the shown board's rows, "rank|score|date" each (tests and tools read it).
+  // The texts of the shown board's rows, "rank|name|score|date" each (tests and tools read it).
   std::vector<std::string> shownRows() const;
 
   GameServiceSettings& settings() { return settings_; }

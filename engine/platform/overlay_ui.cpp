@@ -1,5 +1,7 @@
 #include "engine/platform/overlay_ui.h"
 
+#include "engine/core/ref.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 
 namespace engine::overlay_ui {
@@ -51,6 +53,64 @@ UiImage& addPanel(GameObject& parent, const std::string& name, Vec2 size, Vec4 c
   panel.color = colour;
   panel.raycastTarget = false;
   return panel;
+}
+
+namespace {
+// Holds the notice and hides it when its time is up. One per World, kept across scene loads so a
+// scene switch does not cut the message short.
+class NoticeOverlay : public Behaviour {
+ public:
+  Ref<GameObject> box;
+  Ref<UiText> text;
+  float left = 0.0f;
+
+  void update() override {
+    GameObject* b = box.get();
+    if (!b || !b->activeSelf()) return;
+    left -= World::current().time().unscaledDeltaTime;
+    if (left <= 0.0f) b->setActive(false);
+  }
+};
+
+NoticeOverlay& noticeOverlay(World& w) {
+  if (auto* o = w.findObjectOfType<NoticeOverlay>(true)) return *o;
+  GameObject& g = w.createObject("NoticeOverlay");
+  g.keepAcrossLoads();
+  auto& o = g.addComponent<NoticeOverlay>();
+  GameObject& canvas = w.createObject("NoticeCanvas", &g.transform());
+  canvas.addComponent<Canvas>().sortOrder = kOverlaySortOrder + 1;
+  stretch(canvas);
+  GameObject& box = w.createObject("NoticeBox", &canvas.transform());
+  auto& rt = box.addComponent<RectTransform>();
+  rt.setAnchor({0.5f, 0.0f});
+  rt.pivot = {0.5f, 0.0f};
+  rt.anchoredPosition = {0.0f, 24.0f};
+  rt.sizeDelta = {520.0f, 64.0f};
+  auto& img = box.addComponent<UiImage>();
+  img.picture = "panel";
+  img.color = {0.08f, 0.08f, 0.12f, 1.0f};
+  img.raycastTarget = false;
+  UiText& t = addText(box, "NoticeText", {0.5f, 0.5f}, {500.0f, 56.0f}, 26, "");
+  t.outline = false;
+  box.setActive(false);
+  o.box = &box;
+  o.text = &t;
+  return o;
+}
+}  // namespace
+
+void showNotice(World& world, const std::string& text, float seconds) {
+  NoticeOverlay& o = noticeOverlay(world);
+  if (UiText* t = o.text.get()) t->text = text;
+  o.left = seconds;
+  if (GameObject* b = o.box.get()) b->setActive(true);
+}
+
+std::string shownNotice(World& world) {
+  auto* o = world.findObjectOfType<NoticeOverlay>(true);
+  GameObject* b = o ? o->box.get() : nullptr;
+  UiText* t = o ? o->text.get() : nullptr;
+  return b && t && b->activeInHierarchy() ? t->text : std::string();
 }
 
 UiButton* overlayButton(GameObject& overlay) {

@@ -8,6 +8,10 @@
 #include "engine/math/math.h"
 #include "engine/ui/ui.h"
 
+namespace engine {
+class World;
+}
+
 namespace engine::overlay_ui {
 
 // Above every canvas of the game.
@@ -23,5 +27,11 @@ UiText& addText(GameObject& parent, const std::string& name, Vec2 anchor, Vec2 s
 UiImage& addPanel(GameObject& parent, const std::string& name, Vec2 size, Vec4 colour);
 // The blocking button made by makeOverlay.
 UiButton* overlayButton(GameObject& overlay);
+
+// A short message near the bottom of the screen, over everything, for `seconds` of unscaled time
+// (so it also shows while the game is paused). It takes no clicks. A new one replaces the last.
+void showNotice(World& world, const std::string& text, float seconds = 2.5f);
+// The notice on screen now, or "" (tests and tools read it).
+std::string shownNotice(World& world);
 
 }  // namespace engine::overlay_ui

@@ -1,8 +1,10 @@
 #include "engine/platform/platform.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cstdlib>
 
 #include "engine/core/log.h"
 
@@ -37,8 +39,33 @@ bool Platform::openUrl(const std::string& url) {
   }
   opened_.push_back(url);
   if (!launchBrowser) return true;
+  if (!hasWebOpener()) {
+    logWarning("openUrl: no \"" + webOpener + "\" to open web addresses with");
+    return false;
+  }
   // SDL execs the opener with the address as one argument; no shell is involved.
   return SDL_OpenURL(url.c_str()) == 0;
+}
+
+bool Platform::hasWebOpener() const {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  if (webOpener.empty()) return false;
+  if (webOpener.find('/') != std::string::npos) return access(webOpener.c_str(), X_OK) == 0;
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    size_t end = dirs.find(':', start);
+    if (end == std::string::npos) end = dirs.size();
+    std::string dir = dirs.substr(start, end - start);
+    if (dir.empty()) dir = ".";
+    if (access((dir + "/" + webOpener).c_str(), X_OK) == 0) return true;
+    start = end + 1;
+  }
+  return false;
+#else
+  return true;
+#endif
 }
 
 std::string Platform::systemLanguage() const {

@@ -8,8 +8,12 @@ namespace engine {
 class Platform {
  public:
   virtual ~Platform() = default;
-  // Opens a web address in the user's browser. Only http(s) addresses are opened.
+  // Opens a web address in the user's browser. Only http(s) addresses are opened. False when
+  // the address is refused or there is no program to open it with (SDL would report success
+  // even then: it only starts the opener).
   virtual bool openUrl(const std::string& url);
+  // Whether `webOpener` can be found on PATH (always true where the system opens links itself).
+  bool hasWebOpener() const;
   // The system language as an English name ("English", "Korean", ...).
   virtual std::string systemLanguage() const;
   // Every address asked for (tests read it).
@@ -17,6 +21,8 @@ class Platform {
   // Headless runs record addresses without launching a browser.
   bool launchBrowser = false;
   std::string languageOverride;
+  // The desktop's link opener, as SDL starts it on Linux.
+  std::string webOpener = "xdg-open";
 
  protected:
   std::vector<std::string> opened_;

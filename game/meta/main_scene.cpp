@@ -98,6 +98,9 @@ void MainSceneCS::DoShowUniformSettingGroup() {
   show(mainGroupCanvas, false);
   ResetShowingUniform();
   show(go_uniformSettingGroup, true);
+  // The advert button must work on the first visit too: the request made when leaving the
+  // locker comes too late for it. A request while one is loaded or loading does nothing.
+  if (GlobalMr* services = GlobalMr::instance()) services->RequestRewardAd();
 }
 
 void MainSceneCS::ShowMainMenu(bool fromUniform) {

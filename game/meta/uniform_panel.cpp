@@ -30,6 +30,9 @@ int32_t goldTotal() { return DataMr::instance() ? DataMr::instance()->goldAmount
 void UniformPanelCS::onEnable() { _chaneUpdated = false; }
 
 void UniformPanelCS::update() {
+  // Gold that arrives while the panel is open (an advert's reward) shows at once, and may
+  // turn the lock into a buy button.
+  if (goldTotal() != _shownGold) _chaneUpdated = false;
   if (_chaneUpdated) return;
   Refresh();
   _chaneUpdated = true;
@@ -72,6 +75,7 @@ int32_t UniformPanelCS::TakeCapacitySpec(UniformCodeNo selectedNo) const {
 
 void UniformPanelCS::Refresh() {
   const int32_t gold = goldTotal();
+  _shownGold = gold;
   if (engine::UiText* t = totalCoins.get()) {
     _sb.clear();
     appendInt(_sb, gold);

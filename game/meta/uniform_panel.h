@@ -45,5 +45,6 @@ class UniformPanelCS : public engine::Behaviour {
   int32_t _uniformCount = 0;
   int32_t _currentElementIndex = 0;
   bool _chaneUpdated = false;
+  int32_t _shownGold = -1;  // the total the texts were built with
   std::string _sb;
 };

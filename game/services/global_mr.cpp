@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
+#include "engine/platform/overlay_ui.h"
 #include "engine/platform/platform.h"
 #include "game/services/data_mr.h"
 
@@ -44,7 +45,10 @@ void GlobalMr::UseConfig(const PlatformConfig& config) {
 
 void GlobalMr::GoRateUrl() {
   // The same store page on every platform; the platform refuses anything but a web address.
-  engine::World::current().platform().openUrl(URL_ANDROID() + Android_Bundle_ID());
+  // A press that opens nothing says so, instead of seeming to be ignored.
+  engine::World& w = engine::World::current();
+  if (!w.platform().openUrl(URL_ANDROID() + Android_Bundle_ID()))
+    engine::overlay_ui::showNotice(w, kRateFailedNotice);
 }
 
 void GlobalMr::RequestRewardAd() {

@@ -17,6 +17,9 @@
 
 class GlobalMr : public engine::Behaviour {
  public:
+  // Shown for a moment when the store page could not be opened.
+  static constexpr const char* kRateFailedNotice = "Could not open the store page";
+
   // The single instance once it has woken, or null: asking never creates one, and a caller that
   // finds none skips the service.
   static GlobalMr* instance() { return s_Instance; }

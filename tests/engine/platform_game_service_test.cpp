@@ -126,7 +126,7 @@ TEST_F(GameServiceTest, TheLeaderboardScreenListsTheTopTenAndClosesOnAClick) {
   ASSERT_TRUE(service().showLeaderboardUI("board"));
   const std::vector<std::string> rows = service().shownRows();
   ASSERT_EQ(rows.size(), 10u);
-  const std::regex row(R"((\d+)\|(-?\d+)\|(\d{4}-\d{2}-\d{2}))");
+  const std::regex row(R"((\d+)\|Local player\|(-?\d+)\|(\d{4}-\d{2}-\d{2}))");
   std::smatch m;
   ASSERT_TRUE(std::regex_match(rows[0], m, row)) << rows[0];
   EXPECT_EQ(m[1], "1");
@@ -159,4 +159,31 @@ TEST_F(GameServiceTest, TheBoardIsStillThereAfterARestart) {
   std::vector<int64_t> scores;
   for (const auto& e : service().loadScores("board")) scores.push_back(e.score);
   EXPECT_EQ(scores, (std::vector<int64_t>{90, 70, 20}));
+}
+
+// The board reads as one table: rank, player, score and date side by side, each column right
+// after the one before, all inside the box (the score once sat far from its rank, with no name).
+TEST_F(GameServiceTest, TheBoardsColumnsSitSideBySideInsideTheBox) {
+  signIn();
+  ASSERT_TRUE(service().showLeaderboardUI("board"));
+  auto rectOf = [&](const char* name) {
+    GameObject* g = world->findByName(name);
+    EXPECT_NE(g, nullptr) << name;
+    auto* rt = g ? g->getComponent<RectTransform>() : nullptr;
+    return rt ? rt->referenceRect(1280, 720) : Rect{};
+  };
+  const Rect box = rectOf("LeaderboardBox");
+  const char* heads[] = {"RankHead", "NameHead", "ScoreHead", "DateHead"};
+  Rect prev{};
+  for (int i = 0; i < 4; ++i) {
+    const Rect r = rectOf(heads[i]);
+    EXPECT_GE(r.x, box.x) << heads[i];
+    EXPECT_LE(r.x + r.width, box.x + box.width) << heads[i];
+    if (i > 0) {
+      const float gap = r.x - (prev.x + prev.width);
+      EXPECT_GE(gap, 0.0f) << heads[i] << " overlaps the column before";
+      EXPECT_LE(gap, 24.0f) << heads[i] << " is far from the column before";
+    }
+    prev = r;
+  }
 }

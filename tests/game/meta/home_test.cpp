@@ -5,12 +5,14 @@
 #include <sqlite3.h>
 
 #include "engine/platform/game_service.h"
+#include "engine/platform/overlay_ui.h"
 #include "engine/platform/platform.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
 #include "game/match/play_flow.h"
 #include "game/meta/main_scene.h"
 #include "game/meta/setting.h"
+#include "game/meta/uniform_group.h"
 #include "game/playscreen/play_ui.h"
 #include "game/playscreen/result_dialog.h"
 #include "game/scenes/build_list.h"
@@ -207,6 +209,58 @@ TEST_F(HomeServices, LeavingTheLockerStartsLoadingTheNextAdvert) {
   home.DoShowUniformSettingGroup();
   ctx.step();
   home.DoShowMainMenuFromUniform();
+  ctx.runSeconds(1.0f);
+  EXPECT_TRUE(GlobalMr::instance()->VerifyReadyRewardAd());
+}
+
+// Rate on a desktop without a link opener: the press says the page could not be opened, for a
+// moment, instead of doing nothing visible. Headless runs only record the address.
+TEST_F(HomeServices, RateWithoutALinkOpenerSaysTheStorePageCouldNotBeOpened) {
+  struct Case {
+    bool launch;
+    const char* opener;
+    const char* notice;
+  };
+  for (const Case c : {Case{true, "orcpass-no-such-opener", GlobalMr::kRateFailedNotice},
+                       Case{false, "orcpass-no-such-opener", ""}}) {
+    PlayTestContext ctx(1);
+    ASSERT_TRUE(ctx.built());
+    MainSceneCS& home = goHome(ctx, 0);
+    ctx.world().platform().launchBrowser = c.launch;
+    ctx.world().platform().webOpener = c.opener;
+    home.DoBtnRate();
+    ctx.step();
+    EXPECT_EQ(engine::overlay_ui::shownNotice(ctx.world()), c.notice) << c.launch;
+    ctx.runSeconds(3.0f);
+    EXPECT_EQ(engine::overlay_ui::shownNotice(ctx.world()), "") << "the notice goes by itself";
+  }
+  // The result dialog's rate button says the same.
+  PlayTestContext ctx(2);
+  ASSERT_TRUE(ctx.built());
+  ctx.world().platform().launchBrowser = true;
+  ctx.world().platform().webOpener = "orcpass-no-such-opener";
+  ResultDialogCS* d = ctx.ui().go_resultGroup->getComponent<ResultDialogCS>();
+  d->DoShowResult(2, ResultDialogCS::PlayEndType::OutLine, 0, 0);
+  d->DoBtnRate();
+  EXPECT_EQ(engine::overlay_ui::shownNotice(ctx.world()), GlobalMr::kRateFailedNotice);
+}
+
+// The first visit of a run: no advert was requested before, and the button must still work.
+TEST_F(HomeServices, TheFirstLockerVisitLoadsAnAdvertTheButtonCanShow) {
+  PlayTestContext ctx(1);
+  ASSERT_TRUE(ctx.built());
+  MainSceneCS& home = goHome(ctx, 0);
+  const int gold = DataMr::instance()->goldAmount();
+  home.DoShowUniformSettingGroup();
+  ctx.runSeconds(1.0f);
+  ASSERT_TRUE(GlobalMr::instance()->VerifyReadyRewardAd());
+  UniformGroupCS* lockerGroup = home.go_uniformSettingGroup->getComponent<UniformGroupCS>();
+  ASSERT_NE(lockerGroup, nullptr);
+  lockerGroup->BtnShowRewardAd();
+  ASSERT_TRUE(ctx.runUntil([&] { return DataMr::instance()->goldAmount() == gold + 1000; }, 10.0f));
+  // Leaving and coming back asks again; the one already loading is kept.
+  home.DoShowMainMenuFromUniform();
+  home.DoShowUniformSettingGroup();
   ctx.runSeconds(1.0f);
   EXPECT_TRUE(GlobalMr::instance()->VerifyReadyRewardAd());
 }

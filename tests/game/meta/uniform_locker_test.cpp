@@ -303,18 +303,32 @@ TEST(UniformLocker, PanelTextsAreRebuiltOnlyInTheFrameAfterAChange) {
   UniformPanelCS& p = l.top();
   EXPECT_TRUE(p.isUpToDate());
   EXPECT_EQ(p.totalCoins->text, "100");
-  DataMr::instance()->RewardedAdAddGold();  // an advert paid while the panel is open
-  for (int f = 0; f < 5; ++f) l.frame();
-  EXPECT_EQ(p.totalCoins->text, "100");
-  p.BtnRightScroll();
+  p.BtnRightScroll();  // Top_1, 300 gold: too dear
   EXPECT_FALSE(p.isUpToDate());
-  EXPECT_EQ(p.totalCoins->text, "100");
   l.frame();
   EXPECT_TRUE(p.isUpToDate());
-  EXPECT_EQ(p.totalCoins->text, "1100");
+  EXPECT_TRUE(l.on(p.lockButton.get()));
   // The display figure previews the shown uniform, owned or not.
   EXPECT_EQ(UniformMaterials::shared().showingTop->mainTexture, "uniform1");
   EXPECT_EQ(UniformMaterials::shared().topUniform->mainTexture, "uniform0");
+}
+
+// An advert that pays while the locker is open: the total and the buy button follow in the next
+// frame, without a scroll (they used to wait for one).
+TEST(UniformLocker, GoldPaidWhileThePanelIsOpenShowsInTheNextFrame) {
+  TempDir dir;
+  Locker l(dir.path(), 100);
+  l.open();
+  UniformPanelCS& p = l.top();
+  p.BtnRightScroll();
+  l.frame();
+  ASSERT_TRUE(l.on(p.lockButton.get()));
+  DataMr::instance()->RewardedAdAddGold();
+  l.frame();
+  EXPECT_EQ(p.totalCoins->text, "1100");
+  EXPECT_TRUE(l.on(p.unlockButton.get()));
+  EXPECT_FALSE(l.on(p.lockButton.get()));
+  EXPECT_TRUE(p.isUpToDate());
 }
 
 TEST(UniformLocker, EachCodePutsItsKitOnTheRightMaterialAndOthersChangeNothing) {
