@@ -1,10 +1,57 @@
 #include "game/playscreen/result_dialog.h"
 
+#include <algorithm>
+
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "game/match/play_flow.h"
 #include "game/services/data_mr.h"
 #include "game/services/global_mr.h"
 #include "game/services/loading.h"
+
+const char* ResultDialogCS::ReasonFor(PlayEndType endType) {
+  switch (endType) {
+    case PlayEndType::OutLine:
+      return "The ball went over the line";
+    case PlayEndType::BallLose:
+      return "An orc took the ball";
+    case PlayEndType::Goalin:
+      break;
+  }
+  return "Level cleared";
+}
+
+void ResultDialogCS::onEnable() {
+  _entrance = 0.0f;
+  update();
+}
+
+void ResultDialogCS::update() {
+  if (_entrance >= 1.0f) return;
+  // Unscaled: the dialog pops in whatever the time scale the play ended on.
+  _entrance = std::min(1.0f, _entrance + engine::Time::unscaledDeltaTime() / kPopSeconds);
+  const float u = 1.0f - _entrance;
+  if (engine::FitToScreen* fit = fit_box.get()) fit->animation = 1.0f - (1.0f - kPopFrom) * u * u * u;
+}
+
+void ResultDialogCS::LayoutButtonRow() {
+  engine::GameObject* row = go_buttonRow.get();
+  if (!row) return;
+  engine::FitToScreen* fit = fit_box.get();
+  if (fit) fit->restoreDesign();
+  int shown = 0;
+  for (engine::Transform* c : row->transform().children())
+    if (c->gameObject().activeSelf()) ++shown;
+  float x = -0.5f * (static_cast<float>(shown) * kButtonWidth +
+                     static_cast<float>(std::max(shown - 1, 0)) * kButtonGap) +
+            0.5f * kButtonWidth;
+  for (engine::Transform* c : row->transform().children()) {
+    if (!c->gameObject().activeSelf()) continue;
+    if (auto* rt = c->gameObject().getComponent<engine::RectTransform>()) rt->anchoredPosition.x = x;
+    x += kButtonWidth + kButtonGap;
+  }
+  if (fit) fit->takeDesign();
+}
 
 void ResultDialogCS::DoShowResult(int lv, PlayEndType endType, int collectedGold, int totalGold) {
   (void)totalGold;  // the dialog shows what this play gained, not the total
@@ -15,6 +62,7 @@ void ResultDialogCS::DoShowResult(int lv, PlayEndType endType, int collectedGold
   if (DataMr* data = DataMr::instance())
     if (engine::GameObject* next = go_nextBtn.get())
       if (lv + 1 > data->openedMaxLv() || lv + 1 >= DataMr::LIMIT_LEVEL + 1) next->setActive(false);
+  LayoutButtonRow();
   const TitleSprite& title = endType == PlayEndType::BallLose  ? sp_ballLosed
                              : endType == PlayEndType::OutLine ? sp_outline
                                                                : sp_goalin;
@@ -22,15 +70,21 @@ void ResultDialogCS::DoShowResult(int lv, PlayEndType endType, int collectedGold
     t->text = title.words;
     t->color = title.color;
   }
+  if (engine::UiText* t = ui_reason.get()) t->text = ReasonFor(endType);
   if (engine::UiText* t = UI_lv.get()) {
+    // Plain words read better than the old "-- Level 01 --" frame.
     // Cleared and appended rather than assigned: g++ 12 at -O2 warns falsely on assigning here.
     _sb.clear();
-    _sb += "-- Level ";
-    if (lv <= 9) _sb += "0";
+    _sb += "Level ";
     _sb += std::to_string(lv);
-    _sb += " --";
     t->text = _sb;
   }
+  if (engine::UiText* t = ui_score.get())
+    if (PlayFlowCS* flow = playFlow.get()) {
+      _sb.clear();
+      _sb += std::to_string(flow->score());
+      t->text = _sb;
+    }
   if (engine::UiText* t = UI_collectedGold.get()) {
     _sb.clear();
     _sb += '+';

@@ -20,10 +20,12 @@
 #include "game/playscreen/effect_destroy.h"
 #include "game/playscreen/gained_gold.h"
 #include "game/playscreen/play_ui.h"
+#include "game/playscreen/result_dialog.h"
 #include "game/playscreen/tip_msg.h"
 #include "game/scenes/opponent_kinds.h"
 #include "game/scenes/palette.h"
 #include "game/scenes/play_dressing.h"
+#include "game/scenes/result_dialog_scene.h"
 #include "game/scenes/star_widgets.h"
 #include "game/scenes/ui_build.h"
 #include "game/services/run_managers.h"
@@ -423,49 +425,7 @@ PlayUiCs& buildPlayScreen(World& w, const Built& built, int lvNum) {
            });
   pausePanel.setActive(false);
 
-  GameObject& result = uiStretch(w, "ResultGroup", root);
-  uiImage(result, "", colour::dim);
-  GameObject& box =
-      uiNode(w, "ResultBox", &result.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(480.0f, 400.0f));
-  uiImage(box, "panel", colour::panel);
-  auto& dialog = result.addComponent<ResultDialogCS>();
-  engine::Ref<ResultDialogCS> dialogRef(&dialog);
-  GameObject& title =
-      uiNode(w, "Title", &box.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -55.0f), Vec2(360.0f, 70.0f));
-  auto& titleText = uiText(title, "", 44, colour::gold);
-  titleText.bold = true;
-  char lvText[32];
-  std::snprintf(lvText, sizeof lvText, "-- Level %02d --", lvNum);
-  auto& lvLine = uiText(
-      uiNode(w, "LvText", &box.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -115.0f), Vec2(360.0f, 44.0f)),
-      lvText, 30);
-  auto& goldLine = uiText(
-      uiNode(w, "GoldText", &box.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -165.0f), Vec2(360.0f, 44.0f)),
-      "+0", 32, colour::gold);
-  uiButton(w, "ReplayBtn", &box.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 170.0f), "Replay", [dialogRef] {
-    if (ResultDialogCS* d = dialogRef.get()) d->DoBtnReplay();
-  });
-  auto& next =
-      uiButton(w, "NextBtn", &box.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 100.0f), "Next", [dialogRef] {
-        if (ResultDialogCS* d = dialogRef.get()) d->DoBtnNext();
-      });
-  // No next level to go to (after level 30, or while its file is not written yet).
-  if (lvNum >= kLevelCount || engine::Resources::find(levelResourcePath(lvNum + 1)).empty())
-    next.gameObject().setActive(false);
-  uiButton(w, "ResultHomeBtn", &box.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 30.0f), "Home", [dialogRef] {
-    if (ResultDialogCS* d = dialogRef.get()) d->DoBtnToHome();
-  });
-  uiButton(
-      w, "RateBtn", &box.transform(), Vec2(1.0f, 0.0f), Vec2(-62.0f, 30.0f), "Rate",
-      [dialogRef] {
-        if (ResultDialogCS* d = dialogRef.get()) d->DoBtnRate();
-      },
-      Vec2(96.0f, 52.0f), 22);
-  dialog.ui_titleImg = &titleText;
-  dialog.UI_lv = &lvLine;
-  dialog.UI_collectedGold = &goldLine;
-  dialog.go_nextBtn = &next.gameObject();
-  result.setActive(false);
+  GameObject& result = buildResultDialog(w, root, lvNum).gameObject();
 
   ui.go_resultGroup = &result;
   ui.go_pauseBtn = &pause;
@@ -564,6 +524,8 @@ engine::Status buildLevelScene(World& w, const LevelFile& level) {
   flow.dailyDate = level.daily;
   flow.cs_ball = built.ballCs;
   flow.cs_playUiCs = &ui;
+  if (GameObject* result = ui.go_resultGroup.get())
+    if (auto* dialog = result->getComponent<ResultDialogCS>()) dialog->playFlow = &flow;
   auto spot = [&](const char* name, const std::optional<Vec2>& xz) -> Transform* {
     if (!xz) return nullptr;
     GameObject& g = w.createObject(name);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/match/play_flow.h"
 #include "game/playscreen/play_ui.h"
@@ -51,6 +52,7 @@ struct Shown {
   const char* title;
   const char* lvLine;
   const char* goldLine;
+  const char* reason;
 };
 
 }  // namespace
@@ -58,10 +60,10 @@ struct Shown {
 TEST(ResultDialog, ShowsTheEndingTheLevelAndTheGoldGained) {
   using E = ResultDialogCS::PlayEndType;
   const Shown cases[] = {
-      {9, E::Goalin, 0, "GOAL!", "-- Level 09 --", "+0"},
-      {10, E::OutLine, 7, "OUT!", "-- Level 10 --", "+7"},
-      {1, E::BallLose, 12, "BALL LOST!", "-- Level 01 --", "+12"},
-      {30, E::Goalin, 3, "GOAL!", "-- Level 30 --", "+3"},
+      {9, E::Goalin, 0, "GOAL!", "Level 9", "+0", "Level cleared"},
+      {10, E::OutLine, 7, "OUT!", "Level 10", "+7", "The ball went over the line"},
+      {1, E::BallLose, 12, "BALL LOST!", "Level 1", "+12", "An orc took the ball"},
+      {30, E::Goalin, 3, "GOAL!", "Level 30", "+3", "Level cleared"},
   };
   for (const Shown& c : cases) {
     PlayTestContext ctx(c.lv);
@@ -72,6 +74,7 @@ TEST(ResultDialog, ShowsTheEndingTheLevelAndTheGoldGained) {
     EXPECT_EQ(d.ui_titleImg->text, c.title) << "level " << c.lv;
     EXPECT_EQ(d.UI_lv->text, c.lvLine);
     EXPECT_EQ(d.UI_collectedGold->text, c.goldLine) << "the total (999) is not shown";
+    EXPECT_EQ(d.ui_reason->text, c.reason);
     EXPECT_FALSE(d.buttonsLocked());
 
     // A second call in the same play changes nothing.
@@ -95,7 +98,52 @@ TEST(ResultDialog, AScoredPlayFillsTheDialogWithItsGold) {
   ResultDialogCS& d = dialogOf(ctx);
   EXPECT_EQ(d.ui_titleImg->text, "GOAL!");
   EXPECT_EQ(d.UI_collectedGold->text, "+" + std::to_string(result.at("gained_gold").get<int>()));
+  EXPECT_EQ(d.ui_score->text, std::to_string(ctx.flow().score())) << "the score the board was sent";
   EXPECT_TRUE(ctx.ui().go_resultGroup->activeSelf());
+}
+
+// With next hidden the two other buttons close up about the middle, with next shown the three
+// sit evenly about it: no hole is left where the hidden one was.
+TEST(ResultDialog, TheButtonRowIsCentredOnTheButtonsShown) {
+  for (const bool nextOpen : {false, true}) {
+    PlayTestContext ctx(3);
+    ASSERT_TRUE(ctx.built());
+    if (nextOpen) DataMr::instance()->SavePlayResult(true, 3, 0, 0);
+    ResultDialogCS& d = dialogOf(ctx);
+    d.DoShowResult(3, ResultDialogCS::PlayEndType::OutLine, 0, 0);
+    ctx.ui().go_resultGroup->setActive(true);
+    ctx.runSeconds(0.5f);
+    EXPECT_EQ(d.go_nextBtn->activeSelf(), nextOpen);
+    std::vector<float> centres;
+    for (engine::Transform* c : d.go_buttonRow->transform().children())
+      if (c->gameObject().activeSelf()) {
+        const engine::Rect r =
+            c->gameObject().getComponent<engine::RectTransform>()->referenceRect(1280, 720);
+        centres.push_back(r.x + 0.5f * r.width);
+      }
+    ASSERT_EQ(centres.size(), nextOpen ? 3u : 2u);
+    EXPECT_NEAR(centres.front() + centres.back(), 800.0f, 0.5f) << "centred on the screen's middle";
+    if (nextOpen) {
+      EXPECT_NEAR(centres[1], 400.0f, 0.5f);
+    }
+    EXPECT_LT(centres.back() - centres.front(), 2.0f * (ResultDialogCS::kButtonWidth + 20.0f));
+  }
+}
+
+// The dialog grows in over a fraction of a second, then stands at the size that fits the screen.
+TEST(ResultDialog, ItPopsInThenStandsStill) {
+  PlayTestContext ctx(1);
+  ASSERT_TRUE(ctx.built());
+  ResultDialogCS& d = dialogOf(ctx);
+  d.DoShowResult(1, ResultDialogCS::PlayEndType::Goalin, 0, 0);
+  ctx.ui().go_resultGroup->setActive(true);
+  ctx.step();
+  const float early = d.fit_box->zoom();
+  const float fitted = d.fit_box->zoomFor(1280, 720);
+  EXPECT_LT(early, fitted * 0.95f);
+  ctx.runSeconds(ResultDialogCS::kPopSeconds + 0.1f);
+  EXPECT_FLOAT_EQ(d.entrance(), 1.0f);
+  EXPECT_FLOAT_EQ(d.fit_box->zoom(), fitted);
 }
 
 TEST(ResultDialog, ButtonsDoNothingBeforeTheDialogIsFilled) {

@@ -1,0 +1,106 @@
+#include "game/scenes/result_dialog_scene.h"
+
+#include <string>
+
+#include "engine/core/ref.h"
+#include "engine/core/resources.h"
+#include "engine/ui/screen_fit.h"
+#include "game/playscreen/result_dialog.h"
+#include "game/scenes/build_list.h"
+#include "game/scenes/level_file.h"
+#include "game/scenes/ui_build.h"
+
+using engine::GameObject;
+using engine::Transform;
+using engine::Vec2;
+using engine::Vec4;
+using engine::World;
+using namespace ui_build;
+
+ResultDialogCS& buildResultDialog(World& w, Transform* root, int lvNum) {
+  GameObject& result = uiStretch(w, "ResultGroup", root);
+  uiImage(result, "", colour::dim);
+  GameObject& box = uiNode(w, "ResultBox", &result.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f),
+                           Vec2(ResultDialogCS::kBoxWidth, ResultDialogCS::kBoxHeight));
+  uiImage(box, "panel", colour::panel);
+  auto& fit = box.addComponent<engine::FitToScreen>();
+  fit.maxZoom = 1.45f;
+  auto& dialog = result.addComponent<ResultDialogCS>();
+  engine::Ref<ResultDialogCS> dialogRef(&dialog);
+  Transform* b = &box.transform();
+
+  auto& titleText =
+      uiText(uiNode(w, "Title", b, Vec2(0.5f, 1.0f), Vec2(0.0f, -50.0f), Vec2(480.0f, 64.0f)), "", 50, colour::gold);
+  titleText.bold = true;
+  auto& reason = uiText(uiNode(w, "Reason", b, Vec2(0.5f, 1.0f), Vec2(0.0f, -100.0f), Vec2(480.0f, 30.0f)), "",
+                        22, Vec4(0.85f, 0.88f, 0.95f, 1.0f));
+  reason.outline = false;
+  auto& lvLine = uiText(uiNode(w, "LvText", b, Vec2(0.5f, 1.0f), Vec2(0.0f, -142.0f), Vec2(480.0f, 40.0f)),
+                        "Level " + std::to_string(lvNum), 30);
+  lvLine.bold = true;
+
+  // What the play earned: its score, and its gold beside a coin.
+  GameObject& stats = uiNode(w, "Stats", b, Vec2(0.5f, 1.0f), Vec2(0.0f, -200.0f), Vec2(460.0f, 56.0f));
+  uiImage(stats, "panel", colour::inset).raycastTarget = false;
+  auto& scoreWord = uiText(
+      uiNode(w, "ScoreWord", &stats.transform(), Vec2(0.0f, 0.5f), Vec2(62.0f, 0.0f), Vec2(100.0f, 40.0f)),
+      "Score", 22, Vec4(0.7f, 0.8f, 1.0f, 1.0f));
+  scoreWord.outline = false;
+  auto& score = uiText(
+      uiNode(w, "ScoreText", &stats.transform(), Vec2(0.0f, 0.5f), Vec2(170.0f, 0.0f), Vec2(120.0f, 44.0f)), "0",
+      30);
+  score.bold = true;
+  score.align = engine::TextAlign::Left;
+  uiImage(uiNode(w, "Coin", &stats.transform(), Vec2(1.0f, 0.5f), Vec2(-150.0f, 0.0f), Vec2(38.0f, 38.0f)),
+          "coin")
+      .raycastTarget = false;
+  auto& goldLine = uiText(
+      uiNode(w, "GoldText", &stats.transform(), Vec2(1.0f, 0.5f), Vec2(-70.0f, 0.0f), Vec2(110.0f, 44.0f)), "+0",
+      32, colour::gold);
+  goldLine.bold = true;
+  goldLine.align = engine::TextAlign::Left;
+
+  // Replay, next and home in one row, centred again when next is hidden.
+  GameObject& row = uiNode(w, "ButtonRow", b, Vec2(0.5f, 0.0f), Vec2(0.0f, 118.0f),
+                           Vec2(ResultDialogCS::kBoxWidth - 40.0f, 72.0f));
+  const Vec2 size(ResultDialogCS::kButtonWidth, 68.0f);
+  uiButton(
+      w, "ReplayBtn", &row.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), "Replay",
+      [dialogRef] {
+        if (ResultDialogCS* d = dialogRef.get()) d->DoBtnReplay();
+      },
+      size, 28);
+  auto& next = uiButton(
+      w, "NextBtn", &row.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), "Next",
+      [dialogRef] {
+        if (ResultDialogCS* d = dialogRef.get()) d->DoBtnNext();
+      },
+      size, 28, colour::go);
+  // No next level to go to (after level 30, or while its file is not written yet).
+  if (lvNum >= kLevelCount || engine::Resources::find(levelResourcePath(lvNum + 1)).empty())
+    next.gameObject().setActive(false);
+  uiButton(
+      w, "ResultHomeBtn", &row.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), "Home",
+      [dialogRef] {
+        if (ResultDialogCS* d = dialogRef.get()) d->DoBtnToHome();
+      },
+      size, 28);
+  uiButton(
+      w, "RateBtn", b, Vec2(0.5f, 0.0f), Vec2(0.0f, 44.0f), "Rate this game",
+      [dialogRef] {
+        if (ResultDialogCS* d = dialogRef.get()) d->DoBtnRate();
+      },
+      Vec2(240.0f, 56.0f), 22, colour::quiet);
+
+  dialog.ui_titleImg = &titleText;
+  dialog.UI_lv = &lvLine;
+  dialog.UI_collectedGold = &goldLine;
+  dialog.ui_reason = &reason;
+  dialog.ui_score = &score;
+  dialog.go_nextBtn = &next.gameObject();
+  dialog.go_buttonRow = &row;
+  dialog.fit_box = &fit;
+  dialog.LayoutButtonRow();
+  result.setActive(false);
+  return dialog;
+}
