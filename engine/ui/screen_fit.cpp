@@ -36,8 +36,10 @@ void FitToScreen::restoreDesign() {
 float FitToScreen::zoomFor(int screenW, int screenH) const {
   const Vec2 d = taken_ ? design_ : Vec2(100.0f);
   const float canvasW = kCanvasReferenceWidth;
-  const float canvasH = kCanvasReferenceWidth * static_cast<float>(screenH) / static_cast<float>(std::max(screenW, 1));
-  float z = std::min((canvasW - 2.0f * margin) / std::max(d.x, 1.0f), (canvasH - 2.0f * margin) / std::max(d.y, 1.0f));
+  const float canvasH =
+      kCanvasReferenceWidth * static_cast<float>(screenH) / static_cast<float>(std::max(screenW, 1));
+  float z = std::min((canvasW - 2.0f * margin) / std::max(d.x, 1.0f),
+                     (canvasH - 2.0f * margin) / std::max(d.y, 1.0f));
   return std::clamp(z, minZoom, std::max(maxZoom, minZoom));
 }
 
@@ -48,7 +50,8 @@ void FitToScreen::set(float z) {
       if (i > 0) rt->anchoredPosition = nodes_[i].pos * z;
     }
   for (Text& t : texts_)
-    if (UiText* u = t.text.get()) u->fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(t.fontSize) * z)));
+    if (UiText* u = t.text.get())
+      u->fontSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(t.fontSize) * z)));
   applied_ = z;
 }
 

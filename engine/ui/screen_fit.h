@@ -3,8 +3,9 @@
 // screen, so a panel drawn for a wide screen can run off the top and bottom of a short one and
 // looks small on a tall one. FitToScreen zooms a panel's whole tree (sizes, positions, font
 // sizes) so that its designed size fits the canvas with a margin, growing it up to `maxZoom` on
-// tall screens. The panel itself stays where it is placed; its contents zoom about it. A child's rectangle does not follow its parent's scale, which is why the zoom
-// goes through the tree rather than through the panel's own scale.
+// tall screens. The panel itself stays where it is placed; its contents zoom about it. A child's rectangle
+// does not follow its parent's scale, which is why the zoom goes through the tree rather than through the
+// panel's own scale.
 //
 // The designed values are taken from the tree the first time it is applied. Code that moves a
 // part of the tree afterwards does it in designed units between restoreDesign() and

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/ref.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 
@@ -45,6 +46,24 @@ void collect(GameObject& g, std::vector<Behaviour*>& out) {
 // counted from the top, as the window's rows inclusive at the rectangle's top edge.
 bool covers(const Rect& r, Vec2 p) {
   return p.x >= r.x && p.x < r.x + r.width && p.y > r.y && p.y <= r.y + r.height;
+}
+
+// Controls held down now, so their look can show it until the pointer that took them is let go.
+std::vector<Ref<Behaviour>> g_held;
+
+void setPressed(Behaviour* b, bool on) {
+  if (auto* btn = dynamic_cast<UiButton*>(b)) btn->pressed = on;
+  if (auto* tg = dynamic_cast<UiToggle*>(b)) tg->pressed = on;
+}
+
+void release(ObjectId control) {
+  for (size_t k = 0; k < g_held.size(); ++k) {
+    Behaviour* b = g_held[k].get();
+    if (b && b->gameObject().id() != control) continue;
+    if (b) setPressed(b, false);
+    g_held.erase(g_held.begin() + static_cast<std::ptrdiff_t>(k));
+    --k;
+  }
 }
 
 void click(Behaviour* control) {
@@ -99,7 +118,15 @@ void UiSystem::processInput() {
     if (p.phase == PointerPhase::Began) {
       Behaviour* hit = hitTest(p.position);
       in.setPointerControl(i, hit ? hit->gameObject().id() : ObjectId{});
-    } else if (p.phase == PointerPhase::Ended && p.control.valid() && !clicked) {
+      if (hit) {
+        setPressed(hit, true);
+        g_held.emplace_back(hit);
+      }
+      continue;
+    }
+    if ((p.phase == PointerPhase::Ended || p.phase == PointerPhase::Canceled) && p.control.valid())
+      release(p.control);
+    if (p.phase == PointerPhase::Ended && p.control.valid() && !clicked) {
       // One click a frame: two fingers lifted together on two buttons press only the first.
       Behaviour* hit = hitTest(p.position);
       if (hit && hit->gameObject().id() == p.control) {

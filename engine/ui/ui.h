@@ -75,6 +75,7 @@ class UiToggle : public Behaviour {
     if (onValueChanged) onValueChanged(on);
   }
   bool interactable = true;
+  bool pressed = false;  // held by a pointer that went down on it
 
  private:
   bool isOn_ = false;

@@ -36,6 +36,9 @@ void MainSceneCS::ShowPlayLv() {
     _sb = std::to_string(_playSceneLv);
     t->text = _sb;
   }
+  const int opened = DataMr::instance() ? DataMr::instance()->openedMaxLv() : 1;
+  if (engine::UiButton* b = ui_lvDownBtn.get()) b->interactable = _playSceneLv > 1;
+  if (engine::UiButton* b = ui_lvUpBtn.get()) b->interactable = _playSceneLv < opened;
 }
 
 void MainSceneCS::DoBtnPlay() {

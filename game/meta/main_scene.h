@@ -21,6 +21,9 @@ class MainSceneCS : public engine::Behaviour {
   engine::Ref<engine::GameObject> mainMenuPanel;
   engine::Ref<engine::GameObject> SettingMenuPanel;
   engine::Ref<engine::GameObject> go_uniformSettingGroup;
+  // Our addition: the level arrows, greyed where the level cannot go further.
+  engine::Ref<engine::UiButton> ui_lvDownBtn;
+  engine::Ref<engine::UiButton> ui_lvUpBtn;
 
   void start() override;
 

@@ -14,6 +14,7 @@ class SettingCS : public engine::Behaviour {
   void onEnable() override;
   void BtnSoundToggle();
   void BtnMusicToggle();
+  bool protectToggleOn() const { return _protectToggleOn; }
 
  private:
   bool _protectToggleOn = true;

@@ -1,6 +1,9 @@
 #include "game/scenes/home_scene.h"
 
+#include <vector>
+
 #include "engine/render/render_components.h"
+#include "engine/ui/screen_fit.h"
 #include "engine/ui/ui.h"
 #include "game/match/game_events.h"
 #include "game/meta/main_scene.h"
@@ -70,19 +73,14 @@ void buildBackdrop(World& w) {
   }
 }
 
-// A switch: a box with a check mark that follows the value.
+// A settings row: the switch's name on the left, the ON/OFF switch on the right.
 engine::UiToggle& uiToggle(World& w, const char* name, Transform* parent, Vec2 pos, const char* label) {
-  GameObject& row = uiNode(w, name, parent, Vec2(0.5f, 1.0f), pos, Vec2(300.0f, 56.0f));
-  uiText(uiNode(w, "Label", &row.transform(), Vec2(0.0f, 0.5f), Vec2(90.0f, 0.0f), Vec2(180.0f, 50.0f)),
-         label, 30);
-  GameObject& box =
-      uiNode(w, "Box", &row.transform(), Vec2(1.0f, 0.5f), Vec2(-40.0f, 0.0f), Vec2(52.0f, 52.0f));
-  uiImage(box, "button", Vec4(0.9f, 0.9f, 0.95f, 1.0f));
-  auto& toggle = box.addComponent<engine::UiToggle>();
-  GameObject& check = uiNode(w, "Check", &box.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(34.0f, 34.0f));
-  uiImage(check, "round", Vec4(0.15f, 0.7f, 0.25f, 1.0f));
-  check.setActive(false);
-  return toggle;
+  GameObject& row = uiNode(w, name, parent, Vec2(0.5f, 1.0f), pos, Vec2(340.0f, 64.0f));
+  auto& text =
+      uiText(uiNode(w, "Label", &row.transform(), Vec2(0.0f, 0.5f), Vec2(90.0f, 0.0f), Vec2(180.0f, 50.0f)),
+             label, 30);
+  text.align = engine::TextAlign::Left;
+  return uiSwitch(w, "Switch", &row.transform(), Vec2(1.0f, 0.5f), Vec2(-65.0f, 0.0f));
 }
 
 }  // namespace
@@ -106,18 +104,20 @@ void buildHomeScene(World& w) {
   GameObject& group = uiStretch(w, home_scene::kMainGroup, root);
   GameObject& menu = uiStretch(w, home_scene::kMainMenu, &group.transform());
   Transform* m = &menu.transform();
-  auto& title = uiText(uiNode(w, "Title", m, Vec2(0.5f, 1.0f), Vec2(0.0f, -70.0f), Vec2(600.0f, 90.0f)),
-                       "ORC PASS", 72, colour::gold);
+  GameObject& titleGo = uiNode(w, "Title", m, Vec2(0.5f, 1.0f), Vec2(0.0f, -70.0f), Vec2(600.0f, 90.0f));
+  auto& title = uiText(titleGo, "ORC PASS", 72, colour::gold);
   title.bold = true;
+  zoomable(titleGo);
   // Under the title: said only while progress cannot reach the save file.
   GameObject& warningGo =
-      uiNode(w, "SaveWarning", m, Vec2(0.5f, 1.0f), Vec2(0.0f, -135.0f), Vec2(1240.0f, 40.0f));
+      uiNode(w, "SaveWarning", m, Vec2(0.5f, 1.0f), Vec2(0.0f, -135.0f), Vec2(780.0f, 40.0f));
   auto& warning = warningGo.addComponent<SaveWarningCS>();
-  warning.ui_text = &uiText(warningGo, "", 22, Vec4(1.0f, 0.55f, 0.35f, 1.0f));
+  warning.ui_text = &uiText(warningGo, "", 20, Vec4(1.0f, 0.55f, 0.35f, 1.0f));
 
   // The level to play, between two arrows.
   GameObject& lvBox = uiNode(w, "LevelChoice", m, Vec2(0.5f, 0.5f), Vec2(0.0f, 40.0f), Vec2(360.0f, 110.0f));
   uiImage(lvBox, "panel", colour::panel);
+  zoomable(lvBox);
   uiText(
       uiNode(w, "LevelWord", &lvBox.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -24.0f), Vec2(200.0f, 36.0f)),
       "LEVEL", 26);
@@ -126,40 +126,71 @@ void buildHomeScene(World& w) {
       56, colour::gold);
   lvText.bold = true;
   buildLevelStarsView(w, lvBox, homeRef);
-  uiButton(
+  auto& lvDown = uiButton(
       w, "LvDownBtn", &lvBox.transform(), Vec2(0.0f, 0.5f), Vec2(48.0f, 0.0f), "<",
       [homeRef] {
         if (MainSceneCS* h = homeRef.get()) h->DoBtnChangePlayLv(-1);
       },
       Vec2(72.0f, 80.0f), 40);
-  uiButton(
+  auto& lvUp = uiButton(
       w, "LvUpBtn", &lvBox.transform(), Vec2(1.0f, 0.5f), Vec2(-48.0f, 0.0f), ">",
       [homeRef] {
         if (MainSceneCS* h = homeRef.get()) h->DoBtnChangePlayLv(1);
       },
       Vec2(72.0f, 80.0f), 40);
 
-  uiButton(w, "PlayBtn", m, Vec2(0.5f, 0.5f), Vec2(0.0f, -75.0f), "PLAY", call(&MainSceneCS::DoBtnPlay),
-           Vec2(280.0f, 84.0f), 44);
+  // The play button taps by itself (DoBtnPlay), so its wrapper does not click as well.
+  GameObject& play = uiButton(w, "PlayBtn", m, Vec2(0.5f, 0.5f), Vec2(0.0f, -75.0f), "PLAY",
+                              call(&MainSceneCS::DoBtnPlay), Vec2(280.0f, 84.0f), 44, colour::go, false)
+                         .gameObject();
+  zoomable(play);
 
-  // The row along the bottom.
+  // The row along the bottom (a two-by-two block in portrait).
   struct RowButton {
     const char* name;
     const char* label;
     void (MainSceneCS::*fn)();
   };
-  const RowButton row[] = {{"LockerBtn", "Locker", &MainSceneCS::DoShowUniformSettingGroup},
-                           {"RankBtn", "Rank", &MainSceneCS::DoBtnRank},
-                           {"RateBtn", "Rate", &MainSceneCS::DoBtnRate},
-                           {"SettingsBtn", "Settings", &MainSceneCS::DoShowSettingGroup}};
-  for (int i = 0; i < 4; ++i)
-    uiButton(w, row[i].name, m, Vec2(0.5f, 0.0f), Vec2(-270.0f + 180.0f * static_cast<float>(i), 50.0f),
-             row[i].label, call(row[i].fn), Vec2(160.0f, 60.0f), 26);
+  const RowButton rowButtons[] = {{"LockerBtn", "Locker", &MainSceneCS::DoShowUniformSettingGroup},
+                                  {"RankBtn", "Rank", &MainSceneCS::DoBtnRank},
+                                  {"RateBtn", "Rate", &MainSceneCS::DoBtnRate},
+                                  {"SettingsBtn", "Settings", &MainSceneCS::DoShowSettingGroup}};
+  std::vector<Ref<GameObject>> row;
+  for (const RowButton& r : rowButtons) {
+    GameObject& b =
+        uiButton(w, r.name, m, Vec2(0.5f, 0.0f), Vec2(0.0f), r.label, call(r.fn), Vec2(170.0f, 64.0f), 26)
+            .gameObject();
+    zoomable(b);
+    row.emplace_back(&b);
+  }
+  // Wide screens keep one row of side buttons; tall ones make everything larger, with the side
+  // buttons in a block, so every target is a good thumb's width.
+  auto& shape = menu.addComponent<engine::ShapeWatch>();
+  shape.onShape = [title = Ref<GameObject>(&titleGo), box = Ref<GameObject>(&lvBox),
+                   playBtn = Ref<GameObject>(&play), warn = Ref<GameObject>(&warningGo), row](bool portrait) {
+    if (GameObject* g = warn.get())
+      arrange(*g, Vec2(0.5f, 1.0f), Vec2(0.0f, portrait ? -340.0f : -135.0f), 1.0f);
+    if (GameObject* g = title.get())
+      arrange(*g, Vec2(0.5f, 1.0f), Vec2(0.0f, portrait ? -220.0f : -70.0f), portrait ? 1.25f : 1.0f);
+    if (GameObject* g = box.get())
+      arrange(*g, Vec2(0.5f, 0.5f), Vec2(0.0f, portrait ? 210.0f : 40.0f), portrait ? 1.6f : 1.0f);
+    if (GameObject* g = playBtn.get())
+      arrange(*g, Vec2(0.5f, 0.5f), Vec2(0.0f, portrait ? -20.0f : -75.0f), portrait ? 1.6f : 1.0f);
+    for (size_t i = 0; i < row.size(); ++i) {
+      GameObject* g = row[i].get();
+      if (!g) continue;
+      if (portrait)
+        arrange(*g, Vec2(0.5f, 0.0f), Vec2(i % 2 == 0 ? -175.0f : 175.0f, i < 2 ? 370.0f : 220.0f), 1.9f);
+      else
+        arrange(*g, Vec2(0.5f, 0.0f), Vec2(-282.0f + 188.0f * static_cast<float>(i), 50.0f), 1.0f);
+    }
+  };
 
   // The settings panel, over the backdrop in place of the main menu.
   GameObject& settings = uiNode(w, home_scene::kSettings, &group.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f),
-                                Vec2(420.0f, 340.0f));
+                                Vec2(440.0f, 360.0f));
   uiImage(settings, "panel", colour::panel);
+  settings.addComponent<engine::FitToScreen>().maxZoom = 1.6f;
   uiText(uiNode(w, "SettingsTitle", &settings.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -45.0f),
                 Vec2(380.0f, 60.0f)),
          "Settings", 40)
@@ -167,15 +198,17 @@ void buildHomeScene(World& w) {
   auto& setting = settings.addComponent<SettingCS>();
   Ref<SettingCS> settingRef(&setting);
   auto& sound = uiToggle(w, "SoundToggle", &settings.transform(), Vec2(0.0f, -115.0f), "Sound");
-  auto& music = uiToggle(w, "MusicToggle", &settings.transform(), Vec2(0.0f, -180.0f), "Music");
+  auto& music = uiToggle(w, "MusicToggle", &settings.transform(), Vec2(0.0f, -190.0f), "Music");
   for (auto [toggle, fn] :
        {std::pair{&sound, &SettingCS::BtnSoundToggle}, {&music, &SettingCS::BtnMusicToggle}}) {
-    Transform* mark = toggle->transform().find("Check");
-    Ref<GameObject> check(mark ? &mark->gameObject() : nullptr);
     auto handler = fn;  // a structured binding cannot be captured by clang 14 (the fuzz build)
-    toggle->onValueChanged = [check, settingRef, handler](bool on) {
-      if (GameObject* c = check.get()) c->setActive(on);
-      if (SettingCS* s = settingRef.get()) (s->*handler)();
+    toggle->onValueChanged = [label = std::move(toggle->onValueChanged), settingRef, handler](bool on) {
+      if (label) label(on);
+      SettingCS* s = settingRef.get();
+      if (!s) return;
+      // Only the player's own turns click: the panel's setting of them on showing does not.
+      if (!s->protectToggleOn()) clickSound();
+      (s->*handler)();
     };
   }
   setting.ui_soundToggle = &sound;
@@ -204,6 +237,8 @@ void buildHomeScene(World& w) {
   }
 
   home.ui_playLvText = &lvText;
+  home.ui_lvDownBtn = &lvDown;
+  home.ui_lvUpBtn = &lvUp;
   home.mainGroupCanvas = &group;
   home.mainMenuPanel = &menu;
   home.SettingMenuPanel = &settings;

@@ -29,11 +29,11 @@ ResultDialogCS& buildResultDialog(World& w, Transform* root, int lvNum) {
   engine::Ref<ResultDialogCS> dialogRef(&dialog);
   Transform* b = &box.transform();
 
-  auto& titleText =
-      uiText(uiNode(w, "Title", b, Vec2(0.5f, 1.0f), Vec2(0.0f, -50.0f), Vec2(480.0f, 64.0f)), "", 50, colour::gold);
+  auto& titleText = uiText(uiNode(w, "Title", b, Vec2(0.5f, 1.0f), Vec2(0.0f, -50.0f), Vec2(480.0f, 64.0f)),
+                           "", 50, colour::gold);
   titleText.bold = true;
-  auto& reason = uiText(uiNode(w, "Reason", b, Vec2(0.5f, 1.0f), Vec2(0.0f, -100.0f), Vec2(480.0f, 30.0f)), "",
-                        22, Vec4(0.85f, 0.88f, 0.95f, 1.0f));
+  auto& reason = uiText(uiNode(w, "Reason", b, Vec2(0.5f, 1.0f), Vec2(0.0f, -100.0f), Vec2(480.0f, 30.0f)),
+                        "", 22, Vec4(0.85f, 0.88f, 0.95f, 1.0f));
   reason.outline = false;
   auto& lvLine = uiText(uiNode(w, "LvText", b, Vec2(0.5f, 1.0f), Vec2(0.0f, -142.0f), Vec2(480.0f, 40.0f)),
                         "Level " + std::to_string(lvNum), 30);
@@ -47,16 +47,16 @@ ResultDialogCS& buildResultDialog(World& w, Transform* root, int lvNum) {
       "Score", 22, Vec4(0.7f, 0.8f, 1.0f, 1.0f));
   scoreWord.outline = false;
   auto& score = uiText(
-      uiNode(w, "ScoreText", &stats.transform(), Vec2(0.0f, 0.5f), Vec2(170.0f, 0.0f), Vec2(120.0f, 44.0f)), "0",
-      30);
+      uiNode(w, "ScoreText", &stats.transform(), Vec2(0.0f, 0.5f), Vec2(170.0f, 0.0f), Vec2(120.0f, 44.0f)),
+      "0", 30);
   score.bold = true;
   score.align = engine::TextAlign::Left;
   uiImage(uiNode(w, "Coin", &stats.transform(), Vec2(1.0f, 0.5f), Vec2(-150.0f, 0.0f), Vec2(38.0f, 38.0f)),
           "coin")
       .raycastTarget = false;
   auto& goldLine = uiText(
-      uiNode(w, "GoldText", &stats.transform(), Vec2(1.0f, 0.5f), Vec2(-70.0f, 0.0f), Vec2(110.0f, 44.0f)), "+0",
-      32, colour::gold);
+      uiNode(w, "GoldText", &stats.transform(), Vec2(1.0f, 0.5f), Vec2(-70.0f, 0.0f), Vec2(110.0f, 44.0f)),
+      "+0", 32, colour::gold);
   goldLine.bold = true;
   goldLine.align = engine::TextAlign::Left;
 

@@ -150,8 +150,10 @@ TEST(BuildList, TheLastShippedLevelOffersNoNextLevel) {
     ASSERT_NE(group, nullptr);
     engine::Transform* box = group->transform().find("ResultBox");
     ASSERT_NE(box, nullptr);
-    ASSERT_NE(box->find("ReplayBtn"), nullptr);
-    engine::Transform* next = box->find("NextBtn");
+    engine::Transform* row = box->find("ButtonRow");
+    ASSERT_NE(row, nullptr);
+    ASSERT_NE(row->find("ReplayBtn"), nullptr);
+    engine::Transform* next = row->find("NextBtn");
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->gameObject().activeSelf(), level < lastShippedLevel()) << "level " << level;
   }

@@ -233,7 +233,7 @@ TEST_F(GlobalMrTest, TheLeaderboardShowsOnlyWhenSignedIn) {
   mr().ShowLeaderBoard();
   ASSERT_TRUE(gs.leaderboardShown());
   ASSERT_EQ(gs.shownRows().size(), 1u);
-  EXPECT_EQ(gs.shownRows()[0].rfind("1|1234|", 0), 0u) << gs.shownRows()[0];
+  EXPECT_EQ(gs.shownRows()[0].rfind("1|Local player|1234|", 0), 0u) << gs.shownRows()[0];
   gs.closeLeaderboardUI();
   mr().ShowAchivement();
   EXPECT_TRUE(gs.leaderboardShown());

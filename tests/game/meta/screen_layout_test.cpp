@@ -1,0 +1,169 @@
+// The menus at every screen shape a phone or a window gives: wide (16:9), tall (9:16), 4:3 and a
+// small 480 x 320. Every shown control lies inside the screen, and in portrait every button is at
+// least a thumb's width tall (56 px, about 9 mm at 160 dpi). Also the buttons' looks: held down,
+// greyed where they cannot be pressed, and the settings switches reading ON or OFF.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/button_look.h"
+#include "engine/ui/ui.h"
+#include "game/meta/main_scene.h"
+#include "game/playscreen/play_ui.h"
+#include "game/playscreen/result_dialog.h"
+#include "game/scenes/build_list.h"
+#include "game/services/data_mr.h"
+#include "game/services/sound_manager.h"
+#include "tests/game/scenario/play_test_context.h"
+
+namespace {
+
+struct Shape {
+  int w, h;
+};
+const Shape kShapes[] = {{1280, 720}, {720, 1280}, {1024, 768}, {480, 320}};
+
+// Every shown control under `root` with a rectangle of its own, in screen pixels.
+void collect(engine::GameObject& g, int w, int h, std::vector<std::pair<std::string, engine::Rect>>& out) {
+  if (!g.activeInHierarchy()) return;
+  if (auto* rt = g.getComponent<engine::RectTransform>()) {
+    const bool stretched = rt->anchorMin.x != rt->anchorMax.x || rt->anchorMin.y != rt->anchorMax.y;
+    const bool drawn = g.getComponent<engine::UiImage>() || g.getComponent<engine::UiText>() ||
+                       g.getComponent<engine::UiButton>() || g.getComponent<engine::UiToggle>();
+    if (!stretched && drawn) out.emplace_back(g.name(), rt->screenRect(w, h));
+  }
+  for (engine::Transform* c : g.transform().children()) collect(c->gameObject(), w, h, out);
+}
+
+void expectOnScreen(engine::GameObject& root, Shape s, const char* what) {
+  std::vector<std::pair<std::string, engine::Rect>> rects;
+  collect(root, s.w, s.h, rects);
+  ASSERT_FALSE(rects.empty()) << what;
+  for (const auto& [name, r] : rects) {
+    EXPECT_GE(r.x, -0.5f) << what << " " << name << " at " << s.w << "x" << s.h;
+    EXPECT_GE(r.y, -0.5f) << what << " " << name << " at " << s.w << "x" << s.h;
+    EXPECT_LE(r.x + r.width, s.w + 0.5f) << what << " " << name << " at " << s.w << "x" << s.h;
+    EXPECT_LE(r.y + r.height, s.h + 0.5f) << what << " " << name << " at " << s.w << "x" << s.h;
+  }
+}
+
+void expectThumbSized(engine::GameObject& root, Shape s, const char* what) {
+  if (s.h <= s.w) return;
+  std::vector<engine::Behaviour*> controls;
+  for (auto* b : root.world().findObjectsOfType<engine::UiButton>()) controls.push_back(b);
+  for (auto* b : controls) {
+    engine::GameObject& g = b->gameObject();
+    bool under = false;
+    for (engine::Transform* t = &g.transform(); t; t = t->parent()) under |= t == &root.transform();
+    if (!under || !g.activeInHierarchy()) continue;
+    const engine::Rect r = g.getComponent<engine::RectTransform>()->screenRect(s.w, s.h);
+    if (r.width >= s.w - 1.0f) continue;  // a full-screen catcher, not a target
+    EXPECT_GE(r.height, 56.0f) << what << " " << g.name();
+    EXPECT_GE(r.width, 56.0f) << what << " " << g.name();
+  }
+}
+
+MainSceneCS& home(PlayTestContext& ctx) {
+  ctx.world().loadScene(kHomeSceneNum);
+  ctx.runFrames(2);
+  return *ctx.world().findObjectOfType<MainSceneCS>(true);
+}
+
+}  // namespace
+
+TEST(ScreenLayout, TheHomeMenuAndSettingsFitEveryShape) {
+  for (const Shape s : kShapes) {
+    PlayTestContext::Options o;
+    o.width = s.w;
+    o.height = s.h;
+    PlayTestContext ctx(1, o);
+    ASSERT_TRUE(ctx.built());
+    MainSceneCS& h = home(ctx);
+    expectOnScreen(*h.mainMenuPanel, s, "home");
+    expectThumbSized(*h.mainMenuPanel, s, "home");
+    h.DoShowSettingGroup();
+    ctx.runFrames(2);
+    expectOnScreen(*h.SettingMenuPanel, s, "settings");
+    expectThumbSized(*h.SettingMenuPanel, s, "settings");
+  }
+}
+
+TEST(ScreenLayout, TheResultDialogFitsEveryShape) {
+  for (const Shape s : kShapes) {
+    PlayTestContext::Options o;
+    o.width = s.w;
+    o.height = s.h;
+    PlayTestContext ctx(2, o);
+    ASSERT_TRUE(ctx.built());
+    engine::GameObject& group = *ctx.ui().go_resultGroup;
+    group.getComponent<ResultDialogCS>()->DoShowResult(2, ResultDialogCS::PlayEndType::BallLose, 3, 0);
+    group.setActive(true);
+    ctx.runSeconds(0.5f);
+    expectOnScreen(group.transform().find("ResultBox")->gameObject(), s, "result");
+    expectThumbSized(group, s, "result");
+  }
+}
+
+// A window turned from wide to tall rearranges the home menu without a new scene.
+TEST(ScreenLayout, TurningTheWindowRearrangesTheHomeMenu) {
+  PlayTestContext ctx(1);
+  ASSERT_TRUE(ctx.built());
+  MainSceneCS& h = home(ctx);
+  engine::GameObject* play = ctx.world().findByName("PlayBtn");
+  ASSERT_NE(play, nullptr);
+  const float wide = play->getComponent<engine::RectTransform>()->screenRect(720, 1280).height;
+  ctx.world().input().setScreenSize(720, 1280);
+  ctx.runFrames(2);
+  const float tall = play->getComponent<engine::RectTransform>()->screenRect(720, 1280).height;
+  EXPECT_GT(tall, wide * 1.4f);
+  expectOnScreen(*h.mainMenuPanel, {720, 1280}, "turned");
+}
+
+// The level arrows grey out at the ends of the opened levels; a held button darkens; a button
+// that cannot be pressed is grey; the switches say ON or OFF.
+TEST(ScreenLayout, ButtonsShowWhetherTheyCanBePressedAndSwitchesTheirState) {
+  PlayTestContext ctx(1);
+  ASSERT_TRUE(ctx.built());
+  for (int lv = 1; lv <= 2; ++lv) DataMr::instance()->SavePlayResult(true, lv, 0, 0);
+  MainSceneCS& h = home(ctx);  // level 3 of 3 opened
+  EXPECT_TRUE(h.ui_lvDownBtn->interactable);
+  EXPECT_FALSE(h.ui_lvUpBtn->interactable);
+  h.DoBtnChangePlayLv(-1);
+  h.DoBtnChangePlayLv(-1);
+  EXPECT_FALSE(h.ui_lvDownBtn->interactable);
+  EXPECT_TRUE(h.ui_lvUpBtn->interactable);
+  ctx.step();
+  auto colourOf = [](engine::Component* c) { return c->gameObject().getComponent<engine::UiImage>()->color; };
+  const engine::Vec4 normal = h.ui_lvUpBtn->gameObject().getComponent<engine::ButtonLook>()->normal;
+  EXPECT_EQ(colourOf(h.ui_lvUpBtn.get()), normal);
+  EXPECT_EQ(colourOf(h.ui_lvDownBtn.get()), engine::ButtonLook::disabledOf(normal));
+
+  // Held down on the play button: darker until let go.
+  engine::GameObject* play = ctx.world().findByName("PlayBtn");
+  const engine::Vec4 playNormal = colourOf(play->getComponent<engine::UiButton>());
+  const engine::Vec2 at = ctx.pixelOfControl("PlayBtn");
+  ctx.mouseMove(at);
+  ctx.mouseDown(at);
+  ctx.step();
+  EXPECT_TRUE(play->getComponent<engine::UiButton>()->pressed);
+  EXPECT_LT(colourOf(play->getComponent<engine::UiButton>()).g, playNormal.g);
+  ctx.mouseMove({5.0f, 5.0f});
+  ctx.mouseUp({5.0f, 5.0f});  // let go elsewhere: no click
+  ctx.step();
+  EXPECT_FALSE(play->getComponent<engine::UiButton>()->pressed);
+  EXPECT_EQ(colourOf(play->getComponent<engine::UiButton>()), playNormal);
+  EXPECT_FALSE(h.isLocked()) << "a press let go off the button does nothing";
+
+  // The switches read the sound manager's state as words.
+  SoundManager::instance()->SetMusicOn(false);
+  h.DoShowSettingGroup();
+  ctx.step();
+  auto stateOf = [&](const char* row) {
+    engine::Transform* r = h.SettingMenuPanel->transform().find(row);
+    return r->find("Switch")->find("State")->gameObject().getComponent<engine::UiText>()->text;
+  };
+  EXPECT_EQ(stateOf("SoundToggle"), "ON");
+  EXPECT_EQ(stateOf("MusicToggle"), "OFF");
+}
