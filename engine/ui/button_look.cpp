@@ -32,7 +32,9 @@ void ButtonLook::lateUpdate() {
     s = !b->interactable ? kDisabled : b->pressed ? kPressed : kNormal;
   } else if (auto* t = gameObject().getComponent<UiToggle>()) {
     const bool lit = useOn && t->isOn();
-    s = !t->interactable ? kDisabled : lit ? (t->pressed ? kOnPressed : kOn) : (t->pressed ? kPressed : kNormal);
+    s = !t->interactable ? kDisabled
+        : lit            ? (t->pressed ? kOnPressed : kOn)
+                         : (t->pressed ? kPressed : kNormal);
   }
   if (s != state_) paint(s);
 }

@@ -11,7 +11,7 @@
 namespace engine {
 
 void FitToScreen::collect(GameObject& g, bool root) {
-  if (auto* rt = g.getComponent<RectTransform>()) {
+  if (auto* rt = g.getComponent<RectTransform>(); rt && (root || !g.getComponent<FitKeep>())) {
     nodes_.push_back({Ref<RectTransform>(rt), rt->sizeDelta, rt->anchoredPosition});
     if (root) design_ = rt->sizeDelta;
   }
@@ -40,7 +40,9 @@ float FitToScreen::zoomFor(int screenW, int screenH) const {
       kCanvasReferenceWidth * static_cast<float>(screenH) / static_cast<float>(std::max(screenW, 1));
   float z = std::min((canvasW - 2.0f * margin) / std::max(d.x, 1.0f),
                      (canvasH - 2.0f * margin) / std::max(d.y, 1.0f));
-  return std::clamp(z, minZoom, std::max(maxZoom, minZoom));
+  // Wide screens keep the panel as drawn for the 800-unit canvas; only tall ones let it grow.
+  const float most = canvasH > canvasW ? std::max(maxZoom, 1.0f) : 1.0f;
+  return std::clamp(z, minZoom, std::max(most, minZoom));
 }
 
 void FitToScreen::set(float z) {

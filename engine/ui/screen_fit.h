@@ -25,7 +25,7 @@ class UiText;
 class FitToScreen : public Behaviour {
  public:
   float margin = 16.0f;  // reference units kept free on each side
-  float maxZoom = 1.0f;  // how far a panel may grow on a screen with room to spare
+  float maxZoom = 1.0f;  // how far a panel may grow on a tall screen with room to spare
   float minZoom = 0.3f;
   // > 0: this zoom instead of the fitted one (a layout that chooses its own per screen shape).
   float fixedZoom = 0.0f;
@@ -65,6 +65,10 @@ class FitToScreen : public Behaviour {
   int screenW_ = -1, screenH_ = -1;
   float animationApplied_ = 1.0f, fixedApplied_ = 0.0f;
 };
+
+// On a node under a FitToScreen: its own size and position are left alone (something else places
+// it, such as a carousel); what it holds is zoomed as usual.
+class FitKeep : public Behaviour {};
 
 // Tells its listener when the screen turns between landscape and portrait (and once at the
 // start), so a builder can arrange a menu differently for each.
