@@ -14,6 +14,9 @@ class UniformInformCS : public engine::Behaviour {
   int32_t itsCapacity = 0;
   int32_t price = 0;
   bool isFree = false;
+  // Our additions: what the locker calls it and says of it.
+  std::string displayName;
+  std::string description;
 
   void awake() override;
 

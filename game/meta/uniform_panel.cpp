@@ -21,6 +21,18 @@ void show(engine::Component* c, bool on) {
   if (c && c->gameObject().activeSelf() != on) c->gameObject().setActive(on);
 }
 
+void setLabel(engine::UiButton* b, const std::string& text) {
+  if (!b) return;
+  for (engine::Transform* c : b->transform().children())
+    if (auto* t = c->gameObject().getComponent<engine::UiText>()) {
+      t->text = text;
+      return;
+    }
+}
+
+const engine::Vec4 kAffordable{1.0f, 0.84f, 0.2f, 1.0f};
+const engine::Vec4 kTooDear{1.0f, 0.45f, 0.4f, 1.0f};
+
 int32_t goldTotal() { return DataMr::instance() ? DataMr::instance()->goldAmount() : 0; }
 
 }  // namespace
@@ -85,12 +97,15 @@ void UniformPanelCS::Refresh() {
   if (!inform) return;
   const bool unlocked = inform->IsUnlocked();
 
+  if (engine::UiText* t = itemName.get()) t->text = inform->displayName;
+  if (engine::UiText* t = itemDescription.get()) t->text = inform->description;
   if (engine::UiText* t = capacitySpec.get()) {
     _sb.clear();
     // Turning faster reads as running faster to the player, and it is added to the run speed.
+    // In words rather than the field's name ("RunSpeed").
     if (inform->capacityKind == ItemCapacityKind::RunSpeed ||
         inform->capacityKind == ItemCapacityKind::RotateSpeed)
-      _sb.append("RunSpeed");
+      _sb.append("Run speed");
     if (inform->capacityKind != ItemCapacityKind::None) {
       _sb.append(" +");
       appendInt(_sb, inform->itsCapacity);
@@ -105,11 +120,27 @@ void UniformPanelCS::Refresh() {
       _sb.clear();
       appendInt(_sb, inform->price);
       t->text = _sb;
+      t->color = gold >= inform->price ? kAffordable : kTooDear;
     }
   }
 
   show(unlockButton.get(), !unlocked && gold >= inform->price);
   show(lockButton.get(), !unlocked && gold < inform->price);
+  if (!unlocked && gold < inform->price) {
+    _sb.assign("Need ");
+    appendInt(_sb, inform->price - gold);
+    _sb.append(" more");
+    setLabel(lockButton.get(), _sb);
+  }
+  // Owned: put it on, or say it is on already.
+  const int32_t worn = WornCode();
+  const bool wearing = unlocked && static_cast<int32_t>(inform->uniformCode) == worn;
+  show(wearButton.get(), unlocked);
+  if (engine::UiButton* b = wearButton.get()) {
+    b->interactable = !wearing;
+    setLabel(b, wearing ? "Wearing" : "Wear");
+  }
+  RefreshBadges(worn);
 
   if (UniformGroupCS* group = uniformGroup.get()) group->ChangeShowingUniform(inform->uniformCode);
 }
@@ -143,12 +174,42 @@ void UniformPanelCS::SaveSelectUniform() {
   if (inform && group && inform->IsUnlocked()) group->SaveSelectedUniformNo(inform->uniformCode);
 }
 
-void UniformPanelCS::Scroll(int step) {
+void UniformPanelCS::Scroll(int step) { GoTo(_currentElementIndex + step); }
+
+void UniformPanelCS::GoTo(int32_t index) {
   SliderCS* slider = sliderCs.get();
   if (!slider) return;
-  _currentElementIndex = std::clamp(_currentElementIndex + step, 0, std::max(_uniformCount - 1, 0));
+  _currentElementIndex = std::clamp(index, 0, std::max(_uniformCount - 1, 0));
   slider->GotoIndex(_currentElementIndex);
   _chaneUpdated = false;
+}
+
+void UniformPanelCS::BtnSelectElement(int indexNo) { GoTo(indexNo); }
+
+int32_t UniformPanelCS::WornCode() const {
+  UniformGroupCS* group = uniformGroup.get();
+  UniformInformCS* inform = CurrentInform();
+  if (!group || !inform) return static_cast<int32_t>(UniformCodeNo::None);
+  return static_cast<int32_t>(inform->uniformCode) >= 100 ? group->TakeSelectedBottumUniformNo()
+                                                          : group->TakeSelectedTopUniformNo();
+}
+
+void UniformPanelCS::RefreshBadges(int32_t worn) {
+  SliderCS* slider = sliderCs.get();
+  if (!slider) return;
+  for (const auto& ref : slider->SlideElements) {
+    engine::GameObject* e = ref.get();
+    UniformInformCS* inform = e ? e->getComponent<UniformInformCS>() : nullptr;
+    engine::Transform* badge = e ? e->transform().find(kBadge) : nullptr;
+    if (!inform || !badge) continue;
+    const bool owned = inform->IsUnlocked();
+    const bool isWorn = owned && static_cast<int32_t>(inform->uniformCode) == worn;
+    if (badge->gameObject().activeSelf() != owned) badge->gameObject().setActive(owned);
+    for (engine::Transform* c : badge->children())
+      if (auto* t = c->gameObject().getComponent<engine::UiText>()) t->text = isWorn ? "WORN" : "OWNED";
+    if (auto* img = badge->gameObject().getComponent<engine::UiImage>())
+      img->color = isWorn ? engine::Vec4(0.2f, 0.72f, 0.32f, 1.0f) : engine::Vec4(0.25f, 0.3f, 0.45f, 1.0f);
+  }
 }
 
 void UniformPanelCS::BtnLeftScroll() { Scroll(-1); }

@@ -23,6 +23,13 @@ class UniformPanelCS : public engine::Behaviour {
   engine::Ref<engine::UiButton> lockButton;
   engine::Ref<SliderCS> sliderCs;
   engine::Ref<UniformGroupCS> uniformGroup;
+  // Our additions: the shown uniform's name and description, and the button that puts on an
+  // owned uniform (its label says when it is already worn). Each carousel element may carry a
+  // child "Badge" with a text child, marked WORN or OWNED.
+  engine::Ref<engine::UiText> itemName;
+  engine::Ref<engine::UiText> itemDescription;
+  engine::Ref<engine::UiButton> wearButton;
+  static constexpr const char* kBadge = "Badge";
 
   void onEnable() override;
   void update() override;
@@ -33,6 +40,10 @@ class UniformPanelCS : public engine::Behaviour {
   void SaveSelectUniform();
   void BtnLeftScroll();
   void BtnRightScroll();
+  // A tap on a carousel element: the carousel goes to it.
+  void BtnSelectElement(int indexNo);
+  // The code worn from this panel (the stored top or bottom).
+  int32_t WornCode() const;
 
   int32_t currentElementIndex() const { return _currentElementIndex; }
   bool isUpToDate() const { return _chaneUpdated; }
@@ -41,6 +52,8 @@ class UniformPanelCS : public engine::Behaviour {
   UniformInformCS* CurrentInform() const;
   void Refresh();
   void Scroll(int step);
+  void GoTo(int32_t index);
+  void RefreshBadges(int32_t worn);
 
   int32_t _uniformCount = 0;
   int32_t _currentElementIndex = 0;

@@ -38,6 +38,18 @@ int32_t wholeNumber(const json& v, const std::string& field, int32_t max) {
   return static_cast<int32_t>(v.get<int64_t>());
 }
 
+// Text the locker draws: one line that fits its tile or its panel (bytes of UTF-8 counted).
+std::string label(const json& v, const std::string& field, size_t max) {
+  if (!v.is_string()) fail(field, "not a string");
+  const std::string text = v.get<std::string>();
+  if (text.empty() || text.front() == ' ' || text.back() == ' ')
+    fail(field, "empty, or with spaces at an end");
+  for (unsigned char c : text)
+    if (c < 0x20 || c == 0x7f) fail(field, "holds a control character");
+  if (text.size() > max) fail(field, "longer than " + std::to_string(max) + " bytes");
+  return text;
+}
+
 UniformCodeNo codeNamed(const std::string& name, bool tops, const std::string& field) {
   const char* prefix = tops ? "Top_" : "Bottum_";
   for (int n = 0; n <= 6; ++n)
@@ -64,7 +76,8 @@ std::vector<UniformEntry> readList(const json& doc, const char* key) {
     const json& e = list[i];
     if (!e.is_object()) fail(at, "not an object");
     for (auto it = e.begin(); it != e.end(); ++it) {
-      static const std::set<std::string> known = {"code", "capacityKind", "itsCapacity", "price", "isFree"};
+      static const std::set<std::string> known = {"code",        "name",  "description", "capacityKind",
+                                                  "itsCapacity", "price", "isFree"};
       if (!known.count(it.key())) fail(at + "." + it.key(), "unknown field");
     }
     UniformEntry u;
@@ -80,6 +93,8 @@ std::vector<UniformEntry> readList(const json& doc, const char* key) {
     const json& free = member(e, at, "isFree");
     if (!free.is_boolean()) fail(at + ".isFree", "not true or false");
     u.isFree = free.get<bool>();
+    u.name = label(member(e, at, "name"), at + ".name", kUniformNameMax);
+    u.description = label(member(e, at, "description"), at + ".description", kUniformDescriptionMax);
     out.push_back(u);
   }
   if (out.empty()) fail(listField, "holds no uniform");

@@ -28,6 +28,8 @@ const Shape kShapes[] = {{1280, 720}, {720, 1280}, {1024, 768}, {480, 320}};
 // Every shown control under `root` with a rectangle of its own, in screen pixels.
 void collect(engine::GameObject& g, int w, int h, std::vector<std::pair<std::string, engine::Rect>>& out) {
   if (!g.activeInHierarchy()) return;
+  // Faded right out (carousel tiles far from the middle): not on show.
+  if (auto* img = g.getComponent<engine::UiImage>(); img && img->color.a < 0.01f) return;
   if (auto* rt = g.getComponent<engine::RectTransform>()) {
     const bool stretched = rt->anchorMin.x != rt->anchorMax.x || rt->anchorMin.y != rt->anchorMax.y;
     const bool drawn = g.getComponent<engine::UiImage>() || g.getComponent<engine::UiText>() ||
@@ -57,7 +59,7 @@ void expectThumbSized(engine::GameObject& root, Shape s, const char* what) {
     engine::GameObject& g = b->gameObject();
     bool under = false;
     for (engine::Transform* t = &g.transform(); t; t = t->parent()) under |= t == &root.transform();
-    if (!under || !g.activeInHierarchy()) continue;
+    if (!under || !g.activeInHierarchy() || !static_cast<engine::UiButton*>(b)->interactable) continue;
     const engine::Rect r = g.getComponent<engine::RectTransform>()->screenRect(s.w, s.h);
     if (r.width >= s.w - 1.0f) continue;  // a full-screen catcher, not a target
     EXPECT_GE(r.height, 56.0f) << what << " " << g.name();
@@ -166,4 +168,24 @@ TEST(ScreenLayout, ButtonsShowWhetherTheyCanBePressedAndSwitchesTheirState) {
   };
   EXPECT_EQ(stateOf("SoundToggle"), "ON");
   EXPECT_EQ(stateOf("MusicToggle"), "OFF");
+}
+
+TEST(ScreenLayout, TheLockerFitsEveryShapeOnBothTabs) {
+  for (const Shape s : kShapes) {
+    PlayTestContext::Options o;
+    o.width = s.w;
+    o.height = s.h;
+    PlayTestContext ctx(1, o);
+    ASSERT_TRUE(ctx.built());
+    MainSceneCS& h = home(ctx);
+    h.DoShowUniformSettingGroup();
+    ctx.runSeconds(1.0f);
+    engine::GameObject* frame = ctx.world().findByName("LockerFrame");
+    ASSERT_NE(frame, nullptr);
+    expectOnScreen(*frame, s, "locker shirts");
+    expectThumbSized(*frame, s, "locker shirts");
+    ctx.world().findByName("SelectBottom")->getComponent<engine::UiToggle>()->setIsOn(true);
+    ctx.runSeconds(1.0f);
+    expectOnScreen(*frame, s, "locker shorts");
+  }
 }

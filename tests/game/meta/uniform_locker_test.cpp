@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/storage/storage.h"
+#include "engine/ui/ui.h"
 #include "game/meta/slider.h"
 #include "game/meta/uniform_group.h"
 #include "game/meta/uniform_inform.h"
@@ -32,7 +33,8 @@ namespace {
 using test_support::TempDir;
 
 UniformEntry entry(U code, ItemCapacityKind kind, int cap, int price, bool isFree = false) {
-  return {code, kind, cap, price, isFree};
+  const std::string name = "Kit " + std::to_string(static_cast<int>(code));
+  return {code, kind, cap, price, isFree, name, "A kit for the tests"};
 }
 
 // A small carousel each side. Top_0's capacity is not 0 so that reading it is visible.
@@ -274,12 +276,12 @@ TEST(UniformLocker, LeavingKeepsOwnedShownUniformsAndThePreviousChoiceForLockedO
   EXPECT_TRUE(l.group->protectToggleOn());
 }
 
-TEST(UniformLocker, BonusTextsReadRunSpeedForBothKindsAndNothingForNone) {
+TEST(UniformLocker, BonusTextsReadRunSpeedInWordsForBothKindsAndNothingForNone) {
   struct Case {
     int steps;
     const char* label;
   };
-  const Case cases[] = {{0, "RunSpeed +2"}, {1, "RunSpeed +1"}, {2, "RunSpeed +3"}, {3, ""}};
+  const Case cases[] = {{0, "Run speed +2"}, {1, "Run speed +1"}, {2, "Run speed +3"}, {3, ""}};
   TempDir dir;
   Locker l(dir.path(), 1000);
   l.open();
@@ -440,5 +442,80 @@ TEST(UniformLocker, ThePlayersUnitsWearTheChosenKitInALevel) {
               UniformMaterials::shared().topUniform);
     EXPECT_EQ(body->find("Shorts")->gameObject().getComponent<engine::MeshRenderer>()->sharedMaterial,
               UniformMaterials::shared().bottomUniform);
+  }
+}
+
+// What the panel says of the uniform it points at, as the player moves about: a name and a line
+// about it; a price with a coin (red when the gold does not reach it, with the grey button saying
+// how much is missing); once owned, a Wear button, or Wearing for the one worn; badges on the
+// tiles for what is owned and worn. A tap on a tile goes to it.
+TEST(UniformLocker, ThePanelSaysWhatIsOwnedWornAndTooDear) {
+  TempDir dir;
+  Locker l(dir.path(), 350, [](engine::Storage& s) { s.saveBool("u_1", true); });
+  l.open();
+  UniformPanelCS& p = l.top();
+  auto badge = [&](int index) -> std::string {
+    engine::GameObject* e = p.sliderCs->SlideElements[static_cast<size_t>(index)].get();
+    engine::Transform* b = e->transform().find(UniformPanelCS::kBadge);
+    if (!b || !b->gameObject().activeSelf()) return "";
+    return b->children()[0]->gameObject().getComponent<engine::UiText>()->text;
+  };
+  auto label = [](engine::UiButton* b) {
+    return b->transform().children()[0]->gameObject().getComponent<engine::UiText>()->text;
+  };
+  struct Case {
+    int index;
+    bool wear, buy, lock;
+    const char* action;
+    const char* badges[3];
+  };
+  const Case cases[] = {
+      {0, true, false, false, "Wearing", {"WORN", "OWNED", ""}},        // the free one, worn from the start
+      {1, true, false, false, "Wear", {"WORN", "OWNED", ""}},           // bought before
+      {2, false, false, true, "Need 250 more", {"WORN", "OWNED", ""}},  // 600 with 350 gold
+  };
+  for (const Case& c : cases) {
+    p.BtnSelectElement(c.index);
+    l.frame();
+    SCOPED_TRACE(c.index);
+    EXPECT_EQ(p.currentElementIndex(), c.index);
+    EXPECT_EQ(p.itemName->text, l.shown(p)->displayName);
+    EXPECT_FALSE(p.itemName->text.empty());
+    EXPECT_EQ(l.on(p.wearButton.get()), c.wear);
+    EXPECT_EQ(l.on(p.unlockButton.get()), c.buy);
+    EXPECT_EQ(l.on(p.lockButton.get()), c.lock);
+    EXPECT_EQ(l.on(p.priceText.get()), !c.wear);
+    engine::UiButton* shownButton = c.wear ? p.wearButton.get() : p.lockButton.get();
+    EXPECT_EQ(label(shownButton), c.action);
+    EXPECT_EQ(shownButton->interactable, std::string(c.action) == "Wear");
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(badge(i), c.badges[i]) << "tile " << i;
+  }
+  EXPECT_GT(p.priceText->color.r, p.priceText->color.g + 0.3f) << "too dear: the price turns red";
+  // Wear the owned one: it becomes the worn one, and its badge says so.
+  p.BtnSelectElement(1);
+  l.frame();
+  p.wearButton->onClick();
+  l.frame();
+  EXPECT_EQ(l.group->TakeSelectedTopUniformNo(), 1);
+  EXPECT_EQ(label(p.wearButton.get()), "Wearing");
+  EXPECT_EQ(badge(0), "OWNED");
+  EXPECT_EQ(badge(1), "WORN");
+  EXPECT_EQ(l.gold(), 350) << "wearing what is owned costs nothing";
+}
+
+// The tiles a player can see and tap: the chosen one and one each side; the others fade out
+// inside the board and cannot be tapped through.
+TEST(UniformLocker, OnlyTheTilesOnShowCanBeTapped) {
+  TempDir dir;
+  Locker l(dir.path(), 0);
+  l.open();
+  UniformPanelCS& p = l.top();
+  p.BtnSelectElement(1);
+  for (int f = 0; f < 120; ++f) l.frame();
+  for (size_t i = 0; i < p.sliderCs->SlideElements.size(); ++i) {
+    engine::GameObject* e = p.sliderCs->SlideElements[i].get();
+    const bool near = i <= 2;
+    EXPECT_EQ(e->getComponent<engine::UiButton>()->interactable, near) << i;
+    EXPECT_EQ(e->getComponent<engine::UiImage>()->color.a > 0.5f, near) << i;
   }
 }

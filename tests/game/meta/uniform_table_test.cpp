@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "engine/core/world.h"
 #include "game/meta/uniform_group.h"
 #include "game/scenes/uniform_locker_scene.h"
@@ -11,14 +14,19 @@
 namespace {
 
 std::string table(const std::string& tops, const std::string& bottoms = R"([{"code": "Bottum_0",
-    "capacityKind": "None", "itsCapacity": 0, "price": 0, "isFree": true}])") {
+    "capacityKind": "None", "itsCapacity": 0, "price": 0, "isFree": true, "name": "White",
+    "description": "Plain white shorts"}])") {
   return R"({"tops": )" + tops + R"(, "bottoms": )" + bottoms + "}";
 }
 
 std::string top(const std::string& fields) { return "[{" + fields + "}]"; }
 
 const char* kGoodTop =
-    R"("code": "Top_0", "capacityKind": "RunSpeed", "itsCapacity": 1, "price": 10, "isFree": false)";
+    R"("code": "Top_0", "capacityKind": "RunSpeed", "itsCapacity": 1, "price": 10, "isFree": false,)"
+    R"( "name": "Blue", "description": "A blue shirt")";
+// A good top without its texts, for the cases about them.
+const char* kBareTop =
+    R"("code": "Top_1", "capacityKind": "RunSpeed", "itsCapacity": 1, "price": 10, "isFree": false)";
 
 }  // namespace
 
@@ -30,6 +38,11 @@ TEST(UniformTable, TheBundledCarouselsStartFreeAndClimbInPriceAndCapacity) {
     EXPECT_TRUE(list->front().isFree);
     EXPECT_EQ(list->front().itsCapacity, 0);
     EXPECT_EQ(static_cast<int>(list->front().code) % 100, 0);
+    std::set<std::string> names;
+    for (const UniformEntry& u : *list) {
+      EXPECT_FALSE(u.description.empty()) << u.name;
+      EXPECT_TRUE(names.insert(u.name).second) << u.name << " is given twice";
+    }
     for (size_t i = 1; i < list->size(); ++i) {
       EXPECT_FALSE((*list)[i].isFree);
       EXPECT_GT((*list)[i].price, (*list)[i - 1].price);
@@ -59,7 +72,7 @@ TEST(UniformTable, FaultsNameTheFileAndTheField) {
       {"{\"tops\": [", "u.json: line 1, column 11: not valid JSON (syntax error"},
       {"[1]", "u.json: not a JSON object"},
       {R"({"bottoms": []})", "u.json: field \"tops\": missing"},
-      {table(good) + "x", "u.json: line 2, column 76: not valid JSON (syntax error"},
+      {table(good) + "x", "u.json: line 3, column 43: not valid JSON (syntax error"},
       {R"({"tops": [], "bottoms": [], "extra": 1})", "u.json: field \"extra\": unknown field"},
       {table("{}"), "u.json: field \"tops\": not a list"},
       {table("[]"), "u.json: field \"tops\": holds no uniform"},
@@ -96,10 +109,19 @@ TEST(UniformTable, FaultsNameTheFileAndTheField) {
                  R"( "isFree": true)")),
        "u.json: field \"tops[0].itsCapacity\": must be from 0 to 20"},
       // The second "price" used to win silently.
-      {table(top(std::string(kGoodTop) + R"(, "price": 5)")),
-       "u.json: field \"tops[0].price\": the key appears twice"},
+      {table(top(std::string(kGoodTop) + R"(, "price": 5)")), "u.json: field \"tops[0].price\": the key appears twice"},
       {R"({"tops": [], "tops": []})", "u.json: field \"tops\": the key appears twice"},
-      {table(good) + std::string("\0{", 2), "u.json: line 2, column 76: a NUL byte; a JSON file is text"},
+      {table(good) + std::string("\0{", 2), "u.json: line 3, column 43: a NUL byte; a JSON file is text"},
+      {table(top(std::string(kBareTop) + R"(, "description": "d")")),
+       "u.json: field \"tops[0].name\": missing"},
+      {table(top(std::string(kBareTop) + R"(, "name": "", "description": "d")")),
+       "u.json: field \"tops[0].name\": empty, or with spaces at an end"},
+      {table(top(std::string(kBareTop) + R"(, "name": "A very long shirt name", "description": "d")")),
+       "u.json: field \"tops[0].name\": longer than 16 bytes"},
+      {table(top(std::string(kBareTop) + R"(, "name": "Red", "description": "two\nlines")")),
+       "u.json: field \"tops[0].description\": holds a control character"},
+      {table(top(std::string(kBareTop) + R"(, "name": "Red", "description": 5)")),
+       "u.json: field \"tops[0].description\": not a string"},
   };
   for (const Case& c : cases) {
     auto t = parseUniformTable(c.text, "u.json");
@@ -114,5 +136,7 @@ TEST(UniformTable, FaultsNameTheFileAndTheField) {
   EXPECT_EQ(ok->tops[0].code, UniformCodeNo::Top_0);
   EXPECT_EQ(ok->tops[0].capacityKind, ItemCapacityKind::RunSpeed);
   EXPECT_EQ(ok->tops[0].price, 10);
+  EXPECT_EQ(ok->tops[0].name, "Blue");
+  EXPECT_EQ(ok->tops[0].description, "A blue shirt");
   EXPECT_EQ(ok->bottoms[0].code, UniformCodeNo::Bottum_0);
 }
