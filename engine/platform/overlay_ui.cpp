@@ -3,6 +3,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/ui/screen_fit.h"
 
 namespace engine::overlay_ui {
 
@@ -52,6 +53,8 @@ UiImage& addPanel(GameObject& parent, const std::string& name, Vec2 size, Vec4 c
   panel.picture = "panel";
   panel.color = colour;
   panel.raycastTarget = false;
+  // Larger on a tall phone screen, where the 800-unit canvas leaves the panel small.
+  g.addComponent<FitToScreen>().maxZoom = 1.45f;
   return panel;
 }
 
@@ -82,14 +85,16 @@ NoticeOverlay& noticeOverlay(World& w) {
   stretch(canvas);
   GameObject& box = w.createObject("NoticeBox", &canvas.transform());
   auto& rt = box.addComponent<RectTransform>();
-  rt.setAnchor({0.5f, 0.0f});
-  rt.pivot = {0.5f, 0.0f};
-  rt.anchoredPosition = {0.0f, 24.0f};
+  // At the top: the menus keep their buttons along the bottom.
+  rt.setAnchor({0.5f, 1.0f});
+  rt.pivot = {0.5f, 1.0f};
+  rt.anchoredPosition = {0.0f, -16.0f};
   rt.sizeDelta = {520.0f, 64.0f};
   auto& img = box.addComponent<UiImage>();
   img.picture = "panel";
   img.color = {0.08f, 0.08f, 0.12f, 1.0f};
   img.raycastTarget = false;
+  box.addComponent<FitToScreen>().maxZoom = 1.4f;
   UiText& t = addText(box, "NoticeText", {0.5f, 0.5f}, {500.0f, 56.0f}, 26, "");
   t.outline = false;
   box.setActive(false);

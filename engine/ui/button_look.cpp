@@ -46,7 +46,7 @@ void ButtonLook::paint(int s) {
   if (s == kPressed || s == kOnPressed) c = Vec4(base.r * 0.72f, base.g * 0.72f, base.b * 0.72f, base.a);
   if (s == kDisabled) c = disabledOf(normal);
   if (auto* img = gameObject().getComponent<UiImage>()) img->color = c;
-  fadeLabels(gameObject(), s == kDisabled ? 0.45f : 1.0f);
+  fadeLabels(gameObject(), s == kDisabled ? 0.6f : 1.0f);
 }
 
 }  // namespace engine

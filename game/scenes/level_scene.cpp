@@ -9,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/render_components.h"
+#include "engine/ui/screen_fit.h"
 #include "engine/ui/ui.h"
 #include "game/match/ball.h"
 #include "game/match/ball_shadow.h"
@@ -391,6 +392,11 @@ PlayUiCs& buildPlayScreen(World& w, const Built& built, int lvNum) {
   auto& scoreText = uiText(uiNode(w, "ScoreAmount", &scoreLbl.transform(), Vec2(0.5f, 0.0f),
                                   Vec2(0.0f, 19.0f), Vec2(160.0f, 34.0f)),
                            "0", 28);
+  // The locker shows the whole purse; this label only what the play has earned so far.
+  auto& goldCaption = uiText(uiNode(w, "GoldCaption", &goldLbl.transform(), Vec2(0.5f, 0.0f),
+                                    Vec2(0.0f, -12.0f), Vec2(170.0f, 22.0f)),
+                             "gold this play", 16, Vec4(0.9f, 0.9f, 0.9f, 1.0f));
+  goldCaption.outline = true;
 
   // The tip sits on a panel of its own, low on the screen and clear of the holder.
   GameObject& tipPanel =
@@ -411,6 +417,7 @@ PlayUiCs& buildPlayScreen(World& w, const Built& built, int lvNum) {
   GameObject& pauseBox =
       uiNode(w, "PauseBox", &pausePanel.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(420.0f, 300.0f));
   uiImage(pauseBox, "panel", colour::panel);
+  pauseBox.addComponent<engine::FitToScreen>().maxZoom = 1.6f;  // larger on a tall screen
   uiText(uiNode(w, "PauseTitle", &pauseBox.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -50.0f),
                 Vec2(380.0f, 60.0f)),
          "Paused", 40)
