@@ -10,7 +10,8 @@ if [[ -z "${ORC_E2E_IN_XVFB:-}" ]]; then
   for tool in xvfb-run xdotool python3; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/setup)"; exit 0; }
   done
-  ORC_E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 1280x720x24" bash "$0" "$@"
+  # A test of a tall window sets ORC_E2E_SCREEN (say 720x1280x24) before sourcing this.
+  ORC_E2E_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 ${ORC_E2E_SCREEN:-1280x720x24}" bash "$0" "$@"
 fi
 
 export SDL_AUDIODRIVER=dummy

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Takes every picture of the look book: each screen and state of the game at 1280x720, 720x1280
+# and 480x320, by driving the real game (tools/lookbook: a fresh save, scripted input and clicks
+# on named controls, a fixed frame time), and writes the PNGs and an index page.
+#   bash tools/lookbook/lookbook.sh [BUILD_DIR [OUT_DIR]]     (defaults: build/debug docs/lookbook)
+# Runs inside its own Xvfb when there is no display.
+set -euo pipefail
+src=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=${1:-$src/build/debug}
+out=${2:-$src/docs/lookbook}
+tool="$build/tools/lookbook/lookbook"
+[[ -x $tool ]] || { echo "lookbook: no $tool (build the tree first)" >&2; exit 2; }
+if [[ -z "${DISPLAY:-}" ]]; then
+  exec xvfb-run -a -s "-screen 0 1280x1280x24" bash "$0" "$build" "$out"
+fi
+export SDL_AUDIODRIVER=dummy
+mkdir -p "$out"
+data="$src/tests/e2e/data/events"
+here="$src/tools/lookbook"
+
+# name | what it shows | the tool's flags
+shots=(
+  "home|Home screen, a fresh save|--seconds 0.5"
+  "settings|Settings: the sound and music switches|--click SettingsBtn@0.3 --seconds 0.8"
+  "locker-worn|Locker, shirts: the shirt worn now|--gold 450 --own 1 --wear 1 --click LockerBtn@0.3 --seconds 1.3"
+  "locker-owned|Locker, shirts: an owned shirt, not worn|--gold 450 --own 1 --wear 1 --click LockerBtn@0.3 --click Uniform_0@0.9 --seconds 1.7"
+  "locker-too-dear|Locker, shirts: one the gold does not reach|--gold 450 --own 1 --wear 1 --click LockerBtn@0.3 --click RightArrow@0.9 --seconds 1.7"
+  "locker-shorts|Locker, shorts: one to buy|--gold 450 --click LockerBtn@0.3 --click SelectBottom@0.9 --click RightArrow@1.2 --seconds 2.0"
+  "locker-bought|Locker, shorts: just bought and worn|--gold 450 --click LockerBtn@0.3 --click SelectBottom@0.9 --click RightArrow@1.2 --click UnlockBtn@1.8 --seconds 2.5"
+  "advert|The rewarded advert on screen|--click LockerBtn@0.3 --click RewardAdBtn@1.2 --seconds 2.2"
+  "leaderboard|The leaderboard|--scores --click RankBtn@0.4 --seconds 0.9"
+  "no-opener|Rate on a desktop with no link opener|--no-opener --click RateBtn@0.4 --seconds 0.9"
+  "loading|The loading screen|--click PlayBtn@0.3 --seconds 0.95"
+  "play-start|Level 2 before the first touch|--level 2 --seconds 0.6"
+  "aim|Aiming: a finger held on the pitch|--level 2 --script $here/aim.script --seconds 0.9"
+  "pass|A pass received (level 1)|--level 1 --script $data/level01.script --seconds 1.3"
+  "goal|A goal (level 2)|--level 2 --script $data/level02.script --seconds 3.1"
+  "result-goal|Result after a goal|--level 2 --script $data/level02.script --seconds 4.6"
+  "out|The ball over the line (level 1)|--level 1 --script $here/out.script --seconds 1.6"
+  "result-out|Result after the ball went out|--level 1 --script $here/out.script --seconds 3.1"
+  "lost|The ball taken by an orc (level 30)|--level 30 --seed 3 --script $data/lost30.script --seconds 1.0"
+  "result-lost|Result after the ball was lost|--level 30 --seed 3 --script $data/lost30.script --seconds 2.5"
+  "pause|Paused in the middle of a play|--level 2 --script $data/level02.script --click PauseBtn@1.0 --seconds 1.5"
+)
+sizes=(1280x720 720x1280 480x320)
+[[ -n "${LOOKBOOK_SIZES:-}" ]] && read -r -a sizes <<<"$LOOKBOOK_SIZES"
+
+status=0
+for entry in "${shots[@]}"; do
+  IFS='|' read -r name _ flags <<<"$entry"
+  for size in "${sizes[@]}"; do
+    # shellcheck disable=SC2086  # the flags are words
+    if ! "$tool" --size "$size" --out "$out/$name-$size.png" $flags >"$out/.log" 2>&1; then
+      echo "lookbook: $name at $size failed:" >&2
+      cat "$out/.log" >&2
+      status=1
+    fi
+  done
+done
+rm -f "$out/.log"
+
+{
+  echo "# Look book"
+  echo
+  echo "Every screen and state of the game at three screen shapes, taken from the real game by"
+  echo "\`tools/lookbook/lookbook.sh\` (scripted input and clicks, a fixed frame time). Run it again"
+  echo "after changing a menu, a dialog or the play screen, and look at what changed."
+  echo
+  printf '| State |'
+  printf ' %s |' "${sizes[@]}"
+  echo
+  printf '|---|'
+  for _ in "${sizes[@]}"; do printf -- '---|'; done
+  echo
+  for entry in "${shots[@]}"; do
+    IFS='|' read -r name what _ <<<"$entry"
+    printf '| %s |' "$what"
+    for size in "${sizes[@]}"; do printf ' ![%s %s](%s-%s.png) |' "$name" "$size" "$name" "$size"; done
+    echo
+  done
+} >"$out/README.md"
+exit $status
