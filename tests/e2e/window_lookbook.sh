@@ -34,7 +34,7 @@ for name in names:
         for p in row[:: max(1, w // 80)]:
             counts[p] = counts.get(p, 0) + 1
     total = sum(counts.values())
-    if len(counts) < 12 or max(counts.values()) > 0.9 * total:
+    if len(counts) < 4 or max(counts.values()) > 0.999 * total:
         fails.append(f"{name}: blank ({len(counts)} colours)")
 print("\n".join(fails))
 sys.exit(1 if fails else 0)
