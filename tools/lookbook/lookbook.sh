@@ -33,7 +33,7 @@ shots=(
   "loading|The loading screen|--click PlayBtn@0.3 --seconds 0.95"
   "play-start|Level 2 before the first touch|--level 2 --seconds 0.6"
   "aim|Aiming: a finger held on the pitch|--level 2 --script $here/aim.script --seconds 0.9"
-  "pass|A pass received (level 1)|--level 1 --script $data/level01.script --seconds 1.3"
+  "pass|A pass received (level 1)|--level 1 --script $data/level01.script --seconds 1.2"
   "goal|A goal (level 2)|--level 2 --script $data/level02.script --seconds 3.1"
   "result-goal|Result after a goal|--level 2 --script $data/level02.script --seconds 4.6"
   "out|The ball over the line (level 1)|--level 1 --script $here/out.script --seconds 1.6"
