@@ -320,6 +320,18 @@ int pictureId(std::string_view name) {
   return static_cast<int>(r.size() - 1);
 }
 
+int addPicture(std::string_view name, Picture picture) {
+  auto& r = registry();
+  if (r.empty()) r.push_back(std::make_unique<Entry>(Entry{"", make("")}));
+  for (size_t i = 1; i < r.size(); ++i)
+    if (r[i]->name == name) {
+      r[i]->picture = std::move(picture);
+      return static_cast<int>(i);
+    }
+  r.push_back(std::make_unique<Entry>(Entry{std::string(name), std::move(picture)}));
+  return static_cast<int>(r.size() - 1);
+}
+
 const Picture& pictureById(int id) {
   auto& r = registry();
   if (r.empty()) pictureId("");

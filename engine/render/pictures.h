@@ -26,6 +26,10 @@ int pictureCount();
 // Whether the name is one of the built-in pictures.
 bool isKnownPicture(std::string_view name);
 
+// Registers a picture made elsewhere (a sprite sheet read from a file) under a name, replacing
+// what the name drew before; returns its id.
+int addPicture(std::string_view name, Picture picture);
+
 // Builds a picture without registering it (tests, tools).
 Picture makePicture(std::string_view name);
 

@@ -59,6 +59,16 @@ for entry in "${shots[@]}"; do
 done
 rm -f "$out/.log"
 
+# The effects showcase, each animation a third of the way through.
+showcase="$build/tools/effects_showcase/effects_showcase"
+effects=(jump explosion coin powerup gameover laser)
+for k in 1 2 3 4 5 6; do
+  if ! "$showcase" --size 1280x720 --play "$k@0.1" --frames 30 --screenshot "$out/fx-${effects[$((k - 1))]}-1280x720.png" >/dev/null 2>&1; then
+    echo "lookbook: the effects showcase failed for key $k" >&2
+    status=1
+  fi
+done
+
 {
   echo "# Look book"
   echo
@@ -77,6 +87,17 @@ rm -f "$out/.log"
     printf '| %s |' "$what"
     for size in "${sizes[@]}"; do printf ' ![%s %s](%s-%s.png) |' "$name" "$size" "$name" "$size"; done
     echo
+  done
+  echo
+  echo "## Effects showcase"
+  echo
+  echo "\`tools/effects_showcase\`: the number keys 1 to 6 play these, each with its sound."
+  echo
+  echo "| Key | 1280x720 |"
+  echo "|---|---|"
+  for k in 1 2 3 4 5 6; do
+    name=${effects[$((k - 1))]}
+    echo "| $k $name | ![fx $name](fx-$name-1280x720.png) |"
   done
 } >"$out/README.md"
 exit $status

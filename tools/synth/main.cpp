@@ -11,6 +11,7 @@
 #include "tools/synth/dsp.h"
 #include "tools/synth/effects.h"
 #include "tools/synth/music.h"
+#include "tools/synth/showcase_effects.h"
 #include "tools/synth/wav.h"
 
 namespace {
@@ -40,6 +41,13 @@ const Clip kClips[] = {
     {"EventWin", synth::eventWin},
     {"Choose your Team", synth::menuMusic},
     {"LvMusic1", synth::levelMusic},
+    // The effects showcase's six (tools/effects_showcase), not played by the game.
+    {"FxJump", synth::fxJump},
+    {"FxExplosion", synth::fxExplosion},
+    {"FxCoin", synth::fxCoin},
+    {"FxPowerUp", synth::fxPowerUp},
+    {"FxGameOver", synth::fxGameOver},
+    {"FxLaser", synth::fxLaser},
 };
 
 void check(const char* name, const synth::Buffer& samples) {
