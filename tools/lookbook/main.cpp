@@ -5,10 +5,10 @@
 // owned and worn uniforms, a few leaderboard scores), the home screen or a level, timed input
 // from a script and clicks on named controls, at a fixed frame time; the frame at T seconds is
 // written as PNG. tools/lookbook/lookbook.sh takes every picture of docs/lookbook with it.
-#include <cstdio>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
