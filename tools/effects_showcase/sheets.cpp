@@ -17,11 +17,15 @@ float cover(float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); }
 void blend(std::vector<uint8_t>& px, int x, int y, Rgba c) {
   if (c.a <= 0.0f) return;
   uint8_t* p = &px[(static_cast<size_t>(y) * kFrames * kFrameSize + static_cast<size_t>(x)) * 4];
-  const float a = std::clamp(c.a, 0.0f, 1.0f), keep = 1.0f - a;
+  // "Over" with straight (not premultiplied) colour: a shape on a clear pixel keeps its colour.
+  const float a = std::clamp(c.a, 0.0f, 1.0f);
   const float dst[4] = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
-  const float out[4] = {c.r * a + dst[0] * keep, c.g * a + dst[1] * keep, c.b * a + dst[2] * keep,
-                        a + dst[3] * keep};
-  for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(std::lround(std::clamp(out[k], 0.0f, 1.0f) * 255.0f));
+  const float outA = a + dst[3] * (1.0f - a);
+  const float k = outA > 0.0f ? 1.0f / outA : 0.0f, d = dst[3] * (1.0f - a);
+  const float out[4] = {(c.r * a + dst[0] * d) * k, (c.g * a + dst[1] * d) * k, (c.b * a + dst[2] * d) * k,
+                        outA};
+  for (int k = 0; k < 4; ++k)
+    p[k] = static_cast<uint8_t>(std::lround(std::clamp(out[k], 0.0f, 1.0f) * 255.0f));
 }
 
 // Frame f, point (u, v) in -1..1 (v up) -> the colour there.
@@ -87,12 +91,23 @@ std::vector<uint8_t> drawSheet(int effect) {
   std::vector<uint8_t> px(static_cast<size_t>(kFrames * kFrameSize * kFrameSize) * 4, 0);
   Rgba (*draw)(int, float, float) = jump;
   switch (effect) {
-    case 1: draw = explosion; break;
-    case 2: draw = coin; break;
-    case 3: draw = powerup; break;
-    case 4: draw = gameover; break;
-    case 5: draw = laser; break;
-    default: break;
+    case 1:
+      draw = explosion;
+      break;
+    case 2:
+      draw = coin;
+      break;
+    case 3:
+      draw = powerup;
+      break;
+    case 4:
+      draw = gameover;
+      break;
+    case 5:
+      draw = laser;
+      break;
+    default:
+      break;
   }
   for (int f = 0; f < kFrames; ++f)
     for (int y = 0; y < kFrameSize; ++y)
