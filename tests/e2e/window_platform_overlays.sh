@@ -26,7 +26,7 @@ if gold < 2000:
     fails.append(f"advert: only {gold} gold title pixels")
 
 w, h, rows = read_png(sys.argv[3])
-panel = rows[h // 2][w // 2 - 200]
+panel = rows[h // 2][w // 2 - 40]  # between the player and score columns
 if not (panel[2] > panel[0] + 20 and max(panel) < 120):
     fails.append(f"leaderboard: no dark blue panel at the centre ({panel})")
 white = sum(1 for row in rows[h // 4:3 * h // 4] for (r, g, b) in row[w // 4:3 * w // 4] if min(r, g, b) > 200)

@@ -81,7 +81,8 @@ class ShowcaseCS : public Behaviour {
     if (UiImage* s = sprite.get()) s->gameObject().setActive(true);
     if (UiText* c = caption.get()) c->text = fx::kEffects[k].label;
     for (size_t i = 0; i < keys.size(); ++i)
-      if (UiText* t = keys[i].get()) t->color = static_cast<int>(i) == k ? Vec4(1, 0.84f, 0.2f, 1) : Vec4(1.0f);
+      if (UiText* t = keys[i].get())
+        t->color = static_cast<int>(i) == k ? Vec4(1, 0.84f, 0.2f, 1) : Vec4(1.0f);
     if (voice && sounds[k]) voice->playOneShot(sounds[k]);
     std::printf("effect %d %s: started, sound %s\n", k + 1, fx::kEffects[k].name,
                 voice && voice->isPlaying() ? "playing" : "silent");
@@ -189,9 +190,9 @@ int main(int argc, char** argv) {
   show.caption = &text(node(world, "Caption", root, {0.5f, 0.5f}, {0, -115}, {600, 44}), "", 32);
   for (int k = 0; k < 6; ++k) {
     const std::string label = std::to_string(k + 1) + " " + fx::kEffects[k].label;
-    show.keys.emplace_back(
-        &text(node(world, "Key", root, {0.5f, 0.0f}, {-325.0f + 130.0f * static_cast<float>(k), 50}, {126, 40}),
-              label, 20));
+    show.keys.emplace_back(&text(
+        node(world, "Key", root, {0.5f, 0.0f}, {-325.0f + 130.0f * static_cast<float>(k), 50}, {126, 40}),
+        label, 20));
   }
   show.planned = planned;
   show.voice = &canvas.addComponent<AudioSource>();

@@ -16,9 +16,12 @@ struct Effect {
   const char* label;  // what the showcase calls it
 };
 inline constexpr Effect kEffects[6] = {
-    {"jump", "SOUND/FxJump", "Jump"},           {"explosion", "SOUND/FxExplosion", "Explosion"},
-    {"coin", "SOUND/FxCoin", "Coin"},           {"powerup", "SOUND/FxPowerUp", "Power-up"},
-    {"gameover", "SOUND/FxGameOver", "Game over"}, {"laser", "SOUND/FxLaser", "Laser"},
+    {"jump", "SOUND/FxJump", "Jump"},
+    {"explosion", "SOUND/FxExplosion", "Explosion"},
+    {"coin", "SOUND/FxCoin", "Coin"},
+    {"powerup", "SOUND/FxPowerUp", "Power-up"},
+    {"gameover", "SOUND/FxGameOver", "Game over"},
+    {"laser", "SOUND/FxLaser", "Laser"},
 };
 
 // RGBA, rows top to bottom, kFrames * kFrameSize wide and kFrameSize high.
