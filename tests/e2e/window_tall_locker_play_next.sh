@@ -40,7 +40,7 @@ grep -q '"event":"scene_loaded","scene":2,"level":1' "$WORK/events.jsonl" || fai
 sleep 0.5
 
 # Kicks toward the far corners until the play ends (over a line, or taken by an orc).
-for target in "30 200" "690 200" "20 120" "700 120"; do
+for target in "40 450" "680 450" "30 420" "690 420"; do
   # shellcheck disable=SC2086
   click_at $target
   wait_for_event result 8 && break

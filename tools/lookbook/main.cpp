@@ -104,9 +104,9 @@ int main(int argc, char** argv) {
 
   std::optional<engine::InputScript> script;
   if (!scriptFile.empty()) {
-    std::string error;
-    script = engine::InputScript::load(scriptFile, &error);
-    if (!script) usage(error);
+    auto loaded = engine::InputScript::load(scriptFile);
+    if (!loaded) usage(loaded.error().message());
+    script = std::move(*loaded);
   }
   auto level = loadStartLevel(o);
   if (!level) usage(level.error().message());

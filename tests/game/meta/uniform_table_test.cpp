@@ -109,7 +109,8 @@ TEST(UniformTable, FaultsNameTheFileAndTheField) {
                  R"( "isFree": true)")),
        "u.json: field \"tops[0].itsCapacity\": must be from 0 to 20"},
       // The second "price" used to win silently.
-      {table(top(std::string(kGoodTop) + R"(, "price": 5)")), "u.json: field \"tops[0].price\": the key appears twice"},
+      {table(top(std::string(kGoodTop) + R"(, "price": 5)")),
+       "u.json: field \"tops[0].price\": the key appears twice"},
       {R"({"tops": [], "tops": []})", "u.json: field \"tops\": the key appears twice"},
       {table(good) + std::string("\0{", 2), "u.json: line 3, column 43: a NUL byte; a JSON file is text"},
       {table(top(std::string(kBareTop) + R"(, "description": "d")")),
