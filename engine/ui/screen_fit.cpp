@@ -15,7 +15,8 @@ void FitToScreen::collect(GameObject& g, bool root) {
     nodes_.push_back({Ref<RectTransform>(rt), rt->sizeDelta, rt->anchoredPosition});
     if (root) design_ = rt->sizeDelta;
   }
-  if (auto* t = g.getComponent<UiText>()) texts_.push_back({Ref<UiText>(t), t->fontSize});
+  if (auto* t = g.getComponent<UiText>(); t && (root || !g.getComponent<FitKeep>()))
+    texts_.push_back({Ref<UiText>(t), t->fontSize});
   for (Transform* c : g.transform().children()) collect(c->gameObject(), false);
 }
 

@@ -66,8 +66,8 @@ class FitToScreen : public Behaviour {
   float animationApplied_ = 1.0f, fixedApplied_ = 0.0f;
 };
 
-// On a node under a FitToScreen: its own size and position are left alone (something else places
-// it, such as a carousel); what it holds is zoomed as usual.
+// On a node under a FitToScreen: its own size, position and font size are left alone (something
+// else places or animates it, such as a carousel); what it holds is zoomed as usual.
 class FitKeep : public Behaviour {};
 
 // Tells its listener when the screen turns between landscape and portrait (and once at the
