@@ -297,6 +297,7 @@ void DrawListBuilder::build(World& world, int screenW, int screenH, float now) {
   list_.view = cam->viewMatrix();
   list_.projection = cam->projectionMatrix(aspect);
   list_.background = cam->background;
+  list_.horizon = cam->horizon;
   list_.cameraPosition = cam->transform().position();
   camRight_ = cam->transform().right();
   camUp_ = cam->transform().up();

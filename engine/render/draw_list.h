@@ -47,6 +47,7 @@ struct DrawList {
   bool hasCamera = false;
   Mat4 view{1.0f}, projection{1.0f};
   Vec4 background{0.0f, 0.0f, 0.0f, 1.0f};
+  Vec4 horizon{0.0f};  // alpha 0: a flat background
   Vec3 cameraPosition{0.0f};
   std::vector<MeshDraw> opaque;
   std::vector<MeshDraw> transparent;

@@ -124,6 +124,9 @@ class Camera : public Behaviour {
   float nearPlane = 0.3f;
   float farPlane = 1000.0f;
   Vec4 background{0.35f, 0.62f, 0.9f, 1.0f};
+  // Alpha > 0: the sky runs from this colour at the horizon up to `background` overhead, rather
+  // than `background` alone.
+  Vec4 horizon{0.0f};
 
   struct Ray {
     Vec3 origin;

@@ -325,6 +325,8 @@ GameObject& buildCamera(World& w, const Built& built) {
   c.fieldOfViewDeg = glm::degrees(2.0f * std::atan(tanHalfWidth / kCameraHeldAspect));
   c.holdWidthBelowAspect = kCameraHeldAspect;
   c.farPlane = 600.0f;
+  c.background = colour::sky;
+  c.horizon = colour::skyHorizon;
   auto& follow = cam.addComponent<CameraFollowCS>();
   follow.tr_target = &built.ball->transform();
   return cam;

@@ -6,7 +6,9 @@
 
 namespace colour {
 
-// ---- the pitch
+// ---- the pitch and the sky over it (deep overhead, pale at the horizon)
+inline const engine::Vec4 sky{0.25f, 0.5f, 0.86f, 1.0f};
+inline const engine::Vec4 skyHorizon{0.8f, 0.89f, 0.97f, 1.0f};
 inline const engine::Vec4 grass{0.22f, 0.58f, 0.22f, 1.0f};
 inline const engine::Vec4 apron{0.16f, 0.45f, 0.18f, 1.0f};
 inline const engine::Vec4 behindGoal{0.19f, 0.52f, 0.2f, 1.0f};

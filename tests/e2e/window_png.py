@@ -2,6 +2,7 @@
 """Reads a PNG with zlib alone and checks that a screenshot of a level shows a level.
 
 usage: window_png.py level SHOT.png [WIDTHxHEIGHT] [--no-opponents]
+       window_png.py sky SHOT.png      (a portrait shot: the sky runs from deep to pale)
 Prints one line per failed check and exits 1 if any failed.
 """
 import struct
@@ -98,7 +99,26 @@ def check_level(path, size=(1280, 720), opponents=True):
     return failures
 
 
+def check_sky(path):
+    """The sky above the pitch is a gradient: deep blue at the top, paler down to the horizon."""
+    w, h, rows = read_png(path)
+    x = w // 4  # clear of the HUD and of the units, who stand near the middle
+    sky = [(y, rows[y][x]) for y in range(int(h * 0.08), int(h * 0.4))
+           if rows[y][x][2] > rows[y][x][0] + 10 and rows[y][x][2] > rows[y][x][1] and sum(rows[y][x]) > 450]
+    if len(sky) < h // 10:
+        return [f"only {len(sky)} sky rows in the upper half at x {x}"]
+    (top_y, top), (low_y, low) = sky[0], sky[-1]
+    if low[0] - top[0] < 40:
+        return [f"the sky is flat: red {top[0]} at row {top_y}, {low[0]} at row {low_y}"]
+    return []
+
+
 def main(argv):
+    if len(argv) == 3 and argv[1] == "sky":
+        failures = check_sky(argv[2])
+        for f in failures:
+            print(f)
+        return 1 if failures else 0
     args = [a for a in argv[1:] if a != "--no-opponents"]
     if len(args) not in (2, 3) or args[0] != "level":
         print(__doc__)

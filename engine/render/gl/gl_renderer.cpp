@@ -86,6 +86,27 @@ void main() {
   fragColor = uFont == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
 })";
 
+// The sky: one triangle over the whole screen at the far plane, drawn after the opaque meshes so
+// the depth test leaves only the pixels nothing covers. Each pixel's colour comes from the height
+// of its view direction: the horizon colour at the horizon, the zenith colour straight up.
+const char* kSkyVs = R"(uniform mat4 uInvViewProj;
+out vec3 vDir;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  gl_Position = vec4(p, 1.0, 1.0);
+  vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
+  vDir = w.xyz / w.w;
+})";
+
+const char* kSkyFs = R"(in vec3 vDir;
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+out vec4 fragColor;
+void main() {
+  float up = clamp(normalize(vDir).y, 0.0, 1.0);
+  fragColor = vec4(mix(uHorizon, uZenith, sqrt(up)), 1.0);
+})";
+
 unsigned compile(GLenum type, const char* src, std::string* error) {
   GLuint s = glCreateShader(type);
   const char* parts[] = {kShaderPrelude, src};
@@ -136,7 +157,12 @@ GlRenderer::~GlRenderer() { shutdown(); }
 bool GlRenderer::init(std::string* error) {
   meshProgram_ = link(kMeshVs, kMeshFs, error);
   dynProgram_ = link(kDynVs, kDynFs, error);
-  if (!meshProgram_ || !dynProgram_) return false;
+  skyProgram_ = link(kSkyVs, kSkyFs, error);
+  if (!meshProgram_ || !dynProgram_ || !skyProgram_) return false;
+  uSkyInvViewProj_ = glGetUniformLocation(skyProgram_, "uInvViewProj");
+  uSkyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
+  uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
+  glGenVertexArrays(1, &skyVao_);
   uMvp_ = glGetUniformLocation(meshProgram_, "uMvp");
   uNormal_ = glGetUniformLocation(meshProgram_, "uNormalMat");
   uUvScale_ = glGetUniformLocation(meshProgram_, "uUvScale");
@@ -197,6 +223,8 @@ void GlRenderer::shutdown() {
   glDeleteVertexArrays(1, &dynVao_);
   glDeleteProgram(meshProgram_);
   glDeleteProgram(dynProgram_);
+  glDeleteProgram(skyProgram_);
+  glDeleteVertexArrays(1, &skyVao_);
   ready_ = false;
 }
 
@@ -326,6 +354,20 @@ void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVer
     Vec3 l = glm::normalize(lightDirection);
     glUniform3f(uLight_, l.x, l.y, l.z);
     for (const MeshDraw& d : scene.opaque) drawMesh(d, viewProj);
+    if (scene.horizon.a > 0.0f) {
+      // The view's turn only: directions, not points, so the camera's position drops out.
+      Mat4 turn = scene.view;
+      turn[3] = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+      const Mat4 inv = glm::inverse(scene.projection * turn);
+      glDisable(GL_CULL_FACE);
+      glDepthMask(GL_FALSE);
+      glUseProgram(skyProgram_);
+      glUniformMatrix4fv(uSkyInvViewProj_, 1, GL_FALSE, glm::value_ptr(inv));
+      glUniform3f(uSkyZenith_, bg.r, bg.g, bg.b);
+      glUniform3f(uSkyHorizon_, scene.horizon.r, scene.horizon.g, scene.horizon.b);
+      glBindVertexArray(skyVao_);  // no attributes: the corners come from the vertex index
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+    }
 
     // Everything after this is blended and writes no depth.
     glDisable(GL_CULL_FACE);

@@ -43,7 +43,9 @@ class GlRenderer {
 
   bool ready_ = false;
   bool destAlpha_ = false;
-  unsigned meshProgram_ = 0, dynProgram_ = 0;
+  unsigned meshProgram_ = 0, dynProgram_ = 0, skyProgram_ = 0;
+  int uSkyInvViewProj_ = -1, uSkyZenith_ = -1, uSkyHorizon_ = -1;
+  unsigned skyVao_ = 0;
   int uMvp_ = -1, uModel_ = -1, uNormal_ = -1, uColor_ = -1, uLit_ = -1, uLight_ = -1, uUvScale_ = -1,
       uUvOffset_ = -1, uMeshTex_ = -1;
   int uDynMvp_ = -1, uDynFont_ = -1, uDynTex_ = -1;
