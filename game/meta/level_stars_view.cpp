@@ -17,5 +17,6 @@ void LevelStarsViewCS::update() {
   if (lv == _shownLv && stars == _shownStars) return;
   _shownLv = lv;
   _shownStars = stars;
-  if (engine::UiText* t = ui_stars.get()) t->text = kRows[stars < 0 ? 0 : stars > kMaxStars ? kMaxStars : stars];
+  if (engine::UiText* t = ui_stars.get())
+    t->text = kRows[stars < 0 ? 0 : stars > kMaxStars ? kMaxStars : stars];
 }

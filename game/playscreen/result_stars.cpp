@@ -17,8 +17,10 @@ void ResultStarsCS::onEnable() {
   _earned = flow ? std::clamp(static_cast<int>(flow->stars()), 0, kMaxStars) : 0;
   _clock = 0.0f;
   _shown = -1;
-  if (_earned > 0) Show(0);
-  else if (engine::UiText* t = ui_stars.get()) t->text.clear();
+  if (_earned > 0)
+    Show(0);
+  else if (engine::UiText* t = ui_stars.get())
+    t->text.clear();
 }
 
 void ResultStarsCS::update() {
