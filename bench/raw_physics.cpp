@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "crowd_level.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/physics/physics_internal.h"
@@ -185,29 +186,13 @@ void BM_KnownPlay(benchmark::State& state) {
 
 // N opponents of every kind up a long pitch (as bench_opponents_frame builds them).
 LevelFile crowd(int n) {
-  LevelFile lv;
-  lv.source = "bench";
-  lv.lvNum = 4;
-  const float spacing = 2.5f;
-  lv.fieldLength = 100.0f + spacing * static_cast<float>(n);
-  lv.fieldWidth = 60.0f;
-  engine::Random rnd(7);
-  for (int i = 0; i < n; ++i) {
-    OpponentSpec s;
-    const int k = i % 15;
-    s.kind = findOpponentKind(k < 6    ? UnitCharType::Opp1
-                              : k < 11 ? UnitCharType::LineKeeperOrc
-                              : k < 14 ? UnitCharType::RoundKeeperOrc
-                                       : UnitCharType::GoalKeeper);
-    // Out of reach of the holder, so the play goes on while the far ones sleep; one in ten is a
-    // line keeper near enough to keep watching the ball (and so awake).
-    s.position = engine::Vec3(rnd.range(-25.0f, 25.0f), 0.05f, 50.0f + spacing * static_cast<float>(i));
-    if (i % 10 == 0) {
-      s.kind = findOpponentKind(UnitCharType::LineKeeperOrc);
-      s.position = engine::Vec3(rnd.range(-20.0f, 20.0f), 0.05f, rnd.range(15.0f, 40.0f));
-    }
-    s.where = "opponents[" + std::to_string(i) + "]";
-    lv.opponents.push_back(std::move(s));
+  // Out of reach of the holder, so the play goes on while the far ones sleep; one in ten is a
+  // line keeper near enough to keep watching the ball.
+  LevelFile lv = bench_levels::crowdLevel(n, 50.0f);
+  engine::Random rnd(11);
+  for (size_t i = 0; i < lv.opponents.size(); i += 10) {
+    lv.opponents[i].kind = findOpponentKind(UnitCharType::LineKeeperOrc);
+    lv.opponents[i].position = engine::Vec3(rnd.range(-20.0f, 20.0f), 0.05f, rnd.range(15.0f, 40.0f));
   }
   return lv;
 }

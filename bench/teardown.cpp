@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "crowd_level.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -37,30 +38,7 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
-// The opponents bench's pitch: a long pitch, 2 in 5 field orcs, 1 in 3 line keepers, the rest
-// round keepers and goalkeepers.
-LevelFile makeLevel(int n) {
-  LevelFile lv;
-  lv.source = "bench";
-  lv.lvNum = 4;
-  const float spacing = 2.5f;
-  lv.fieldLength = 60.0f + spacing * static_cast<float>(n);
-  lv.fieldWidth = 60.0f;
-  engine::Random rnd(7);
-  for (int i = 0; i < n; ++i) {
-    OpponentSpec s;
-    const int k = i % 15;
-    s.kind = findOpponentKind(k < 6    ? UnitCharType::Opp1
-                              : k < 11 ? UnitCharType::LineKeeperOrc
-                              : k < 14 ? UnitCharType::RoundKeeperOrc
-                                       : UnitCharType::GoalKeeper);
-    s.position = engine::Vec3(rnd.range(-25.0f, 25.0f), 0.05f, 10.0f + spacing * static_cast<float>(i));
-    s.facingY = 180.0f;
-    s.where = "opponents[" + std::to_string(i) + "]";
-    lv.opponents.push_back(std::move(s));
-  }
-  return lv;
-}
+LevelFile makeLevel(int n) { return bench_levels::crowdLevel(n); }
 
 // A level scene (build list entry 0) and an empty one (entry 1), a few frames into a play.
 std::unique_ptr<engine::World> startPlay(const LevelFile& level) {
