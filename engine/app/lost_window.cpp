@@ -9,6 +9,7 @@
 
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(ORC_HAVE_X11)
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 #define ORC_WATCH_X11 1
 #endif
 
@@ -43,6 +44,13 @@ void onXIoExit(Display*, void*) { lost = true; }
 
 }  // namespace
 
+#ifdef ORC_WATCH_X11
+namespace {
+// Last size the server gave for the watched window.
+std::atomic<unsigned> lastWidth{0}, lastHeight{0};
+}  // namespace
+#endif
+
 void watchForLostWindow(SDL_Window* window) {
   lost = false;
 #ifdef ORC_WATCH_X11
@@ -61,3 +69,32 @@ void watchForLostWindow(SDL_Window* window) {
 bool windowLost() { return lost; }
 
 }  // namespace engine
+
+#ifdef ORC_WATCH_X11
+// Mesa's software GL (llvmpipe under GLX) reads the window size with XGetGeometry on every
+// frame's first draw and ignores a failure: on a window destroyed from outside it goes on with
+// whatever its stack held as width and height, and now and then that is a size it cannot
+// allocate, and the run dies in the driver before the loop sees the window gone. This
+// executable exports its own XGetGeometry (see engine/CMakeLists.txt) that calls Xlib's and, when
+// the server refuses, answers with the last size it gave for that window (0 for any other), so
+// the driver draws on into nothing for the one frame it takes the loop to notice.
+extern "C" Status XGetGeometry(Display* display, Drawable d, Window* root, int* x, int* y, unsigned* width,
+                               unsigned* height, unsigned* border, unsigned* depth) {
+  using Fn = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
+  static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "XGetGeometry"));
+  const bool ours = d != 0 && d == engine::watchedWindow;
+  *root = 0;
+  *x = *y = 0;
+  *width = ours ? engine::lastWidth.load() : 0;
+  *height = ours ? engine::lastHeight.load() : 0;
+  *border = 0;
+  *depth = 0;
+  if (!real) return 0;
+  const Status ok = real(display, d, root, x, y, width, height, border, depth);
+  if (ok && ours) {
+    engine::lastWidth = *width;
+    engine::lastHeight = *height;
+  }
+  return ok;
+}
+#endif
