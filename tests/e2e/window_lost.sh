@@ -6,6 +6,10 @@
 # Usage: window_lost.sh <orcpass> <source dir>
 source "$2/tests/e2e/window_common.bash" "$@"
 
+# Mesa's software GL must find the game's own XGetGeometry (lost_window.cpp), which only a
+# symbol in the dynamic table can give it.
+[[ $(nm -D "$ORCPASS") == *" T XGetGeometry"* ]] || fail "orcpass does not export XGetGeometry"
+
 script="$SRC/tests/e2e/data/events/level02.script"
 seed=$(sed -n '1s/.*, seed \([0-9]*\)$/\1/p' "$script")
 for how in windowclose windowkill; do
