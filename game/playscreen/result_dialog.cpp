@@ -131,6 +131,12 @@ void ResultDialogCS::DoBtnRate() {
   invoke(1.0f, [this] { ReSetBtn(); });
 }
 
+void ResultDialogCS::DoBtnWatchAgain() {
+  if (!TakeButton()) return;
+  WatchAgainCS* replay = cs_watchAgain.get();
+  if (!replay || !replay->DoWatchAgain()) invoke(0.1f, [this] { ReSetBtn(); });
+}
+
 void ResultDialogCS::PlayLv() {
   if (!DataMr::instance()) return;
   LoadingCS::LoadPlayScene(DataMr::TrimPlayLv(_currentLv));

@@ -12,6 +12,7 @@
 #include "engine/ui/screen_fit.h"
 #include "engine/ui/ui.h"
 #include "game/match/play_flow_ui.h"
+#include "game/playscreen/watch_again.h"
 
 class PlayFlowCS;
 
@@ -49,6 +50,7 @@ class ResultDialogCS : public engine::Behaviour {
   engine::Ref<PlayFlowCS> playFlow;
   engine::Ref<engine::GameObject> go_buttonRow;
   engine::Ref<engine::FitToScreen> fit_box;
+  engine::Ref<WatchAgainCS> cs_watchAgain;  // the slow-motion replay behind "Watch again"
 
   static const char* ReasonFor(PlayEndType endType);
 
@@ -60,6 +62,9 @@ class ResultDialogCS : public engine::Behaviour {
   void DoBtnNext();
   void DoBtnToHome();
   void DoBtnRate();
+  // Shows the end of the play again in slow motion; the replay gives the buttons back when it
+  // returns to the dialog.
+  void DoBtnWatchAgain();
   // Not bound in our scenes: plays the dialog's level again through the loading scene.
   void PlayLv();
   void ReSetBtn() { _isBtned = false; }

@@ -23,6 +23,7 @@
 #include "game/playscreen/play_ui.h"
 #include "game/playscreen/result_dialog.h"
 #include "game/playscreen/tip_msg.h"
+#include "game/playscreen/watch_again.h"
 #include "game/scenes/opponent_kinds.h"
 #include "game/scenes/palette.h"
 #include "game/scenes/play_dressing.h"
@@ -523,8 +524,11 @@ engine::Status buildLevelScene(World& w, const LevelFile& level) {
   registerLevelTemplates(w);
   Built built = buildBall(w, level);
   buildPitch(w, built, level);
-  buildCamera(w, built);
+  GameObject& camera = buildCamera(w, built);
   PlayUiCs& ui = buildPlayScreen(w, built, level.lvNum);
+  if (GameObject* result = ui.go_resultGroup.get())
+    if (auto* dialog = result->getComponent<ResultDialogCS>())
+      buildWatchAgain(w, &ui.transform(), *dialog, built.ballCs, &camera);
 
   GameObject& flowGo = w.createObject(level_scene::kPlayFlow);
   auto& flow = flowGo.addComponent<PlayFlowCS>();

@@ -5,7 +5,9 @@
 #include "engine/core/ref.h"
 #include "engine/core/resources.h"
 #include "engine/ui/screen_fit.h"
+#include "game/match/ball.h"
 #include "game/playscreen/result_dialog.h"
+#include "game/playscreen/watch_again.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/level_file.h"
 #include "game/scenes/ui_build.h"
@@ -85,12 +87,19 @@ ResultDialogCS& buildResultDialog(World& w, Transform* root, int lvNum) {
         if (ResultDialogCS* d = dialogRef.get()) d->DoBtnToHome();
       },
       size, 28);
+  // The bottom row: the end of the play again in slow motion, and the store page.
   uiButton(
-      w, "RateBtn", b, Vec2(0.5f, 0.0f), Vec2(0.0f, 44.0f), "Rate this game",
+      w, "WatchAgainBtn", b, Vec2(0.5f, 0.0f), Vec2(-122.0f, 44.0f), "Watch again",
+      [dialogRef] {
+        if (ResultDialogCS* d = dialogRef.get()) d->DoBtnWatchAgain();
+      },
+      Vec2(230.0f, 56.0f), 22, colour::button);
+  uiButton(
+      w, "RateBtn", b, Vec2(0.5f, 0.0f), Vec2(122.0f, 44.0f), "Rate this game",
       [dialogRef] {
         if (ResultDialogCS* d = dialogRef.get()) d->DoBtnRate();
       },
-      Vec2(240.0f, 56.0f), 22, colour::quiet);
+      Vec2(230.0f, 56.0f), 22, colour::quiet);
 
   dialog.ui_titleImg = &titleText;
   dialog.UI_lv = &lvLine;
@@ -103,4 +112,30 @@ ResultDialogCS& buildResultDialog(World& w, Transform* root, int lvNum) {
   dialog.LayoutButtonRow();
   result.setActive(false);
   return dialog;
+}
+
+WatchAgainCS& buildWatchAgain(World& w, Transform* root, ResultDialogCS& dialog, BallCS* ball,
+                              GameObject* camera) {
+  // Over the replay: what it is and how to leave it, low on the screen, clear of the action.
+  GameObject& caption =
+      uiNode(w, "ReplayCaption", root, Vec2(0.5f, 0.0f), Vec2(0.0f, 70.0f), Vec2(340.0f, 76.0f));
+  uiImage(caption, "panel", Vec4(0.0f, 0.0f, 0.0f, 0.45f)).raycastTarget = false;
+  auto& title = uiText(uiNode(w, "ReplayTitle", &caption.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -24.0f),
+                              Vec2(320.0f, 36.0f)),
+                       "SLOW MOTION", 26, colour::gold);
+  title.bold = true;
+  uiText(
+      uiNode(w, "ReplayHint", &caption.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 18.0f), Vec2(320.0f, 26.0f)),
+      "Tap to go back", 18)
+      .outline = false;
+  caption.setActive(false);
+
+  GameObject& g = w.createObject("WatchAgain");
+  auto& replay = g.addComponent<WatchAgainCS>();
+  replay.cs_ball = ball;
+  replay.go_camera = camera;
+  replay.go_resultGroup = &dialog.gameObject();
+  replay.go_caption = &caption;
+  dialog.cs_watchAgain = &replay;
+  return replay;
 }
