@@ -174,7 +174,8 @@ void WatchAgainCS::BeginWatching() {
   _held = 0.0f;
   _buffer.sampleAt(_clock, _shown.data());
   Apply(_shown.data());
-  GameEvents::emit("watch_again", {{"phase", std::string_view("start")}, {"from", _clock}, {"to", _endClock}});
+  GameEvents::emit("watch_again",
+                   {{"phase", std::string_view("start")}, {"from", _clock}, {"to", _endClock}});
 }
 
 void WatchAgainCS::EndWatchAgain() {
