@@ -45,19 +45,37 @@ shots=(
 sizes=(1280x720 720x1280 480x320)
 [[ -n "${LOOKBOOK_SIZES:-}" ]] && read -r -a sizes <<<"$LOOKBOOK_SIZES"
 
+# Each shot is its own run of the game; a few run side by side (LOOKBOOK_JOBS, default 2).
+jobs=${LOOKBOOK_JOBS:-2}
+logs=$(mktemp -d)
+shoot() {
+  local name=$1 size=$2 flags=$3
+  # shellcheck disable=SC2086  # the flags are words
+  if ! "$tool" --size "$size" --out "$out/$name-$size.png" $flags >"$logs/$name-$size.log" 2>&1; then
+    {
+      echo "lookbook: $name at $size failed:"
+      cat "$logs/$name-$size.log"
+    } >&2
+    return 1
+  fi
+}
 status=0
+running=0
 for entry in "${shots[@]}"; do
   IFS='|' read -r name _ flags <<<"$entry"
   for size in "${sizes[@]}"; do
-    # shellcheck disable=SC2086  # the flags are words
-    if ! "$tool" --size "$size" --out "$out/$name-$size.png" $flags >"$out/.log" 2>&1; then
-      echo "lookbook: $name at $size failed:" >&2
-      cat "$out/.log" >&2
-      status=1
+    shoot "$name" "$size" "$flags" &
+    if ((++running >= jobs)); then
+      wait -n || status=1
+      ((running--))
     fi
   done
 done
-rm -f "$out/.log"
+while ((running > 0)); do
+  wait -n || status=1
+  ((running--))
+done
+rm -rf "$logs"
 
 # The effects showcase, each animation a third of the way through.
 showcase="$build/tools/effects_showcase/effects_showcase"
