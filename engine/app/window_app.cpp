@@ -41,13 +41,13 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(i == 0 ? 0 : i - 1, v.size() - 1)];
 }
 
-SDL_Window* openWindow(const WindowOptions& o, SDL_GLContext& ctx, bool alpha) {
+SDL_Window* openWindow(const WindowOptions& o, SDL_GLContext& ctx) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, alpha ? 8 : 0);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -76,9 +76,7 @@ int WindowApp::run(World& world) {
     return 1;
   }
   SDL_GLContext ctx = nullptr;
-  // An alpha channel lets overlapping shadows merge; not every visual has one.
-  SDL_Window* window = openWindow(options_, ctx, true);
-  if (!window) window = openWindow(options_, ctx, false);
+  SDL_Window* window = openWindow(options_, ctx);
   if (!window) {
     std::fprintf(stderr, "orcpass: cannot open an OpenGL 3.3 window: %s\n", SDL_GetError());
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -94,7 +92,7 @@ int WindowApp::run(World& world) {
   {
     GlRenderer renderer;
     std::string error;
-    if (!renderer.init(&error)) {
+    if (!renderer.init(&error, options_.multisample)) {
       std::fprintf(stderr, "orcpass: OpenGL set-up failed: %s\n", error.c_str());
       exitCode = 1;
     }
@@ -183,8 +181,10 @@ int WindowApp::run(World& world) {
     stats_.frames = frame;
     stats_.medianMs = percentile(frameMs, 0.5);
     stats_.p99Ms = percentile(frameMs, 0.99);
+    stats_.samples = renderer.samples();
+    if (!windowLost()) renderer.shutdown();  // also reads back the last frames' counts
+    stats_.fragments = renderer.fragmentStats();
     if (!world.quitRequested()) world.quit();
-    if (!windowLost()) renderer.shutdown();
     // The mixer goes with the window; anything the world still plays after this is silent.
     if (options_.audio) world.setAudio(std::make_unique<SilentAudio>());
   }
@@ -202,6 +202,14 @@ int WindowApp::run(World& world) {
     std::printf(
         "start-up: window and GL context %.1f ms, renderer %.1f ms, audio %.1f ms, first frame %.1f ms\n",
         windowMs, rendererMs, audioMs, stats_.firstFrameMs - windowMs - rendererMs - audioMs);
+    const FragmentStats& f = stats_.fragments;
+    if (f.frames > 0 && f.pixels > 0.0)
+      std::printf("fragment shader runs per frame: mean %.0f (%.2f per pixel), max %.0f; %d sample%s\n",
+                  f.total / f.frames, f.total / f.pixels, f.max, stats_.samples,
+                  stats_.samples > 1 ? "s" : "");
+    else
+      std::printf("fragment shader runs: not counted by this driver; %d sample%s\n", stats_.samples,
+                  stats_.samples > 1 ? "s" : "");
   }
   return exitCode;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/app/input_script.h"
+#include "engine/render/gl/gl_renderer.h"
 
 namespace engine {
 
@@ -26,7 +27,8 @@ struct WindowOptions {
   std::string screenshot;         // non-empty: the last frame is written here as PNG
   bool stats = false;             // print median / p99 frame time and time to first frame at exit
   bool audio = true;              // false: keep the silent backend (e.g. `--mute`)
-  float maxFrameTime = 0.1f;      // a slow frame is capped so the fixed steps cannot spiral
+  MultisampleMode multisample = MultisampleMode::Auto;
+  float maxFrameTime = 0.1f;  // a slow frame is capped so the fixed steps cannot spiral
   // > 0: every frame advances the game by exactly this much, whatever the clock says, so a
   // scripted windowed run plays the same as a headless one (recordings, replays, tests).
   float fixedFrameTime = 0.0f;
@@ -38,6 +40,8 @@ struct FrameStats {
   double medianMs = 0.0;
   double p99Ms = 0.0;
   double firstFrameMs = 0.0;  // from the start of run() (window creation) to the first swap
+  int samples = 1;            // multisampling the frames were drawn with
+  FragmentStats fragments;    // fragment-shader runs, where the driver counts them
 };
 
 class WindowApp {

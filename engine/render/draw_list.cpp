@@ -40,11 +40,37 @@ Camera* mainCamera(World& world) {
 
 Vec3 column(const Mat4& m, int i) { return Vec3(m[i]); }
 
+const Animator* animatorAbove(GameObject& g) {
+  for (Transform* t = &g.transform(); t; t = t->parent())
+    if (auto* a = t->gameObject().getComponent<Animator>(); a && a->isActiveAndEnabled()) return a;
+  return nullptr;
+}
+
+// Whether a box (local to `model`) lies wholly outside one of the view's planes.
+bool outOfView(const Mat4& viewProj, const Mat4& model, Vec3 lo, Vec3 hi) {
+  const Mat4 m = viewProj * model;
+  Vec4 c[8];
+  for (int i = 0; i < 8; ++i)
+    c[i] = m * Vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.0f);
+  for (int axis = 0; axis < 3; ++axis)
+    for (float side : {-1.0f, 1.0f}) {
+      bool allOut = true;
+      for (const Vec4& p : c)
+        if (side * p[axis] <= p.w) {
+          allOut = false;
+          break;
+        }
+      if (allOut) return true;
+    }
+  return false;
+}
+
 }  // namespace
 
 void DrawList::clear() {
   hasCamera = false;
   opaque.clear();
+  instanced.clear();
   transparent.clear();
   vertices.clear();
   shadows = {};
@@ -176,21 +202,62 @@ void DrawListBuilder::addMesh(GameObject& g, const MeshRenderer& m, float now) {
   d.uvOffset = mat.textureOffset;
   d.unlit = mat.unlit;
   d.depth = depthOf(Vec3(d.model[3]));
+  d.ground = m.ground;
+  d.top = d.model[3].y + 0.5f * (std::abs(d.model[0].y) + std::abs(d.model[1].y) + std::abs(d.model[2].y));
   bool transparent = mat.transparent || mat.color.a < 0.999f;
   if (transparent) {
     list_.transparentOrder.push_back({true, static_cast<uint32_t>(list_.transparent.size()), d.depth});
     list_.transparent.push_back(d);
+  } else if (m.shape == MeshShape::Plane && m.hole.z > m.hole.x && m.hole.w > m.hole.y) {
+    addFrame(d, m.hole);
   } else {
+    d.order = static_cast<uint32_t>(list_.opaque.size());
     list_.opaque.push_back(d);
   }
   Vec3 c;
   float r = 0, a = 0;
   if (m.castShadow && !transparent && shadowFor(model, m.shape, c, r, a)) {
     // Shadows are gathered first into their own vertex range (see build()).
-    Vec4 col(0.0f, 0.0f, 0.0f, a);
+    // The parts of one figure share one disc: overlapping discs would darken each other.
+    const void* owner = animatorAbove(g);
     float y = groundY + 0.01f;
-    shadowQuads_.push_back({{c.x - r, y, c.z - r}, {c.x + r, y, c.z + r}, col});
+    Vec3 lo(c.x - r, y, c.z - r), hi(c.x + r, y, c.z + r);
+    for (ShadowQuad& q : shadowQuads_)
+      if (owner && q.owner == owner) {
+        q.min = glm::min(q.min, lo);
+        q.max = glm::max(q.max, hi);
+        q.color.a = std::max(q.color.a, a);
+        return;
+      }
+    shadowQuads_.push_back({lo, hi, Vec4(0.0f, 0.0f, 0.0f, a), owner});
   }
+}
+
+void DrawListBuilder::addFrame(const MeshDraw& whole, Vec4 hole) {
+  // Up to four strips around the hole: the full-width ones below and above it, the two beside it.
+  const float x0 = std::clamp(hole.x, -0.5f, 0.5f), z0 = std::clamp(hole.y, -0.5f, 0.5f);
+  const float x1 = std::clamp(hole.z, -0.5f, 0.5f), z1 = std::clamp(hole.w, -0.5f, 0.5f);
+  const Vec4 strips[4] = {
+      {-0.5f, -0.5f, 0.5f, z0}, {-0.5f, z1, 0.5f, 0.5f}, {-0.5f, z0, x0, z1}, {x1, z0, 0.5f, z1}};
+  for (const Vec4& r : strips) {
+    const float sx = r.z - r.x, sz = r.w - r.y;
+    if (sx <= 1e-6f || sz <= 1e-6f) continue;
+    MeshDraw d = whole;
+    d.model = whole.model * glm::translate(Mat4(1.0f), Vec3(0.5f * (r.x + r.z), 0.0f, 0.5f * (r.y + r.w))) *
+              glm::scale(Mat4(1.0f), Vec3(sx, 1.0f, sz));
+    // The texture stays where it was on the whole plane.
+    d.uvOffset = whole.uvOffset + whole.uvScale * Vec2(r.x + 0.5f, r.y + 0.5f);
+    d.uvScale = whole.uvScale * Vec2(sx, sz);
+    d.order = static_cast<uint32_t>(list_.opaque.size());
+    list_.opaque.push_back(d);
+  }
+}
+
+void DrawListBuilder::addInstanced(GameObject& g, const InstancedMeshRenderer& m) {
+  if (m.instances().empty()) return;
+  const Mat4 model = g.transform().localToWorld();
+  if (outOfView(viewProj_, model, m.boundsMin(), m.boundsMax())) return;
+  list_.instanced.push_back({m.shape, model, m.size, m.color, &m.instances(), m.serial()});
 }
 
 void DrawListBuilder::addLine(GameObject& g, const LineRenderer& l) {
@@ -302,6 +369,7 @@ void DrawListBuilder::build(World& world, int screenW, int screenH, float now) {
   camRight_ = cam->transform().right();
   camUp_ = cam->transform().up();
   camForward_ = cam->transform().forward();
+  viewProj_ = list_.projection * list_.view;
 
   world.forEachObject([&](GameObject& g) {
     if (!g.activeInHierarchy()) return;
@@ -309,6 +377,8 @@ void DrawListBuilder::build(World& world, int screenW, int screenH, float now) {
       Component* c = comp.get();
       if (auto* m = dynamic_cast<MeshRenderer*>(c)) {
         if (m->enabled() && m->visible) addMesh(g, *m, now);
+      } else if (auto* im = dynamic_cast<InstancedMeshRenderer*>(c)) {
+        if (im->enabled()) addInstanced(g, *im);
       } else if (auto* l = dynamic_cast<LineRenderer*>(c)) {
         if (l->enabled() && l->lineEnabled) addLine(g, *l);
       } else if (auto* t = dynamic_cast<TrailRenderer*>(c)) {
@@ -329,6 +399,11 @@ void DrawListBuilder::build(World& world, int screenW, int screenH, float now) {
   }
   list_.shadows.count = static_cast<uint32_t>(list_.vertices.size()) - list_.shadows.first;
 
+  std::sort(list_.opaque.begin(), list_.opaque.end(), [](const MeshDraw& a, const MeshDraw& b) {
+    if (a.ground != b.ground) return b.ground;
+    if (a.ground && a.top != b.top) return a.top > b.top;
+    return a.order < b.order;
+  });
   std::sort(list_.transparentOrder.begin(), list_.transparentOrder.end(),
             [](const DrawList::Item& a, const DrawList::Item& b) { return a.depth > b.depth; });
 }

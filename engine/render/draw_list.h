@@ -41,6 +41,19 @@ struct MeshDraw {
   Vec2 uvOffset{0.0f};
   bool unlit = false;
   float depth = 0.0f;
+  bool ground = false;
+  float top = 0.0f;    // world height of its highest point (ground pieces: the highest is drawn first)
+  uint32_t order = 0;  // place in the scene's walk: keeps the order of equals the same every frame
+};
+
+// A set of copies of one mesh, drawn in one call.
+struct InstancedDraw {
+  MeshShape shape = MeshShape::Box;
+  Mat4 model{1.0f};  // the renderer's object; each copy is placed inside it
+  Vec3 size{1.0f};
+  Vec4 color{1.0f};
+  const std::vector<MeshInstance>* instances = nullptr;
+  uint64_t serial = 0;
 };
 
 struct DrawList {
@@ -49,10 +62,14 @@ struct DrawList {
   Vec4 background{0.0f, 0.0f, 0.0f, 1.0f};
   Vec4 horizon{0.0f};  // alpha 0: a flat background
   Vec3 cameraPosition{0.0f};
+  // Opaque meshes in the scene's order, then the ground pieces highest first: what the ground
+  // pieces hide of one another fails the depth test before it is shaded.
   std::vector<MeshDraw> opaque;
+  std::vector<InstancedDraw> instanced;  // drawn first: the crowd hides the stands behind it
   std::vector<MeshDraw> transparent;
   std::vector<DynVertex> vertices;
   // Geometry lying on the pitch (shadows, flat lines): drawn right after the opaque meshes.
+  // One soft disc per figure (the parts under one Animator share it) or per loose mesh.
   DynBatch shadows;  // blob discs, one texture
   std::vector<DynBatch> groundBatches;
   std::vector<DynBatch> batches;  // the rest (drawn in transparentOrder)
@@ -83,6 +100,8 @@ class DrawListBuilder {
 
  private:
   void addMesh(GameObject& g, const MeshRenderer& m, float now);
+  void addInstanced(GameObject& g, const InstancedMeshRenderer& m);
+  void addFrame(const MeshDraw& whole, Vec4 hole);
   void addLine(GameObject& g, const LineRenderer& l);
   void addTrail(GameObject& g, TrailRenderer& t, float now);
   void addSprite(GameObject& g, const SpriteRenderer& s);
@@ -100,7 +119,9 @@ class DrawListBuilder {
   struct ShadowQuad {
     Vec3 min, max;
     Vec4 color;
+    const void* owner;  // the Animator of the figure it belongs to, or null
   };
+  Mat4 viewProj_{1.0f};
   std::vector<ShadowQuad> shadowQuads_;
 };
 

@@ -47,6 +47,16 @@ struct Canvas {
   }
 };
 
+struct Vec3f {
+  float x, y, z;
+};
+float dot(const Vec3f& a, const Vec3f& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+Vec3f add(const Vec3f& a, const Vec3f& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+Vec3f normalised(const Vec3f& a) {
+  const float l = std::sqrt(dot(a, a));
+  return {a.x / l, a.y / l, a.z / l};
+}
+
 float circle(float x, float y, float cx, float cy, float r) { return std::hypot(x - cx, y - cy) - r; }
 
 float roundedBox(float x, float y, float cx, float cy, float hw, float hh, float r) {
@@ -128,6 +138,89 @@ Picture uniformKit(int n) {
   }
 }
 
+// A football's panels over the sphere's (u around, v from the top) mapping: the twelve black
+// pentagons and twenty white hexagons of a truncated icosahedron, with dark seams. A direction
+// belongs to the face whose plane its ray meets first.
+Picture football() {
+  constexpr int kW = 256, kH = 128;
+  constexpr float kPi = 3.14159265f;
+  const float g = (1.0f + std::sqrt(5.0f)) * 0.5f;
+  std::vector<Vec3f> corners;
+  for (float a : {-1.0f, 1.0f})
+    for (float b : {-g, g}) {
+      corners.push_back(normalised({0, a, b}));
+      corners.push_back(normalised({a, b, 0}));
+      corners.push_back(normalised({b, 0, a}));
+    }
+  // Faces of the icosahedron: triples of corners all one edge apart (neighbours' directions meet
+  // at a cosine of 1/sqrt(5); every other pair at -1/sqrt(5) or -1).
+  std::vector<Vec3f> faces;
+  auto near = [](const Vec3f& p, const Vec3f& q) { return dot(p, q) > 0.3f && dot(p, q) < 0.99f; };
+  for (size_t i = 0; i < corners.size(); ++i)
+    for (size_t j = i + 1; j < corners.size(); ++j)
+      for (size_t k = j + 1; k < corners.size(); ++k)
+        if (near(corners[i], corners[j]) && near(corners[j], corners[k]) && near(corners[i], corners[k]))
+          faces.push_back(normalised(add(add(corners[i], corners[j]), corners[k])));
+  // Distances of the two kinds of face plane from the centre (edge length 1).
+  constexpr float kPentagon = 2.32744f, kHexagon = 2.26728f;
+  Canvas c(kW, kH, 255, 255);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const float th = kPi * (static_cast<float>(y) + 0.5f) / kH;
+      const float ph = 2.0f * kPi * (static_cast<float>(x) + 0.5f) / kW;
+      const Vec3f d{std::sin(th) * std::cos(ph), std::cos(th), std::sin(th) * std::sin(ph)};
+      // Distance along the ray to each face plane: the nearest is the panel, the runner-up tells
+      // how close the seam is.
+      float best = 1e9f, second = 1e9f;
+      bool pentagon = false;
+      auto consider = [&](const Vec3f& n, float r, bool isPentagon) {
+        const float k = dot(d, n);
+        if (k <= 0.0f) return;
+        const float t = r / k;
+        if (t < best) {
+          second = best;
+          best = t;
+          pentagon = isPentagon;
+        } else if (t < second) {
+          second = t;
+        }
+      };
+      for (const Vec3f& n : corners) consider(n, kPentagon, true);
+      for (const Vec3f& n : faces) consider(n, kHexagon, false);
+      const float panel = pentagon ? 0.1f : 0.97f;
+      const float seam = std::clamp((second - best) / 0.035f, 0.0f, 1.0f);
+      c.setGrey(x, y, 0.35f + (panel - 0.35f) * seam, 1.0f);
+    }
+  c.pic.repeat = true;
+  return c.pic;
+}
+
+// Advertising boards: a run of coloured panels with bold bars and marks in place of names.
+Picture boards() {
+  constexpr int kW = 256, kH = 32;
+  struct Panel {
+    uint8_t bg[3], fg[3];
+  };
+  const Panel panels[4] = {{{24, 70, 170}, {255, 255, 255}},
+                           {{200, 30, 40}, {255, 214, 40}},
+                           {{250, 200, 30}, {20, 30, 60}},
+                           {{20, 120, 70}, {240, 240, 240}}};
+  Canvas c(kW, kH, 255, 255);
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const int i = x / 64;
+      const float lx = static_cast<float>(x % 64) + 0.5f, ly = static_cast<float>(y) + 0.5f;
+      // A round mark on the left of each panel and two bars of "lettering" beside it.
+      const bool mark = circle(lx, ly, 13, 16, 8) < 0.0f && circle(lx, ly, 13, 16, 4) > 0.0f;
+      const bool bars = roundedBox(lx, ly, 41, 12, 17, 3, 1.5f) < 0.0f ||
+                        (i % 2 == 0 && roundedBox(lx, ly, 37, 21, 13, 2.5f, 1.0f) < 0.0f);
+      const uint8_t* col = mark || bars ? panels[i].fg : panels[i].bg;
+      c.set(y * kW + x, col[0], col[1], col[2], 255);
+    }
+  c.pic.repeat = true;
+  return c.pic;
+}
+
 Picture make(std::string_view name) {
   if (name.empty() || name == "white") return Canvas(4, 4, 255, 255).pic;
   if (name.size() == 8 && name.substr(0, 7) == "uniform" && name[7] >= '0' && name[7] <= '6')
@@ -147,6 +240,8 @@ Picture make(std::string_view name) {
     c.pic.repeat = true;
     return c.pic;
   }
+  if (name == "football") return football();
+  if (name == "boards") return boards();
   if (name == "grass") {
     // Mowing bands across the length (v), with a little grain.
     Canvas c(64, 128, 255, 255);

@@ -36,6 +36,44 @@ class MeshRenderer : public Behaviour {
   const Material& drawnMaterial() const { return sharedMaterial ? *sharedMaterial : material; }
   bool castShadow = true;  // a blob shadow under it
   bool visible = true;
+  // A flat piece of the ground (the pitch, its lines, the ground around it): drawn after
+  // everything that stands on it, highest first, so each ground pixel is shaded only once even
+  // where layers lie under one another.
+  bool ground = false;
+  // A plane may leave out a rectangle where another ground piece lies over it, so the two are not
+  // both rasterised there: (min x, min z, max x, max z) in the plane's own unit square
+  // (-0.5 to 0.5). Empty (max not above min): the whole plane.
+  Vec4 hole{0.0f};
+};
+
+// One copy of an instanced mesh, in its renderer's local space: where it stands, how big it is
+// (times the renderer's size) and its tint (times the renderer's colour).
+struct MeshInstance {
+  Vec3 position{0.0f};
+  float scale = 1.0f;
+  Vec4 color{1.0f};
+};
+
+// Many copies of one mesh drawn together in one call (a crowd): cheap enough for hundreds of
+// figures. Lit like any mesh; casts no shadow.
+class InstancedMeshRenderer : public Behaviour {
+ public:
+  MeshShape shape = MeshShape::Box;
+  Vec3 size{1.0f};
+  Vec4 color{1.0f};
+  void setInstances(std::vector<MeshInstance> instances);
+  const std::vector<MeshInstance>& instances() const { return instances_; }
+  // Changes whenever the copies do, and is never the same for two sets: the backend uploads a
+  // set once and again only after a change.
+  uint64_t serial() const { return serial_; }
+  // The box around every copy, local to the object: lets the drawing skip a set out of view.
+  Vec3 boundsMin() const { return boundsMin_; }
+  Vec3 boundsMax() const { return boundsMax_; }
+
+ private:
+  std::vector<MeshInstance> instances_;
+  uint64_t serial_ = 0;
+  Vec3 boundsMin_{0.0f}, boundsMax_{0.0f};
 };
 
 // Two-point line (aim line, sliding lines, leap lines).

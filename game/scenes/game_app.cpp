@@ -213,6 +213,9 @@ int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
     wo.script = script ? &*script : nullptr;
     wo.screenshot = o.screenshot;
     wo.stats = o.stats;
+    wo.multisample = o.msaa == "on"    ? engine::MultisampleMode::On
+                     : o.msaa == "off" ? engine::MultisampleMode::Off
+                                       : engine::MultisampleMode::Auto;
     wo.audio = !o.mute;
     if (o.frameTimeGiven) wo.fixedFrameTime = o.frameTime;
     engine::WindowApp app(wo);

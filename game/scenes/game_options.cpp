@@ -58,6 +58,7 @@ std::string gameUsage() {
          "  --fullscreen         open the window full screen\n"
          "  --screenshot FILE    save the last frame as PNG (windowed runs)\n"
          "  --stats              print frame figures at the end\n"
+         "  --msaa auto|on|off   4x multisampling (auto: on a GPU, not on software GL)\n"
          "  --help               show this text\n"
          "\n"
          "Exit codes: 0 done, 1 no window could be opened, 2 bad flags or bad files,\n"
@@ -111,7 +112,7 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
     }
     bool known = flag == "--level" || flag == "--level-file" || flag == "--script" || flag == "--events" ||
                  flag == "--frames" || flag == "--frame-time" || flag == "--seed" || flag == "--size" ||
-                 flag == "--data-dir" || flag == "--screenshot" || flag == "--daily";
+                 flag == "--data-dir" || flag == "--screenshot" || flag == "--daily" || flag == "--msaa";
     if (!known) {
       if (flag.rfind("-", 0) == 0) return fail("unknown flag \"" + flag + "\" (see --help)");
       return fail("unexpected argument \"" + flag + "\" (see --help)");
@@ -130,6 +131,10 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
         return fail("flag \"--daily\": expected a date YYYY-MM-DD from " + std::to_string(kDailyFirstYear) +
                     " to " + std::to_string(kDailyLastYear) + ", got \"" + v + "\"");
       o.daily = v;
+    } else if (flag == "--msaa") {
+      if (v != "auto" && v != "on" && v != "off")
+        return fail("flag \"--msaa\": expected auto, on or off, got \"" + v + "\"");
+      o.msaa = v;
     } else if (flag == "--frames") {
       if (!parseInt(v, 1, 100000000, n))
         return fail("flag \"--frames\": expected a whole number of at least 1, got \"" + v + "\"");

@@ -32,6 +32,7 @@ struct GameOptions {
   bool fullscreen = false;
   std::string screenshot;
   bool stats = false;
+  std::string msaa = "auto";  // --msaa auto|on|off: multisampled frames (auto: not on software GL)
   bool help = false;
 };
 

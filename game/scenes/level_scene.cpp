@@ -28,6 +28,7 @@
 #include "game/scenes/palette.h"
 #include "game/scenes/play_dressing.h"
 #include "game/scenes/result_dialog_scene.h"
+#include "game/scenes/stadium.h"
 #include "game/scenes/star_widgets.h"
 #include "game/scenes/ui_build.h"
 #include "game/services/run_managers.h"
@@ -196,7 +197,7 @@ Built buildBall(World& w, const LevelFile& level) {
   trail.width = 0.3f;
   trail.color = Vec4(1.0f, 1.0f, 0.85f, 0.6f);
 
-  mesh(g, MeshShape::Sphere, Vec3(2.0f * level_scene::kBallRadius), colour::ball, Vec3(0.0f), "checker");
+  mesh(g, MeshShape::Sphere, Vec3(2.0f * level_scene::kBallRadius), colour::ball, Vec3(0.0f), "football");
 
   auto& ball = g.addComponent<BallCS>();
   ball.fieldLength = level.fieldLength;
@@ -267,6 +268,7 @@ GameObject& flat(World& w, const char* name, Vec4 color, const char* texture = "
   GameObject& g = w.createObject(name);
   auto& m = mesh(g, MeshShape::Plane, Vec3(1.0f), color, Vec3(0.0f, lift, 0.0f), texture);
   m.castShadow = false;
+  m.ground = true;
   return g;
 }
 
@@ -308,7 +310,27 @@ GoalPostCS& buildPitch(World& w, const Built& built, const LevelFile& level) {
   box.center = Vec3(0.0f, -0.5f, 0.0f);
   box.friction = 0.0f;
   box.bounciness = 0.0f;
-  mesh(apron, MeshShape::Box, box.size, colour::apron, Vec3(0.0f, -0.55f, 0.0f)).castShadow = false;
+  // What shows of it: the ground from the lines to the stands, drawn around the pitch rather than
+  // under it, and the wide ground beyond drawn only where neither it nor the stands stand.
+  const float W = level.fieldWidth, L = level.fieldLength;
+  const float lookFrom = start - kStadiumNearMargin, lookTo = start + L + kStandGap;
+  const float lookLength = lookTo - lookFrom, lookWidth = W + 2.0f * kStandGap;
+  const float lookMid = 0.5f * (lookFrom + lookTo) - (start + L * 0.5f);
+  auto& look = mesh(apron, MeshShape::Plane, Vec3(lookWidth, 1.0f, lookLength), colour::apron,
+                    Vec3(0.0f, -0.05f, lookMid));
+  look.castShadow = false;
+  look.ground = true;
+  constexpr float kOverlap = 0.1f;  // the pitch's edge lies over the ground's, and its lines over both
+  const float fieldFrom = start - (start + L * 0.5f + lookMid), fieldTo = fieldFrom + L;
+  look.hole = Vec4(-(W * 0.5f - kOverlap) / lookWidth, (fieldFrom + kOverlap) / lookLength,
+                   (W * 0.5f - kOverlap) / lookWidth, (fieldTo - kOverlap) / lookLength);
+  // The goal post places the wide ground 25 m before the bottom line, its scale is set above.
+  engine::MeshRenderer* outside = below.getComponent<engine::MeshRenderer>();
+  const Vec3 os = below.transform().localScale();
+  const float outMid = start - 25.0f, across = W * 0.5f + kStandGap + kStandDepth - 0.3f;
+  outside->hole = Vec4(-across / os.x, (lookFrom + 0.3f - outMid) / os.z, across / os.x,
+                       (start + L + kStandGap + kStandDepth - 0.3f - outMid) / os.z);
+  buildStadium(w, StadiumPlan{bp.x, built.groundY, start, start + L, W});
   return gp;
 }
 

@@ -321,3 +321,140 @@ TEST_F(UiFixture, TextHasAnOutlineUnlessSwitchedOff) {
   ui.build(world, 800, 600);
   EXPECT_TRUE(ui.batches().empty());
 }
+
+TEST_F(SceneFixture, GroundPiecesComeLastHighestFirst) {
+  MeshRenderer& outside = mesh("outside", {0, -1, 0}, {200, 1, 200});
+  outside.shape = MeshShape::Plane;
+  outside.ground = true;
+  MeshRenderer& field = mesh("field", {0, 0, 0}, {40, 1, 80});
+  field.shape = MeshShape::Plane;
+  field.ground = true;
+  mesh("unit", {0, 1, 5});
+  MeshRenderer& line = mesh("line", {0, 0.01f, 0}, {40, 1, 0.3f});
+  line.shape = MeshShape::Plane;
+  line.ground = true;
+  mesh("post", {3, 1, 20});
+  const DrawList& l = build();
+  ASSERT_EQ(l.opaque.size(), 5u);
+  // What stands on the ground keeps the scene's order; the ground follows, top layer first, so
+  // the layers it hides fail the depth test.
+  const float expectY[] = {1.0f, 1.0f, 0.01f, 0.0f, -1.0f};
+  const bool expectGround[] = {false, false, true, true, true};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_FLOAT_EQ(l.opaque[i].model[3].y, expectY[i]) << i;
+    EXPECT_EQ(l.opaque[i].ground, expectGround[i]) << i;
+  }
+  EXPECT_FLOAT_EQ(l.opaque[0].model[3].z, 5.0f) << "the unit came first in the scene";
+}
+
+TEST_F(SceneFixture, APlaneWithAHoleIsDrawnAroundIt) {
+  struct Case {
+    const char* name;
+    Vec4 hole;
+    size_t strips;
+  };
+  const Case cases[] = {
+      {"hole in the middle", {-0.2f, -0.3f, 0.2f, 0.3f}, 4},
+      {"hole touching the near edge", {-0.2f, -0.5f, 0.2f, 0.3f}, 3},
+      {"hole across the whole width", {-0.5f, -0.1f, 0.5f, 0.1f}, 2},
+      {"hole bigger than the plane", {-0.7f, -0.7f, 0.7f, 0.7f}, 0},
+      {"no hole", {0.0f, 0.0f, 0.0f, 0.0f}, 1},
+  };
+  for (const Case& c : cases) {
+    World w;
+    GameObject& cam = w.createObject("cam");
+    cam.addComponent<Camera>();
+    cam.transform().setPosition({0, 5, -10});
+    GameObject& g = w.createObject("ground");
+    g.transform().setPosition({10, 0, 20});
+    auto& m = g.addComponent<MeshRenderer>();
+    m.shape = MeshShape::Plane;
+    m.size = {40, 1, 60};
+    m.material.textureScale = {2, 3};
+    m.material.textureOffset = {0.25f, 0.5f};
+    m.hole = c.hole;
+    w.flushAwake();
+    builder.build(w, 1280, 720, 0.0f);
+    const DrawList& l = builder.list();
+    ASSERT_EQ(l.opaque.size(), c.strips) << c.name;
+    const bool hasHole = c.hole.z > c.hole.x;
+    const float holeArea = hasHole ? (std::min(c.hole.z, 0.5f) - std::max(c.hole.x, -0.5f)) *
+                                         (std::min(c.hole.w, 0.5f) - std::max(c.hole.y, -0.5f))
+                                   : 0.0f;
+    float area = 0.0f;
+    for (const MeshDraw& d : l.opaque) {
+      // Corners of the strip in world space, and where they fall on the whole plane.
+      const Vec3 lo = Vec3(d.model * Vec4(-0.5f, 0, -0.5f, 1)), hi = Vec3(d.model * Vec4(0.5f, 0, 0.5f, 1));
+      const Vec2 u0((lo.x - 10.0f) / 40.0f + 0.5f, (lo.z - 20.0f) / 60.0f + 0.5f);
+      area += (hi.x - lo.x) * (hi.z - lo.z) / (40.0f * 60.0f);
+      // The texture lies where it lay on the whole plane.
+      EXPECT_NEAR(d.uvOffset.x, 0.25f + 2.0f * u0.x, 1e-4f) << c.name;
+      EXPECT_NEAR(d.uvOffset.y, 0.5f + 3.0f * u0.y, 1e-4f) << c.name;
+      EXPECT_NEAR(d.uvScale.x, 2.0f * (hi.x - lo.x) / 40.0f, 1e-4f) << c.name;
+      if (hasHole) {
+        // No strip reaches into the hole.
+        const float hx0 = 10.0f + 40.0f * c.hole.x, hx1 = 10.0f + 40.0f * c.hole.z;
+        const float hz0 = 20.0f + 60.0f * c.hole.y, hz1 = 20.0f + 60.0f * c.hole.w;
+        const bool overlaps =
+            lo.x < hx1 - 1e-3f && hi.x > hx0 + 1e-3f && lo.z < hz1 - 1e-3f && hi.z > hz0 + 1e-3f;
+        EXPECT_FALSE(overlaps) << c.name;
+      }
+    }
+    EXPECT_NEAR(area, 1.0f - holeArea, 1e-4f) << c.name;
+  }
+}
+
+TEST_F(SceneFixture, AFigureCastsOneShadowLooseMeshesOneEach) {
+  GameObject& unit = world.createObject("unit");
+  unit.transform().setPosition({0, 0, 5});
+  unit.addComponent<Animator>();
+  world.flushAwake();
+  mesh("body", {0, 1, 5}, {0.8f, 1.2f, 0.5f}, &unit.transform());
+  mesh("LegL", {-0.3f, 0.4f, 5}, {0.2f, 0.6f, 0.2f}, &unit.transform());
+  mesh("LegR", {0.3f, 0.4f, 5}, {0.2f, 0.6f, 0.2f}, &unit.transform());
+  mesh("ball", {4, 0.25f, 5}, Vec3(0.5f)).shape = MeshShape::Sphere;
+  mesh("post", {-4, 1, 5}, {0.2f, 2, 0.2f}).shape = MeshShape::Cylinder;
+  const DrawList& l = build();
+  // Two overlapping discs under one figure would darken each other where they meet.
+  ASSERT_EQ(l.shadows.count, 3u * 6u);
+  // The figure's disc covers all its parts' discs.
+  const DynVertex* v = &l.vertices[l.shadows.first];
+  float minX = 1e9f, maxX = -1e9f;
+  for (int i = 0; i < 6; ++i) {
+    minX = std::min(minX, v[i].position.x);
+    maxX = std::max(maxX, v[i].position.x);
+  }
+  EXPECT_LT(minX, -0.4f);
+  EXPECT_GT(maxX, 0.4f);
+  EXPECT_LT(maxX - minX, 2.0f) << "one figure's disc, not the whole scene's";
+}
+
+TEST_F(SceneFixture, InstancedSetsOutOfViewAreNotDrawn) {
+  // The fixture's camera stands at z = -10 looking along +z.
+  auto set = [&](const char* name, Vec3 at) -> InstancedMeshRenderer& {
+    GameObject& g = world.createObject(name);
+    g.transform().setPosition(at);
+    auto& r = g.addComponent<InstancedMeshRenderer>();
+    r.size = {0.5f, 0.8f, 0.4f};
+    r.setInstances({{{-2, 0, 0}, 1.0f, {1, 0, 0, 1}}, {{2, 0, 0}, 1.5f, {0, 0, 1, 1}}});
+    world.flushAwake();
+    return r;
+  };
+  InstancedMeshRenderer& ahead = set("ahead", {0, 0, 20});
+  set("behind", {0, 0, -40});
+  set("far off to the side", {500, 0, 20});
+  InstancedMeshRenderer& empty = set("emptied", {0, 0, 20});
+  empty.setInstances({});
+  const DrawList& l = build();
+  ASSERT_EQ(l.instanced.size(), 1u);
+  EXPECT_EQ(l.instanced[0].serial, ahead.serial());
+  EXPECT_EQ(l.instanced[0].instances->size(), 2u);
+  EXPECT_FLOAT_EQ(l.instanced[0].model[3].z, 20.0f);
+  // The bounds hold every copy at its own scale; a new set of copies is a new upload.
+  EXPECT_FLOAT_EQ(ahead.boundsMax().x, 2.0f + 0.25f * 1.5f);
+  EXPECT_FLOAT_EQ(ahead.boundsMin().y, -0.4f * 1.5f);
+  const uint64_t before = ahead.serial();
+  ahead.setInstances({{{0, 0, 0}, 1.0f, {1, 1, 1, 1}}});
+  EXPECT_NE(ahead.serial(), before);
+  EXPECT_TRUE(l.opaque.empty() && l.shadows.count == 0) << "copies cast no shadow";
+}

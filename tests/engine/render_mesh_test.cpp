@@ -190,3 +190,37 @@ TEST(RenderPoses, SlidingLeansBackAndHolds) {
   EXPECT_GT(angle, 45.0f);
   EXPECT_LT(tilted.z, 0.0f) << "leans back, away from its forward +z";
 }
+
+TEST(RenderPictures, TheFootballHasBlackPentagonsAmongWhiteHexagons) {
+  const Picture p = makePicture("football");
+  ASSERT_GT(p.width, 0);
+  // The picture wraps the sphere: u around the vertical, v from the top pole down.
+  auto greyAt = [&](Vec3 d) {
+    d = glm::normalize(d);
+    float u = std::atan2(d.z, d.x) / (2.0f * 3.14159265f);
+    if (u < 0.0f) u += 1.0f;
+    const float v = std::acos(std::clamp(d.y, -1.0f, 1.0f)) / 3.14159265f;
+    const int x = std::min(p.width - 1, static_cast<int>(u * static_cast<float>(p.width)));
+    const int y = std::min(p.height - 1, static_cast<int>(v * static_cast<float>(p.height)));
+    return static_cast<int>(p.pixel(x, y) >> 24);
+  };
+  const float g = (1.0f + std::sqrt(5.0f)) * 0.5f;
+  // Pentagons sit on the corners of an icosahedron, hexagons on the middles of its faces.
+  for (Vec3 corner : {Vec3(0, 1, g), Vec3(1, g, 0), Vec3(g, 0, 1), Vec3(0, -1, -g), Vec3(-g, 0, 1)})
+    EXPECT_LT(greyAt(corner), 60) << corner.x << "," << corner.y << "," << corner.z;
+  for (Vec3 face :
+       {Vec3(0, 1, g) + Vec3(0, -1, g) + Vec3(g, 0, 1), Vec3(1, g, 0) + Vec3(-1, g, 0) + Vec3(0, 1, g)})
+    EXPECT_GT(greyAt(face), 200) << face.x << "," << face.y << "," << face.z;
+  // About a quarter of the surface is black (12 pentagons against 20 hexagons), weighted by the
+  // area each row of the picture covers on the sphere.
+  double dark = 0.0, all = 0.0;
+  for (int y = 0; y < p.height; ++y) {
+    const double w = std::sin(3.14159265 * (y + 0.5) / p.height);
+    for (int x = 0; x < p.width; ++x) {
+      all += w;
+      if ((p.pixel(x, y) >> 24) < 60) dark += w;
+    }
+  }
+  EXPECT_GT(dark / all, 0.18);
+  EXPECT_LT(dark / all, 0.32);
+}

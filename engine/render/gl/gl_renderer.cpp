@@ -7,7 +7,9 @@
 #endif
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <glm/gtc/matrix_inverse.hpp>
@@ -35,31 +37,44 @@ const char* kShaderPrelude = "#version 330 core\n";
 const char* kMeshVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+// One copy of an instanced mesh: place (xyz) and scale (w), and its tint. A plain mesh reads the
+// defaults (no move, scale 1, white), so one program draws both.
+layout(location = 3) in vec4 aInstance;
+layout(location = 4) in vec4 aInstanceColor;
 uniform mat4 uMvp;
 uniform mat3 uNormalMat;
+uniform vec3 uShapeSize;
 uniform vec2 uUvScale;
 uniform vec2 uUvOffset;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vTint;
 void main() {
-  gl_Position = uMvp * vec4(aPos, 1.0);
+  gl_Position = uMvp * vec4(aPos * uShapeSize * aInstance.w + aInstance.xyz, 1.0);
   vNormal = uNormalMat * aNormal;
   vUv = aUv * uUvScale + uUvOffset;
+  vTint = aInstanceColor;
 })";
 
+// Light: a hemisphere ambient (the sky's colour on what faces up, the ground's on what faces
+// down) and the sun. Tuned so the pitch keeps the brightness it had under the old flat light.
 const char* kMeshFs = R"(in vec3 vNormal;
 in vec2 vUv;
+in vec4 vTint;
 uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform vec3 uLight;
 uniform int uLit;
 out vec4 fragColor;
+const vec3 kSky = vec3(0.55, 0.58, 0.64);
+const vec3 kGround = vec3(0.36, 0.33, 0.27);
+const vec3 kSun = vec3(0.56, 0.53, 0.46);
 void main() {
-  vec4 base = uColor * texture(uTex, vUv);
+  vec4 base = uColor * vTint * texture(uTex, vUv);
   vec3 c = base.rgb;
   if (uLit == 1) {
-    float d = max(dot(normalize(vNormal), uLight), 0.0);
-    c *= 0.52 + 0.58 * d;
+    vec3 n = normalize(vNormal);
+    c *= mix(kGround, kSky, 0.5 + 0.5 * n.y) + kSun * max(dot(n, uLight), 0.0);
   }
   fragColor = vec4(c, base.a);
 })";
@@ -86,13 +101,17 @@ void main() {
   fragColor = uFont == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
 })";
 
-// The sky: one triangle over the whole screen at the far plane, drawn after the opaque meshes so
-// the depth test leaves only the pixels nothing covers. Each pixel's colour comes from the height
-// of its view direction: the horizon colour at the horizon, the zenith colour straight up.
+// The sky: one triangle over the part of the screen above the horizon (from `uSkyBottom` in
+// clip space up to the top edge) at the far plane, drawn after the opaque meshes so the depth test
+// leaves only the pixels nothing covers. Below the horizon the ground covers the screen, and what
+// lies past its far edge shows the clear colour, which is the horizon's. Each pixel's colour
+// comes from the height of its view direction: the horizon colour at the horizon, the zenith
+// colour straight up.
 const char* kSkyVs = R"(uniform mat4 uInvViewProj;
+uniform float uSkyBottom;
 out vec3 vDir;
 void main() {
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 - 2.0 * uSkyBottom : uSkyBottom);
   gl_Position = vec4(p, 1.0, 1.0);
   vec4 w = uInvViewProj * vec4(p, 1.0, 1.0);
   vDir = w.xyz / w.w;
@@ -150,11 +169,49 @@ unsigned link(const char* vs, const char* fs, std::string* error) {
   return p;
 }
 
+bool softwareRasteriser(const char* name) {
+  if (!name) return false;
+  const std::string n(name);
+  for (const char* soft : {"llvmpipe", "softpipe", "SwiftShader"})
+    if (n.find(soft) != std::string::npos) return true;
+  return false;
+}
+
 }  // namespace
+
+float skyBottomOf(const Mat4& turnProj) {
+  // Directions on the horizon all round (y = 0); the lowest of those in front of the eye, in
+  // clip space, is where the sky can begin.
+  float lowest = 1e9f;
+  bool any = false;
+  for (int i = 0; i < 32; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / 32.0f;
+    const Vec4 c = turnProj * Vec4(std::cos(a), 0.0f, std::sin(a), 0.0f);
+    if (c.w <= 1e-4f) continue;  // behind the eye
+    const float x = c.x / c.w, y = c.y / c.w;
+    if (x < -1.5f || x > 1.5f) continue;  // well off the screen's sides
+    lowest = std::min(lowest, y);
+    any = true;
+  }
+  // A little below, so the sky's edge never shows a crack above the ground's far edge.
+  return any ? std::clamp(lowest - 0.02f, -1.0f, 1.0f) : 1.0f;
+}
+
+int multisampleSamples(MultisampleMode mode, const char* rendererName) {
+  switch (mode) {
+    case MultisampleMode::On:
+      return 4;
+    case MultisampleMode::Off:
+      return 1;
+    case MultisampleMode::Auto:
+      break;
+  }
+  return rendererName && *rendererName && !softwareRasteriser(rendererName) ? 4 : 1;
+}
 
 GlRenderer::~GlRenderer() { shutdown(); }
 
-bool GlRenderer::init(std::string* error) {
+bool GlRenderer::init(std::string* error, MultisampleMode multisample) {
   meshProgram_ = link(kMeshVs, kMeshFs, error);
   dynProgram_ = link(kDynVs, kDynFs, error);
   skyProgram_ = link(kSkyVs, kSkyFs, error);
@@ -162,9 +219,11 @@ bool GlRenderer::init(std::string* error) {
   uSkyInvViewProj_ = glGetUniformLocation(skyProgram_, "uInvViewProj");
   uSkyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
   uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
+  uSkyBottom_ = glGetUniformLocation(skyProgram_, "uSkyBottom");
   glGenVertexArrays(1, &skyVao_);
   uMvp_ = glGetUniformLocation(meshProgram_, "uMvp");
   uNormal_ = glGetUniformLocation(meshProgram_, "uNormalMat");
+  uShapeSize_ = glGetUniformLocation(meshProgram_, "uShapeSize");
   uUvScale_ = glGetUniformLocation(meshProgram_, "uUvScale");
   uUvOffset_ = glGetUniformLocation(meshProgram_, "uUvOffset");
   uColor_ = glGetUniformLocation(meshProgram_, "uColor");
@@ -174,6 +233,9 @@ bool GlRenderer::init(std::string* error) {
   uDynMvp_ = glGetUniformLocation(dynProgram_, "uMvp");
   uDynFont_ = glGetUniformLocation(dynProgram_, "uFont");
   uDynTex_ = glGetUniformLocation(dynProgram_, "uTex");
+  glUseProgram(meshProgram_);
+  glUniform3f(uShapeSize_, 1.0f, 1.0f, 1.0f);
+  glUseProgram(0);
 
   glGenVertexArrays(1, &dynVao_);
   glGenBuffers(1, &dynVbo_);
@@ -190,35 +252,55 @@ bool GlRenderer::init(std::string* error) {
                         reinterpret_cast<void*>(offsetof(DynVertex, color)));
   glBindVertexArray(0);
 
-  // Shadows merge through destination alpha when the framebuffer has it.
-  GLint alphaBits = 0;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
 #ifdef __EMSCRIPTEN__
-  const GLenum backBuffer = GL_BACK;  // WebGL names the default colour buffer so
+  // WebGL hides the real renderer, and the page's context antialiases on its own.
+  samples_ = multisample == MultisampleMode::On ? 4 : 1;
 #else
-  const GLenum backBuffer = GL_BACK_LEFT;
+  samples_ = multisampleSamples(multisample, rendererName);
 #endif
-  glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, backBuffer, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE,
-                                        &alphaBits);
-  destAlpha_ = alphaBits > 0;
-  logDebug(destAlpha_ ? "render: shadows merge through destination alpha"
-                      : "render: no destination alpha; shadows blend");
+  if (samples_ > 1) {
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    samples_ = std::min(samples_, static_cast<int>(most));
+    if (samples_ < 2) samples_ = 1;
+  }
+  logDebug(std::string("render: ") + (rendererName ? rendererName : "?") + ", " + std::to_string(samples_) +
+           (samples_ > 1 ? " samples" : " sample"));
+
+#ifndef __EMSCRIPTEN__
+  fragments_.offered = epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
+  if (fragments_.offered) glGenQueries(kQueries, queries_);
+#endif
   ready_ = true;
   return true;
 }
 
 void GlRenderer::shutdown() {
   if (!ready_) return;
+  collectQueries(true);
   for (GpuMesh& m : meshes_) {
     glDeleteBuffers(1, &m.vbo);
     glDeleteVertexArrays(1, &m.vao);
   }
   meshes_.clear();
+  for (GpuInstances& i : instanceSets_) {
+    glDeleteBuffers(1, &i.vbo);
+    glDeleteVertexArrays(1, &i.vao);
+  }
+  instanceSets_.clear();
   for (unsigned t : textures_)
     if (t) glDeleteTextures(1, &t);
   textures_.clear();
   if (fontTexture_) glDeleteTextures(1, &fontTexture_);
   fontTexture_ = 0;
+  if (msFbo_) {
+    glDeleteFramebuffers(1, &msFbo_);
+    glDeleteRenderbuffers(1, &msColor_);
+    glDeleteRenderbuffers(1, &msDepth_);
+    msFbo_ = msColor_ = msDepth_ = 0;
+  }
+  if (fragments_.offered) glDeleteQueries(kQueries, queries_);
   glDeleteBuffers(1, &dynVbo_);
   glDeleteVertexArrays(1, &dynVao_);
   glDeleteProgram(meshProgram_);
@@ -310,6 +392,114 @@ void GlRenderer::drawMesh(const MeshDraw& d, const Mat4& viewProj) {
   glDrawArrays(GL_TRIANGLES, 0, m.count);
 }
 
+void GlRenderer::drawInstanced(const InstancedDraw& d, const Mat4& viewProj) {
+  if (!d.instances || d.instances->empty()) return;
+  const GpuMesh& m = mesh(d.shape, 0.5f);
+  GpuInstances* set = nullptr;
+  for (GpuInstances& i : instanceSets_)
+    if (i.serial == d.serial) set = &i;
+  if (!set) {
+    // A new set: its own vertex array reads the mesh per vertex and the copies per instance.
+    GpuInstances made;
+    made.serial = d.serial;
+    made.count = static_cast<int>(d.instances->size());
+    glGenVertexArrays(1, &made.vao);
+    glGenBuffers(1, &made.vbo);
+    glBindVertexArray(made.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glBindBuffer(GL_ARRAY_BUFFER, made.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instances->size() * sizeof(MeshInstance)),
+                 d.instances->data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          reinterpret_cast<void*>(offsetof(MeshInstance, position)));
+    glVertexAttribDivisor(3, 1);
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          reinterpret_cast<void*>(offsetof(MeshInstance, color)));
+    glVertexAttribDivisor(4, 1);
+    instanceSets_.push_back(made);
+    set = &instanceSets_.back();
+  }
+  set->idle = -1;  // counted up to 0 at the end of this frame
+  const Mat4 mvp = viewProj * d.model;
+  const glm::mat3 normalMat =
+      glm::inverseTranspose(glm::mat3(d.model) * glm::mat3(glm::scale(Mat4(1.0f), d.size)));
+  glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
+  glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normalMat));
+  glUniform3f(uShapeSize_, d.size.x, d.size.y, d.size.z);
+  glUniform2f(uUvScale_, 1.0f, 1.0f);
+  glUniform2f(uUvOffset_, 0.0f, 0.0f);
+  glUniform4f(uColor_, d.color.r, d.color.g, d.color.b, d.color.a);
+  glUniform1i(uLit_, 1);
+  glBindTexture(GL_TEXTURE_2D, texture(0));
+  glBindVertexArray(set->vao);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, set->count);
+  glUniform3f(uShapeSize_, 1.0f, 1.0f, 1.0f);
+}
+
+void GlRenderer::prepareTarget(int width, int height) {
+  if (samples_ > 1 && (!msFbo_ || msWidth_ != width || msHeight_ != height)) {
+    if (!msFbo_) {
+      glGenFramebuffers(1, &msFbo_);
+      glGenRenderbuffers(1, &msColor_);
+      glGenRenderbuffers(1, &msDepth_);
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, msColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, msDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples_, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth_);
+    msWidth_ = width;
+    msHeight_ = height;
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      // Drawn straight into the window from now on, without multisampling.
+      logDebug("render: the multisampled buffers are refused; drawing without");
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glDeleteFramebuffers(1, &msFbo_);
+      glDeleteRenderbuffers(1, &msColor_);
+      glDeleteRenderbuffers(1, &msDepth_);
+      msFbo_ = msColor_ = msDepth_ = 0;
+      samples_ = 1;
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, samples_ > 1 ? msFbo_ : 0);
+}
+
+void GlRenderer::collectQueries(bool wait) {
+#ifndef __EMSCRIPTEN__
+  if (!fragments_.offered) return;
+  for (int k = 0; k < kQueries; ++k) {
+    const int i = (queryNext_ + k) % kQueries;  // oldest first
+    if (!queryPending_[i]) continue;
+    GLint available = 0;
+    if (!wait) glGetQueryObjectiv(queries_[i], GL_QUERY_RESULT_AVAILABLE, &available);
+    if (!wait && !available) continue;
+    GLuint64 runs = 0;
+    glGetQueryObjectui64v(queries_[i], GL_QUERY_RESULT, &runs);
+    queryPending_[i] = false;
+    ++fragments_.frames;
+    fragments_.total += static_cast<double>(runs);
+    fragments_.max = std::max(fragments_.max, static_cast<double>(runs));
+    fragments_.pixels += queryPixels_[i];
+  }
+#else
+  (void)wait;
+#endif
+}
+
 void GlRenderer::uploadDynamic(const std::vector<DynVertex>& v) {
   glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
   size_t bytes = v.size() * sizeof(DynVertex);
@@ -332,12 +522,23 @@ void GlRenderer::drawBatch(const DynBatch& b) {
 void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVertices,
                       const std::vector<DynBatch>& uiBatches, int width, int height) {
   if (!ready_) return;
+  prepareTarget(width, height);
+#ifndef __EMSCRIPTEN__
+  // Counting: a frame's query is read back a few frames later, when the GPU is done with it.
+  const int query = queryNext_;
+  if (fragments_.offered) {
+    if (queryPending_[query]) collectQueries(true);
+    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, queries_[query]);
+  }
+#endif
   glViewport(0, 0, width, height);
   glActiveTexture(GL_TEXTURE0);
   Vec4 bg = scene.hasCamera ? scene.background : Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  const bool sky = scene.hasCamera && scene.horizon.a > 0.0f;
+  const Vec4 clear = sky ? scene.horizon : bg;
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
-  glClearColor(bg.r, bg.g, bg.b, 1.0f);
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   if (scene.hasCamera) {
@@ -353,11 +554,18 @@ void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVer
     glUniform1i(uMeshTex_, 0);
     Vec3 l = glm::normalize(lightDirection);
     glUniform3f(uLight_, l.x, l.y, l.z);
+    // The crowd first (it hides the stands it stands on), then what stands on the ground, then
+    // the ground highest first: a covered pixel fails the depth test before it is shaded.
+    for (const InstancedDraw& d : scene.instanced) drawInstanced(d, viewProj);
+    // Plain meshes read the per-copy inputs' defaults: no move, scale 1, white.
+    glVertexAttrib4f(3, 0.0f, 0.0f, 0.0f, 1.0f);
+    glVertexAttrib4f(4, 1.0f, 1.0f, 1.0f, 1.0f);
     for (const MeshDraw& d : scene.opaque) drawMesh(d, viewProj);
-    if (scene.horizon.a > 0.0f) {
-      // The view's turn only: directions, not points, so the camera's position drops out.
-      Mat4 turn = scene.view;
-      turn[3] = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    // The view's turn only: directions, not points, so the camera's position drops out.
+    Mat4 turn = scene.view;
+    turn[3] = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+    const float skyBottom = sky ? skyBottomOf(scene.projection * turn) : 1.0f;
+    if (skyBottom < 1.0f) {
       const Mat4 inv = glm::inverse(scene.projection * turn);
       glDisable(GL_CULL_FACE);
       glDepthMask(GL_FALSE);
@@ -365,14 +573,17 @@ void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVer
       glUniformMatrix4fv(uSkyInvViewProj_, 1, GL_FALSE, glm::value_ptr(inv));
       glUniform3f(uSkyZenith_, bg.r, bg.g, bg.b);
       glUniform3f(uSkyHorizon_, scene.horizon.r, scene.horizon.g, scene.horizon.b);
+      glUniform1f(uSkyBottom_, skyBottom);
       glBindVertexArray(skyVao_);  // no attributes: the corners come from the vertex index
       glDrawArrays(GL_TRIANGLES, 0, 3);
     }
 
-    // Everything after this is blended and writes no depth.
+    // Everything after this is blended and writes no depth. The shadows are one pass of plain
+    // blending, in the same state as the lines on the pitch after them.
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     uploadDynamic(scene.vertices);
     glUseProgram(dynProgram_);
     glUniform1i(uDynTex_, 0);
@@ -380,31 +591,7 @@ void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVer
     glBindVertexArray(dynVao_);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
-    if (scene.shadows.count > 0) {
-      if (destAlpha_) {
-        // Overlapping blobs take the darkest, not the sum: keep the maximum in alpha, then darken once.
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glBlendEquation(GL_MAX);
-        glBlendFunc(GL_ONE, GL_ONE);
-        drawBatch(scene.shadows);
-        glBlendEquation(GL_FUNC_ADD);
-        // Darken by the stored alpha and zero it in the same write, so a pixel under two blobs
-        // is darkened once.
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        glBlendFuncSeparate(GL_ZERO, GL_ONE_MINUS_DST_ALPHA, GL_ZERO, GL_ZERO);
-        drawBatch(scene.shadows);
-        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
-        glClearColor(0, 0, 0, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-      } else {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        drawBatch(scene.shadows);
-      }
-    }
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    drawBatch(scene.shadows);
     for (const DynBatch& b : scene.groundBatches) drawBatch(b);
     glDisable(GL_POLYGON_OFFSET_FILL);
 
@@ -417,6 +604,16 @@ void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVer
         glBindVertexArray(dynVao_);
         drawBatch(scene.batches[it.index]);
       }
+    }
+  }
+  // Sets of copies not drawn for a long while (their renderer went with its scene) are let go; a
+  // set that is only out of view for a moment stays uploaded.
+  constexpr int kIdleFrames = 600;
+  for (size_t i = instanceSets_.size(); i-- > 0;) {
+    if (++instanceSets_[i].idle > kIdleFrames) {
+      glDeleteBuffers(1, &instanceSets_[i].vbo);
+      glDeleteVertexArrays(1, &instanceSets_[i].vao);
+      instanceSets_.erase(instanceSets_.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
 
@@ -436,6 +633,22 @@ void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVer
   }
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
+#ifndef __EMSCRIPTEN__
+  if (fragments_.offered) {
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    queryPending_[query] = true;
+    queryPixels_[query] = static_cast<double>(width) * static_cast<double>(height);
+    queryNext_ = (query + 1) % kQueries;
+    collectQueries(false);
+  }
+#endif
+  if (samples_ > 1 && msFbo_) {
+    // Resolve into the window's buffer, which the swap and the screenshot read.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
 }
 
 bool GlRenderer::writeScreenshot(const std::string& file, int width, int height) const {

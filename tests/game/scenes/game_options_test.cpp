@@ -24,9 +24,12 @@ TEST(GameOptions, EveryFlagReachesItsOption) {
                              "--touch",
                              "--mute",
                              "--fullscreen",
-                             "--stats"},
+                             "--stats",
+                             "--msaa",
+                             "off"},
                             &error);
   ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->msaa, "off");
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->level, 7);
   EXPECT_EQ(o->script, "s.txt");
@@ -51,6 +54,7 @@ TEST(GameOptions, EveryFlagReachesItsOption) {
   EXPECT_EQ(d->width, 1280);
   EXPECT_EQ(d->height, 720);
   EXPECT_TRUE(d->dataDir.empty());
+  EXPECT_EQ(d->msaa, "auto");
 
   auto f = parseGameOptions({"--level-file", "mine.json", "--screenshot", "shot.png"}, &error);
   ASSERT_TRUE(f) << error;
@@ -106,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadFlags{{"--size", "0x720"},
                  "orcpass: flag \"--size\": expected WIDTHxHEIGHT in pixels (16 to 16384), got \"0x720\""},
         BadFlags{{"--headless=yes"}, "orcpass: flag \"--headless\" takes no value"},
+        BadFlags{{"--msaa", "8x"}, "orcpass: flag \"--msaa\": expected auto, on or off, got \"8x\""},
         BadFlags{{"--events="}, "orcpass: flag \"--events\" needs a non-empty value"},
         BadFlags{{"--level", "2", "--level-file", "x.json"},
                  "orcpass: flags \"--level\" and \"--level-file\" cannot be used together"}));

@@ -158,3 +158,68 @@ TEST(BuildList, TheLastShippedLevelOffersNoNextLevel) {
     EXPECT_EQ(next->gameObject().activeSelf(), level < lastShippedLevel()) << "level " << level;
   }
 }
+
+// The stadium is only drawn: nothing of it may stand where the play runs, or be met by the ball,
+// or the play would change with it. The crowd is many copies in a few sets.
+TEST(LevelScene, TheStadiumStandsOffThePitchAndHasNoBody) {
+  PlayTestContext ctx(3);
+  ASSERT_TRUE(ctx.built()) << ctx.buildError();
+  ctx.step();
+  BallCS& ball = ctx.ball();
+  engine::GameObject* stadium = ctx.object("Stadium");
+  ASSERT_NE(stadium, nullptr);
+  size_t copies = 0, sets = 0, boxes = 0;
+  std::vector<engine::Transform*> todo{&stadium->transform()};
+  while (!todo.empty()) {
+    engine::Transform* t = todo.back();
+    todo.pop_back();
+    for (engine::Transform* c : t->children()) todo.push_back(c);
+    engine::GameObject& g = t->gameObject();
+    EXPECT_EQ(g.getComponent<engine::Collider>(), nullptr) << g.name();
+    EXPECT_EQ(g.getComponent<engine::RigidBody>(), nullptr) << g.name();
+    // Everything lies beyond a side line or beyond the goal line, with room for the ball to cross.
+    auto offThePitch = [&](Vec3 lo, Vec3 hi) {
+      return hi.x < ball.fieldEndLeftPosX() - 2.0f || lo.x > ball.fieldEndRightPosX() + 2.0f ||
+             lo.z > ball.fieldEndPosZ() + 4.0f;
+    };
+    const Vec3 p = g.transform().position();
+    if (auto* m = g.getComponent<engine::MeshRenderer>()) {
+      ++boxes;
+      EXPECT_TRUE(offThePitch(p - 0.5f * m->size, p + 0.5f * m->size))
+          << g.name() << " at " << p.x << "," << p.z;
+    }
+    if (auto* r = g.getComponent<engine::InstancedMeshRenderer>()) {
+      ++sets;
+      copies += r->instances().size();
+      EXPECT_TRUE(offThePitch(p + r->boundsMin(), p + r->boundsMax()))
+          << g.name() << " at " << p.x << "," << p.z;
+    }
+  }
+  EXPECT_GE(boxes, 4u) << "boards and stands";
+  EXPECT_GT(copies, 500u);
+  EXPECT_LT(sets, copies / 10) << "the crowd is drawn in sets, not one by one";
+}
+
+// Where ground pieces lie over one another only one is drawn: the ground around the pitch leaves
+// out the pitch, with its edge under the lines so no gap can show between them.
+TEST(LevelScene, TheGroundAroundThePitchLeavesThePitchOut) {
+  PlayTestContext ctx(3);
+  ASSERT_TRUE(ctx.built()) << ctx.buildError();
+  ctx.step();
+  BallCS& ball = ctx.ball();
+  engine::GameObject* apron = ctx.object("PitchGround");
+  ASSERT_NE(apron, nullptr);
+  auto* look = apron->getComponent<engine::MeshRenderer>();
+  ASSERT_NE(look, nullptr);
+  EXPECT_EQ(look->shape, engine::MeshShape::Plane);
+  EXPECT_TRUE(look->ground);
+  const Vec3 c = apron->transform().position() + look->offset;
+  const float holeLeft = c.x + look->hole.x * look->size.x, holeRight = c.x + look->hole.z * look->size.x;
+  const float holeNear = c.z + look->hole.y * look->size.z, holeFar = c.z + look->hole.w * look->size.z;
+  // Inside the pitch, but by less than a line's width.
+  for (float inset : {holeLeft - ball.fieldEndLeftPosX(), ball.fieldEndRightPosX() - holeRight,
+                      holeNear - ball.fieldStartPosZ(), ball.fieldEndPosZ() - holeFar}) {
+    EXPECT_GT(inset, 0.0f);
+    EXPECT_LT(inset, 0.28f);
+  }
+}
