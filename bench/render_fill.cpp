@@ -94,7 +94,13 @@ void BM_RenderLevel(benchmark::State& state) {
   }
   state.counters["samples"] = samples;
 }
-BENCHMARK(BM_RenderLevel)->ArgName("msaa")->Arg(0)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_RenderLevel)
+    ->ArgName("msaa")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace
 

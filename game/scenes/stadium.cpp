@@ -103,12 +103,13 @@ GameObject& buildStadium(engine::World& w, const StadiumPlan& p) {
   const float boardsFrom = p.bottomZ - 6.0f, boardsTo = p.goalZ + 6.0f;
   const float sideLength = boardsTo - boardsFrom;
   for (float side : {-1.0f, 1.0f})
-    box(root, "Boards", Vec3(a + side * (half + kBoardOut), g + kBoardHigh * 0.5f, 0.5f * (boardsFrom + boardsTo)),
+    box(root, "Boards",
+        Vec3(a + side * (half + kBoardOut), g + kBoardHigh * 0.5f, 0.5f * (boardsFrom + boardsTo)),
         Vec3(kBoardThick, kBoardHigh, sideLength), Vec4(1.0f), "boards",
         engine::Vec2(sideLength / (8.0f * kBoardHigh), 1.0f));
   const float endWidth = p.width + 2.0f * kBoardOut;
-  box(root, "Boards", Vec3(a, g + kBoardHigh * 0.5f, boardsTo), Vec3(endWidth, kBoardHigh, kBoardThick), Vec4(1.0f),
-      "boards", engine::Vec2(endWidth / (8.0f * kBoardHigh), 1.0f));
+  box(root, "Boards", Vec3(a, g + kBoardHigh * 0.5f, boardsTo), Vec3(endWidth, kBoardHigh, kBoardThick),
+      Vec4(1.0f), "boards", engine::Vec2(endWidth / (8.0f * kBoardHigh), 1.0f));
 
   // Stands: tiers side by side (not stacked, so no tier hides another's top), their risers
   // facing the pitch, the crowd on each step.
@@ -119,7 +120,8 @@ GameObject& buildStadium(engine::World& w, const StadiumPlan& p) {
     const Vec4 colour = k % 2 ? concrete : seats;
     for (float side : {-1.0f, 1.0f}) {
       const float x = a + side * (half + kStandGap + kTierDepth * (static_cast<float>(k) + 0.5f));
-      box(root, "Stand", Vec3(x, g + top * 0.5f, 0.5f * (nearZ + endZ)), Vec3(kTierDepth, top, endZ - nearZ), colour);
+      box(root, "Stand", Vec3(x, g + top * 0.5f, 0.5f * (nearZ + endZ)), Vec3(kTierDepth, top, endZ - nearZ),
+          colour);
       crowd.row(Vec3(x, g + top, nearZ + 2.0f), Vec3(x, g + top, endZ - 1.0f));
     }
     // Behind the goal, reaching across the corners to the side stands' backs.

@@ -53,9 +53,8 @@ TEST(RenderSky, BeginsJustBelowTheHorizonOrNotAtAll) {
     const float p = glm::radians(c.pitchDownDeg);
     const Vec3 forward(0.0f, -std::sin(p), std::cos(p));
     // Straight down needs an up of its own to make a rotation at all.
-    g.transform().setRotation(std::abs(c.pitchDownDeg) > 89.0f
-                                  ? math::lookRotation(forward, Vec3(0, 0, 1))
-                                  : math::lookRotation(forward));
+    g.transform().setRotation(std::abs(c.pitchDownDeg) > 89.0f ? math::lookRotation(forward, Vec3(0, 0, 1))
+                                                               : math::lookRotation(forward));
     auto& cam = g.addComponent<Camera>();
     cam.fieldOfViewDeg = 60.0f;
     const float bottom = skyBottomOf(cam.projectionMatrix(16.0f / 9.0f) * cam.viewMatrix());
