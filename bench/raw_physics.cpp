@@ -7,6 +7,11 @@
 //   BM_KnownPlay/L       level L's known clearing play (bench/level_replay.h)
 //   BM_Crowd/N           N opponents up a long pitch while the holder keeps the ball, after 4 s
 //                        of settling: the raw world holds only the bodies awake in the game
+//   BM_CrowdPlay/N       N opponents spaced up the pitch from just ahead of the holder, who kicks
+//                        up the pitch each time the ball has been held a moment: the orcs near
+//                        the ball chase, slide and take it (about 20 bodies awake at a time),
+//                        the far ones sleep. Each play runs to its end and is rebuilt untimed;
+//                        the raw world holds only the bodies awake in the game
 // Counters: median game frame and raw step (µs), their ratio, and the bodies awake.
 //
 //   build/release/bench/bench_raw_physics
@@ -224,6 +229,41 @@ void BM_Crowd(benchmark::State& state) {
   fig.report(state);
 }
 
+void BM_CrowdPlay(benchmark::State& state) {
+  engine::setLogLevel(engine::LogLevel::Error);
+  const LevelFile level = bench_levels::crowdLevel(static_cast<int>(state.range(0)));
+  Figures fig;
+  for (auto _ : state) {
+    double total = 0.0;
+    // Several plays, so the figure is not one play's luck.
+    for (int play = 0; play < 6; ++play) {
+      engine::World world;
+      world.setBuildList({[&level](engine::World& w) { (void)buildLevelScene(w, level); }});
+      world.loadScene(0);
+      world.frame(bench_replay::kDt);
+      BallCS* ball = world.findObjectOfType<BallCS>(true);
+      ball->isPlayStarted(true);
+      // Start-up settles first (the far orcs fall asleep), then the timed frames.
+      for (int f = 0; f < 120; ++f) world.frame(bench_replay::kDt);
+      RawMirror raw(world.physics().impl().world, true);
+      int heldFor = 0;
+      for (int f = 0; f < 600 && !ball->isPlayEnded(); ++f) {
+        heldFor = ball->currState() == BallStateType::PlayersOwned ? heldFor + 1 : 0;
+        if (heldFor == 10)
+          ball->DoKick(UnitSideType::Players, 25.0f, engine::Vec3(0.0f, 0.0f, 1.0f), ball->ownedUnitIndex());
+        const size_t before = fig.frameUs.size();
+        measure(world, raw, fig, [&] {
+          world.frame(bench_replay::kDt);
+          return true;
+        });
+        total += fig.frameUs[before];
+      }
+    }
+    state.SetIterationTime(total / 1e6);
+  }
+  fig.report(state);
+}
+
 }  // namespace
 
 BENCHMARK(BM_KnownPlay)
@@ -236,6 +276,14 @@ BENCHMARK(BM_KnownPlay)
     ->Iterations(2);
 BENCHMARK(BM_Crowd)
     ->Arg(25)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+BENCHMARK(BM_CrowdPlay)
     ->Arg(100)
     ->Arg(200)
     ->Arg(400)

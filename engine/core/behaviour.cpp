@@ -27,6 +27,15 @@ void Behaviour::invoke(float seconds, std::function<void()> fn) {
 
 void Behaviour::stopAllSequences() { gameObject().world().stopSequences(gameObject().id()); }
 
+void Behaviour::rest() {
+  World& w = gameObject().world();
+  if (!resting_ && w.restingAllowed()) w.setResting(this, true);
+}
+
+void Behaviour::wake() {
+  if (resting_) gameObject().world().setResting(this, false);
+}
+
 void Sequence::promise_type::unhandled_exception() noexcept { std::terminate(); }
 
 }  // namespace engine

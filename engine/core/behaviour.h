@@ -36,6 +36,16 @@ class Behaviour : public Component {
   void invoke(float seconds, std::function<void()> fn);
   void stopAllSequences();
 
+  // A resting behaviour keeps its state and gets no fixedUpdate, update or lateUpdate until it is
+  // woken, so a crowd of idle units costs nothing per frame. Everything else (starts, sequences,
+  // delayed calls, collision exits, enable and disable) goes on as before. It wakes when wake()
+  // is called or when the rigid body on its object wakes up in a physics step. Only rest when
+  // the skipped calls would change nothing, and wake before anything they read changes: a woken
+  // behaviour later in this phase's order still gets this phase's call.
+  void rest();
+  void wake();
+  bool resting() const { return resting_; }
+
  private:
   friend class World;
   friend class GameObject;
@@ -44,8 +54,9 @@ class Behaviour : public Component {
   bool started_ = false;
   bool wakeQueued_ = false;   // in the world's list of behaviours to wake
   bool startQueued_ = false;  // in the world's list of behaviours to start
-  uint8_t phases_ = 0;        // which per-frame calls the class overrides (see phasesOf)
-  uint64_t serial_ = 0;       // registration order in the world
+  bool resting_ = false;
+  uint8_t phases_ = 0;   // which per-frame calls the class overrides (see phasesOf)
+  uint64_t serial_ = 0;  // registration order in the world
   // Places in the world's lists (all behaviours, then one per per-frame phase), for removal in O(1).
   uint32_t listIndex_[4] = {0, 0, 0, 0};
 };

@@ -71,6 +71,7 @@ class GameObject {
   void keepAcrossLoads() { keep_ = true; }
   bool keptAcrossLoads() const;
   bool removalPending() const { return removePending_; }
+  int restingBehaviours() const { return resting_; }
 
  private:
   friend class World;
@@ -89,6 +90,7 @@ class GameObject {
   bool keep_ = false;
   bool removePending_ = false;
   bool destroying_ = false;
+  uint16_t resting_ = 0;     // how many of its behaviours rest
   uint32_t orderIndex_ = 0;  // place in the world's creation-order list
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -7,17 +7,11 @@
 
 namespace engine {
 
-Vec3 Transform::position() const {
-  if (!parent_) return localPosition_;
-  return parent_->transformPoint(localPosition_);
-}
+Vec3 Transform::parentedPosition() const { return parent_->transformPoint(localPosition_); }
 
 void Transform::setPosition(Vec3 p) { localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
 
-Quat Transform::rotation() const {
-  if (!parent_) return localRotation_;
-  return parent_->rotation() * localRotation_;
-}
+Quat Transform::parentedRotation() const { return parent_->rotation() * localRotation_; }
 
 void Transform::setRotation(Quat q) {
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;

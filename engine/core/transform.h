@@ -17,9 +17,10 @@ class Transform {
 
   GameObject& gameObject() const { return *owner_; }
 
-  Vec3 position() const;
+  // Inline for objects without a parent: the physics world reads every body's placement each step.
+  Vec3 position() const { return parent_ ? parentedPosition() : localPosition_; }
   void setPosition(Vec3 worldPos);
-  Quat rotation() const;
+  Quat rotation() const { return parent_ ? parentedRotation() : localRotation_; }
   void setRotation(Quat worldRot);
   Vec3 localPosition() const { return localPosition_; }
   void setLocalPosition(Vec3 p) { localPosition_ = p; }
@@ -49,6 +50,9 @@ class Transform {
   Transform* find(std::string_view childName) const;  // direct child by name
 
  private:
+  Vec3 parentedPosition() const;
+  Quat parentedRotation() const;
+
   GameObject* owner_;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;

@@ -134,7 +134,7 @@ void World::registerBehaviour(Behaviour* b, uint8_t phases) {
   b->phases_ = phases;
   const auto add = [b, this](List l) {
     b->listIndex_[l] = static_cast<uint32_t>(lists_[l].size());
-    lists_[l].push_back(b);
+    lists_[l].push_back({b, false});
   };
   add(kAll);
   if (phases & kPhaseFixedUpdate) add(kFixed);
@@ -143,6 +143,33 @@ void World::registerBehaviour(Behaviour* b, uint8_t phases) {
   // Behaviours of hidden objects wait out of the list until their object is shown.
   if (b->gameObject().activeInHierarchy()) enqueue(toAwake_, b);
   b->wakeQueued_ = b->gameObject().activeInHierarchy();
+}
+
+// Only the per-phase places change: a resting behaviour is still counted among all of them.
+void World::setResting(Behaviour* b, bool resting) {
+  b->resting_ = resting;
+  GameObject& g = b->gameObject();
+  if (resting)
+    ++g.resting_;
+  else
+    --g.resting_;
+  if (b->phases_ & kPhaseFixedUpdate) lists_[kFixed][b->listIndex_[kFixed]].resting = resting;
+  if (b->phases_ & kPhaseUpdate) lists_[kUpdate][b->listIndex_[kUpdate]].resting = resting;
+  if (b->phases_ & kPhaseLateUpdate) lists_[kLate][b->listIndex_[kLate]].resting = resting;
+}
+
+void World::setRestingAllowed(bool allowed) {
+  restingAllowed_ = allowed;
+  if (allowed) return;
+  for (const Listed& e : lists_[kAll])
+    if (e.b && e.b->resting_) setResting(e.b, false);
+}
+
+void World::wakeResting(GameObject& g) {
+  for (auto& c : g.components_) {
+    if (g.resting_ == 0) return;
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->resting_) setResting(b, false);
+  }
 }
 
 // Sorted by serial; a new behaviour has the highest one, so this is nearly always an append.
@@ -318,11 +345,12 @@ void World::frame(float dt, const std::function<void()>& input) {
 // One per-frame call to every started, shown and enabled behaviour with code for it, in the
 // order they were added; behaviours added during the phase wait for the next frame.
 void World::runPhase(List list, void (Behaviour::*call)(), uint64_t& visits) {
-  const std::vector<Behaviour*>& l = lists_[list];
+  const std::vector<Listed>& l = lists_[list];
   const size_t n = l.size();
   for (size_t i = 0; i < n; ++i) {
-    Behaviour* b = l[i];
-    if (!b) continue;
+    const Listed& e = l[i];
+    if (!e.b || e.resting) continue;
+    Behaviour* b = e.b;
     ++visits;
     if (b->started_ && b->enabled_ && b->gameObject().activeInHierarchy_) (b->*call)();
   }
@@ -509,13 +537,13 @@ void World::compactLists(bool always) {
     orderHoles_ = 0;
   }
   for (int l = kAll; l <= kLate; ++l) {
-    std::vector<Behaviour*>& list = lists_[l];
+    std::vector<Listed>& list = lists_[l];
     if (!due(listHoles_[l], list.size())) continue;
     size_t n = 0;
-    for (Behaviour* b : list)
-      if (b) {
-        b->listIndex_[l] = static_cast<uint32_t>(n);
-        list[n++] = b;
+    for (const Listed& e : list)
+      if (e.b) {
+        e.b->listIndex_[l] = static_cast<uint32_t>(n);
+        list[n++] = e;
       }
     list.resize(n);
     listHoles_[l] = 0;
@@ -540,9 +568,13 @@ void World::destroyRecursive(GameObject* g) {
 // Takes the behaviour out of every list it is in, in O(1) each (its places are stored).
 void World::unlist(Behaviour* b) {
   const auto drop = [b, this](List l) {
-    lists_[l][b->listIndex_[l]] = nullptr;
+    lists_[l][b->listIndex_[l]] = Listed{};
     ++listHoles_[l];
   };
+  if (b->resting_) {
+    b->resting_ = false;
+    --b->gameObject().resting_;
+  }
   drop(kAll);
   if (b->phases_ & kPhaseFixedUpdate) drop(kFixed);
   if (b->phases_ & kPhaseUpdate) drop(kUpdate);
@@ -581,7 +613,7 @@ void World::quit() {
   World* saved = current_;
   current_ = this;
   for (size_t i = 0; i < lists_[kAll].size(); ++i)
-    if (Behaviour* b = lists_[kAll][i]; b && b->awoken_) b->onApplicationQuit();
+    if (Behaviour* b = lists_[kAll][i].b; b && b->awoken_) b->onApplicationQuit();
   current_ = saved;
 }
 

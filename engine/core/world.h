@@ -101,6 +101,13 @@ class World {
   };
   const Visits& visits() const { return visits_; }
 
+  // Wakes every resting behaviour of the object (the physics world calls it when its body wakes).
+  void wakeResting(GameObject& g);
+  // With resting not allowed every behaviour is woken and rest() does nothing: a run can be
+  // compared with one in which nothing ever rests.
+  void setRestingAllowed(bool allowed);
+  bool restingAllowed() const { return restingAllowed_; }
+
   // ---- templates and resources
   void registerPrefab(std::string path, std::function<void(GameObject&)> build);
   const Prefab* loadPrefab(std::string_view path) const;  // nullptr when missing
@@ -177,8 +184,16 @@ class World {
     Behaviour* b = nullptr;  // null once taken out
   };
   enum List : int { kAll = 0, kFixed = 1, kUpdate = 2, kLate = 3 };
+  // A place in a list: the behaviour (null once removed) and whether it rests. A resting one
+  // keeps its place, so waking it restores the order in O(1), and is passed over without
+  // touching the behaviour itself.
+  struct Listed {
+    Behaviour* b = nullptr;
+    bool resting = false;
+  };
 
   void registerBehaviour(Behaviour* b, uint8_t phases);
+  void setResting(Behaviour* b, bool resting);
   void activeChanged(GameObject& g);
   static void enqueue(std::vector<Queued>& q, Behaviour* b);
   static void dequeue(std::vector<Queued>& q, Behaviour* b);
@@ -204,7 +219,7 @@ class World {
   size_t liveObjects_ = 0;
   // All behaviours, and per phase those whose class overrides it, in registration order; a
   // removed one leaves a null. Compacted at the end of a frame once the holes are many.
-  std::vector<Behaviour*> lists_[4];
+  std::vector<Listed> lists_[4];
   size_t listHoles_[4] = {0, 0, 0, 0};
   uint64_t nextSerial_ = 1;
   // Behaviours of shown objects not yet woken, and woken behaviours of shown objects not yet
@@ -226,6 +241,7 @@ class World {
   Random random_;
   bool inFrame_ = false;
   bool quit_ = false;
+  bool restingAllowed_ = true;
   Visits visits_;
   World* previous_ = nullptr;
 

@@ -33,6 +33,19 @@ struct ImpactCallback : btCollisionWorld::ClosestConvexResultCallback {
 
 }  // namespace
 
+// Bullet damps and predicts every dynamic body each step, asleep or not; with hundreds of idle
+// bodies that was most of a step. A sleeping body has no velocity (Bullet zeroes it when the
+// body falls asleep), so damping leaves it as it is, and its prediction is read by nothing
+// before it wakes: after waking it is predicted again before its box is next updated.
+void BounceKeepingWorld::predictUnconstraintMotion(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+    body->applyDamping(timeStep);
+    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+  }
+}
+
 // No speculative contacts: they would stop a fast body short of a post with no bounce at all.
 void BounceKeepingWorld::createPredictiveContacts(btScalar) { releasePredictiveContacts(); }
 

@@ -35,6 +35,7 @@ class BounceKeepingWorld : public btDiscreteDynamicsWorld {
   const std::vector<Impact>& impacts() const { return impacts_; }
 
  protected:
+  void predictUnconstraintMotion(btScalar timeStep) override;
   void createPredictiveContacts(btScalar timeStep) override;
   void integrateTransforms(btScalar timeStep) override;
 

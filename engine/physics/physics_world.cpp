@@ -373,6 +373,8 @@ void PhysicsWorld::Impl::afterStep() {
     btQuaternion bq = t.getRotation();
     Quat q(bq.w(), bq.x(), bq.y(), bq.z());
     Transform& tr = e.collider->transform();
+    // Behaviours rest only while their body sleeps: one that woke (hit, pushed) wakes them.
+    if (GameObject& g = tr.gameObject(); g.restingBehaviours() > 0) g.world().wakeResting(g);
     tr.setPosition(toVec(t.getOrigin()) - q * e.offset);
     tr.setRotation(q);
     // Read back what the placement holds, so the next step sees no move unless game code makes one.

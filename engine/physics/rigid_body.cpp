@@ -50,6 +50,11 @@ void RigidBody::setAngularVelocity(Vec3 w) {
   e->rb->activate();
 }
 
+bool RigidBody::sleeping() const {
+  auto* e = PhysicsWorldImplAccess::entry(*this);
+  return e && e->kind == Kind::Dynamic && e->rb->getActivationState() == ISLAND_SLEEPING;
+}
+
 void RigidBody::setDrag(float d) { drag_ = d; }
 
 void RigidBody::setKinematic(bool k) {

@@ -35,6 +35,8 @@ class RigidBody : public Behaviour {
   void setFreezeRotation(bool f);
   // Moves the body (and its object) to a world position now: a teleport, no velocity from the jump.
   void setPosition(Vec3 p);
+  // Bullet has put the body to sleep (it stands still until something touches or moves it).
+  bool sleeping() const;
 
   void awake() override;
   void onEnable() override;

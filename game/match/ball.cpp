@@ -1,5 +1,6 @@
 #include "game/match/ball.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -57,6 +58,7 @@ void BallCS::update() {
   if (_isPlayEnded) EndPlay();
 
   _cachedPosition = transform().position();
+  if (_cachedPosition.z >= _restWakeZ) WakeResting(false);
   _cachedVelocity = _itsR ? _itsR->velocity() : Vec3(0.0f);
   _speed = engine::math::length(_cachedVelocity);
 
@@ -95,6 +97,38 @@ void BallCS::EndPlay() {
 void BallCS::onCollisionExit(const engine::Collision&) {
   if (_currState != BallStateType::PlayerKicked || !_itsR) return;
   ResetBoundedBall(_itsR->velocity());
+}
+
+// ---------------------------------------------------------------- resting opponents
+
+void BallCS::ListResting(UnitACS& unit, float wakeZ) {
+  bool listed = false;
+  for (RestingOrc& r : _restingOrcs)
+    if (r.key == &unit) {
+      r.wakeZ = wakeZ;
+      listed = true;
+      break;
+    }
+  if (!listed) _restingOrcs.push_back({&unit, &unit, wakeZ});
+  _restWakeZ = std::min(_restWakeZ, wakeZ);
+}
+
+void BallCS::WakeResting(bool all) {
+  float next = 1e30f;
+  size_t kept = 0;
+  for (size_t i = 0; i < _restingOrcs.size(); ++i) {
+    const RestingOrc r = _restingOrcs[i];
+    UnitACS* u = r.unit.get();
+    if (!u || !u->resting()) continue;  // gone, or woken by its body: it lists itself again
+    if (all || _cachedPosition.z >= r.wakeZ) {
+      u->wake();
+      continue;
+    }
+    next = std::min(next, r.wakeZ);
+    _restingOrcs[kept++] = r;
+  }
+  _restingOrcs.resize(kept);
+  _restWakeZ = next;
 }
 
 // ---------------------------------------------------------------- properties
@@ -148,6 +182,7 @@ void BallCS::DoKick(UnitSideType side, float kickDist, Vec3 kickDir, int kickerI
 void BallCS::DoOwnBall(UnitSideType side, int indexNo) {
   if (_itsR) _itsR->setKinematic(true);
   _cachedPosition = transform().position();
+  if (_cachedPosition.z >= _restWakeZ) WakeResting(false);
   _prevOwnedUnitIndex = _ownedUnitIndex;
 
   if (side == UnitSideType::Players) {
@@ -156,6 +191,7 @@ void BallCS::DoOwnBall(UnitSideType side, int indexNo) {
     _ownedUnitIndex = indexNo;
   } else {
     _isPlayEnded = true;
+    WakeResting(true);
     _currState = BallStateType::OppOwned;
     _ownedUnitIndex = indexNo;
     if (go_flash)
@@ -203,6 +239,7 @@ void BallCS::DoInformGoalin() {
       _currState != BallStateType::PlayersOwned)
     return;
   _isPlayEnded = true;
+  WakeResting(true);
   _currState = BallStateType::GoalIn;
   if (engine::RigidBody* body = _itsR.get()) {
     if (_speed > 4.0f) body->setVelocity(body->velocity() * 0.5f);
@@ -214,6 +251,7 @@ void BallCS::DoInformGoalin() {
 void BallCS::DoInformOutLined() {
   if (_currState != BallStateType::PlayersOwned && _currState != BallStateType::PlayerKicked) return;
   _isPlayEnded = true;
+  WakeResting(true);
   _currState = BallStateType::OutLined;
   if (_itsR) _itsR->setDrag(4.0f);
   GameEvents::emit("out_line");

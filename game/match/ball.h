@@ -117,11 +117,21 @@ class BallCS : public engine::Behaviour {
   UnitACS* TakeEnemyUnitCs(int arrayNo) const;
   engine::GameObject* TakePlayerGo(int arrayNo) const;
   int32_t enemyCount() const { return _enemyGosLen; }
+  // An opponent resting until the ball's z reaches wakeZ: the ball wakes it then, or when the
+  // play ends (see UnitACS::RestUntilBallReaches).
+  void ListResting(UnitACS& unit, float wakeZ);
 
  private:
   friend struct BallCSTestAccess;
   static constexpr float P_U_RECEIVE_DIST = 6.0f;
   void ShowTrail(bool show);
+  // Wakes the resting opponents the ball has come within reach of (all of them with `all`).
+  void WakeResting(bool all);
+  struct RestingOrc {
+    engine::Ref<UnitACS> unit;
+    const UnitACS* key = nullptr;
+    float wakeZ = 0.0f;
+  };
 
   engine::Ref<engine::Transform> _itsT;
   engine::Ref<engine::RigidBody> _itsR;
@@ -155,6 +165,7 @@ class BallCS : public engine::Behaviour {
   std::vector<engine::Ref<engine::GameObject>> _enemyGos;
   int32_t _enemyGosLen = 0;
   std::vector<engine::Ref<UnitACS>> _enemyCss;
+  std::vector<int32_t> _lineKeeperNos;  // indices into the enemy lists, ascending
   int32_t _playerUnitNum = 3;
   engine::Ref<PlayFlowCS> _playFlowCs;
   bool _isPlayStarted = false;
@@ -165,4 +176,6 @@ class BallCS : public engine::Behaviour {
   float _nearestZOffset = 4.6f;
   bool _isReshuffled = true;
   UnitACS::PositioningType _ownedPlayerUPositioning = UnitACS::PositioningType::None;
+  std::vector<RestingOrc> _restingOrcs;  // room for every opponent, made at the start of a play
+  float _restWakeZ = 1e30f;              // no resting opponent wakes while the ball is below this
 };

@@ -71,11 +71,21 @@ void BallCS::CollectEnemyUnit() {
   _enemyGosLen = static_cast<int32_t>(found.size());
   _enemyGos.assign(found.begin(), found.end());
   _enemyCss.assign(found.size(), engine::Ref<UnitACS>());
+  // Every opponent may rest at once; listing one then allocates nothing mid-play.
+  _restingOrcs.clear();
+  _restingOrcs.reserve(found.size());
+  _restWakeZ = 1e30f;
   for (int i = 0; i < _enemyGosLen; ++i) {
     UnitACS* unit = found[i]->getComponentInChildren<UnitACS>(true);
     _enemyCss[i] = unit;
     if (unit) unit->DoInit(i, this, Positioning::None);
   }
+  // The per-frame scan looks only at line keepers (and at any unit not yet typed, in case).
+  _lineKeeperNos.clear();
+  for (int i = 0; i < _enemyGosLen; ++i)
+    if (UnitACS* u = _enemyCss[i].get())
+      if (u->unitType() == UnitCharType::LineKeeperOrc || u->unitType() == UnitCharType::None)
+        _lineKeeperNos.push_back(i);
 }
 
 void BallCS::DoInstanateOrcs() {
@@ -295,7 +305,8 @@ void BallCS::UptodateNerestLineKeepOrc() {
   const int count =
       std::min<int>(_enemyGosLen, static_cast<int>(std::min(_enemyGos.size(), _enemyCss.size())));
   float bestG = kInf, bestQ = kInf;
-  for (int i = 0; i < count; ++i) {
+  for (const int i : _lineKeeperNos) {
+    if (i >= count) break;
     UnitACS* u = activeLineKeeper(i);
     if (!u) continue;
     const Vec3 k = u->unitPos();
@@ -316,7 +327,8 @@ void BallCS::UptodateNerestLineKeepOrc() {
 
   if (owned) {
     float bestLeft = kInf, bestRight = kInf;
-    for (int i = 0; i < count; ++i) {
+    for (const int i : _lineKeeperNos) {
+      if (i >= count) break;
       if (i == _nearestLineKOrc) continue;
       UnitACS* u = activeLineKeeper(i);
       if (!u) continue;

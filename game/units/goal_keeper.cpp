@@ -1,5 +1,6 @@
 #include "game/units/goal_keeper.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -26,6 +27,11 @@ void GoalKeeperCS::update() {
   _cachedPos = _itsT->position();
   Behave();
   ResetAnimation();
+  // Out of range, at home and still: nothing changes until the ball comes within range.
+  const BT m = mainBehaviour();
+  const bool idle =
+      m != BT::Leaping && _currentAnim == Anim::Stoped && _sleepItsR && (m == BT::None || StandsAtHome());
+  RestUntilBallReaches(_cachedPos.z - std::sqrt(ACTIVE_SQR_DIST) - REST_WAKE_MARGIN, idle);
 }
 
 void GoalKeeperCS::fixedUpdate() { HandOffVelocitySleeping(_sleepItsR); }

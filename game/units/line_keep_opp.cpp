@@ -1,5 +1,6 @@
 #include "game/units/line_keep_opp.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -28,6 +29,13 @@ void LineKeepOppCS::update() {
   _cachedPos = _itsT->position();
   Behave();
   ResetAnimation();
+  // Out of range, at home and still: nothing changes until the ball comes within range.
+  const BT m = mainBehaviour();
+  const bool idle = m != BT::Sliding && m != BT::Leaping && _currentAnim == Anim::Stoped && _sleepItsR &&
+                    _prevSpeed == 0.0f && _prevMoveDir == Vec3(0.0f) && (m == BT::None || StandsAtHome());
+  RestUntilBallReaches(
+      std::min(_originPos.z - ACTIVE_RANGE_Z, _cachedPos.z - std::sqrt(ACTIVE_SQR_DIST)) - REST_WAKE_MARGIN,
+      idle);
 }
 
 void LineKeepOppCS::fixedUpdate() { HandOffVelocitySleeping(_sleepItsR); }

@@ -1,5 +1,6 @@
 #include "game/units/opp_unit1.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -28,6 +29,13 @@ void OppUnit1CS::update() {
   _cachedPos = _itsT->position();
   if (_ball->isPlayStarted()) Behave();
   ResetAnimation();
+  // Out of range, at home and still: nothing changes until the ball comes within range.
+  const bool idle = mainBehaviour() != BT::Sliding && _currentAnim == Anim::Stoped && _sleepItsR &&
+                    _prevSpeed == 0.0f && _prevMoveDir == Vec3(0.0f) &&
+                    (mainBehaviour() == BT::None || StandsAtHome());
+  RestUntilBallReaches(
+      std::min(_originPos.z - ACTIVE_RANGE_Z, _cachedPos.z - std::sqrt(ACTIVE_SQR_DIST)) - REST_WAKE_MARGIN,
+      idle);
 }
 
 void OppUnit1CS::fixedUpdate() { HandOffVelocitySleeping(_sleepItsR); }

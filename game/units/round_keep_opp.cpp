@@ -1,5 +1,6 @@
 #include "game/units/round_keep_opp.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -28,6 +29,11 @@ void RoundKeepOppCS::update() {
   _cachedPos = _itsT->position();
   Behave();
   ResetAnimation();
+  // Out of range, at home and still: nothing changes until the ball comes within range.
+  const BT m = mainBehaviour();
+  const bool idle =
+      m != BT::Sliding && m != BT::Leaping && _currentAnim == Anim::Stoped && _sleepItsR && StandsAtHome();
+  RestUntilBallReaches(_cachedPos.z - std::sqrt(ACTIVE_SQR_DIST) - REST_WAKE_MARGIN, idle);
 }
 
 void RoundKeepOppCS::fixedUpdate() { HandOffVelocitySleeping(_sleepItsR); }

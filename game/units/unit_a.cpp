@@ -9,6 +9,7 @@
 using engine::Vec3;
 
 void UnitACS::DoInit(int arrayNo, BallCS* ball, PositioningType positioning) {
+  wake();  // a new play: everything it rested on is reset
   _arrayNo = arrayNo;
   _isDestroyed = false;
   _moveVelocity = Vec3(0.0f);
@@ -41,6 +42,22 @@ void UnitACS::HandOffVelocitySleeping(bool& sleepItsR) {
     if (_itsR) _itsR->setVelocity(Vec3(0.0f));
     sleepItsR = true;
   }
+}
+
+void UnitACS::RestUntilBallReaches(float wakeZ, bool idle) {
+  if (!idle || _isDestroyed) return;
+  BallCS* ball = _ball.get();
+  if (!ball || !ball->isPlayStarted() || ball->isPlayEnded() || ball->cachedPosition().z >= wakeZ) return;
+  if (_moveVelocity != Vec3(0.0f)) return;
+  engine::RigidBody* body = _itsR.get();
+  if (!body || !body->sleeping()) return;
+  ball->ListResting(*this, wakeZ);
+  rest();
+}
+
+bool UnitACS::StandsAtHome() const {
+  return engine::math::sqrLength(engine::math::horizontal(_originPos - _cachedPos)) <= 1.0f &&
+         _cachedForward.z <= -1.0f;
 }
 
 void UnitACS::KillObj() {

@@ -121,6 +121,15 @@ class UnitACS : public engine::Behaviour {
   // The opponents' hand-off: a standing unit writes a zero velocity once, then leaves its body alone.
   void HandOffVelocitySleeping(bool& sleepItsR);
 
+  // ---- resting: an opponent out of the play costs nothing per frame
+  // Rests the unit when `idle` says this frame's update changed nothing and will change nothing
+  // while the ball stays below wakeZ, and its body sleeps with no velocity asked of it. The ball
+  // wakes it when it reaches wakeZ or the play ends; its body waking (a push) wakes it too.
+  void RestUntilBallReaches(float wakeZ, bool idle);
+  // At home and facing down the pitch: the walk home has nothing left to do.
+  bool StandsAtHome() const;
+  static constexpr float REST_WAKE_MARGIN = 0.5f;
+
   UnitCharType _unitType = UnitCharType::None;
   int32_t _arrayNo = -1;
   engine::Ref<engine::Transform> _itsT;
