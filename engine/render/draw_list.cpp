@@ -149,19 +149,47 @@ Mat4 DrawListBuilder::posedModel(GameObject& object, const Mat4& model, float no
     }
     if (!limb && (nameHas(g.name(), "leg") || nameHas(g.name(), "arm"))) limb = &g;
   }
-  if (!animator || animator->currentState().empty()) return model;
-  if (animator->stateStart_ < 0.0f) animator->stateStart_ = now;
-  Pose pose = animationPose(animator->currentState(), (now - animator->stateStart_) * animator->speed);
+  if (!animator) return model;
+  const bool hasState = !animator->currentState().empty();
+  const bool hasGesture = !animator->currentGesture().empty();
+  if (!hasState && !hasGesture) return model;
+  Pose pose;
+  if (hasState) {
+    if (animator->stateStart_ < 0.0f) animator->stateStart_ = now;
+    pose = animationPose(animator->currentState(), (now - animator->stateStart_) * animator->speed);
+    const float k = std::clamp(animator->amount, 0.0f, 1.0f);
+    if (k < 1.0f) {
+      // Part of the pose: the body's move scaled toward rest, the limbs' swing scaled.
+      pose.body = Mat4(1.0f) + (pose.body - Mat4(1.0f)) * k;
+      pose.limbSwing *= k;
+    }
+  }
+  if (hasGesture) {
+    if (animator->gestureStart_ < 0.0f) animator->gestureStart_ = now;
+    bool done = false;
+    Pose g = gesturePose(animator->currentGesture(), now - animator->gestureStart_, done);
+    if (!done) {
+      pose.body = pose.body * g.body;
+      for (int i = 0; i < Pose::LimbCount; ++i) pose.limb[i] += g.limb[i];
+    }
+  }
   Mat4 a = animator->transform().localToWorld();
   Mat4 ainv = glm::inverse(a);
   Mat4 m = model;
-  if (limb && pose.limbSwing != 0.0f) {
+  if (limb) {
     // Legs swing against the arms, left against right; the limb turns about its own origin.
     Vec3 local = Vec3(ainv * Vec4(limb->transform().position(), 1.0f));
-    float side = local.x < 0.0f ? 1.0f : -1.0f;
-    float kind = nameHas(limb->name(), "arm") ? -1.0f : 1.0f;
-    Mat4 l = limb->transform().localToWorld();
-    m = l * glm::rotate(Mat4(1.0f), pose.limbSwing * side * kind, Vec3(1, 0, 0)) * glm::inverse(l) * m;
+    const bool left = local.x < 0.0f;
+    const bool arm = nameHas(limb->name(), "arm");
+    float side = left ? 1.0f : -1.0f;
+    float kind = arm ? -1.0f : 1.0f;
+    // A positive swing brings the limb forward (+z): a turn about -x in this left-handed frame.
+    float own = pose.limb[arm ? (left ? Pose::ArmL : Pose::ArmR) : (left ? Pose::LegL : Pose::LegR)];
+    float swing = pose.limbSwing * side * kind - own;
+    if (swing != 0.0f) {
+      Mat4 l = limb->transform().localToWorld();
+      m = l * glm::rotate(Mat4(1.0f), swing, Vec3(1, 0, 0)) * glm::inverse(l) * m;
+    }
   }
   return a * pose.body * ainv * m;
 }

@@ -41,7 +41,36 @@ Pose animationPose(std::string_view state, float t) {
     p.body = glm::scale(Mat4(1.0f), Vec3(1.0f + 0.015f * b, 1.0f + 0.03f * b, 1.0f + 0.015f * b));
     return p;
   }
+  if (state == "Idle") {
+    // Standing: a slow breath and arms hanging a little apart.
+    float b = std::sin(kTau * 0.5f * t);
+    Pose p;
+    p.body = glm::translate(Mat4(1.0f), Vec3(0.0f, 0.012f * b, 0.0f));
+    return p;
+  }
   return {};
+}
+
+Pose gesturePose(std::string_view gesture, float t, bool& done) {
+  t = std::max(t, 0.0f);
+  Pose p;
+  if (gesture == "Kick") {
+    // The right leg draws back, then strikes through and comes back down; the left arm
+    // swings against it for balance. 0.45 s in all.
+    constexpr float kLength = 0.45f;
+    done = t >= kLength;
+    if (done) return p;
+    float k = t / kLength;
+    float leg = k < 0.35f ? -0.9f * (k / 0.35f) : -0.9f + 2.3f * std::sin((k - 0.35f) / 0.65f * 1.5708f);
+    if (k > 0.75f) leg *= (1.0f - k) / 0.25f;
+    p.limb[Pose::LegR] = leg;
+    p.limb[Pose::ArmL] = 0.6f * leg;
+    p.limb[Pose::ArmR] = -0.3f * leg;
+    p.body = glm::rotate(Mat4(1.0f), glm::radians(-6.0f * std::sin(k * 3.1416f)), Vec3(1, 0, 0));
+    return p;
+  }
+  done = true;
+  return p;
 }
 
 }  // namespace engine

@@ -145,9 +145,22 @@ class Animator : public Behaviour {
   const std::string& currentState() const { return state_; }
   float stateStart_ = -1.0f;  // game time the state began (set on first draw)
   float speed = 1.0f;
+  // How much of the state's pose shows (0 = the rest pose): a figure standing still eases a
+  // running state down to nothing rather than running on the spot.
+  float amount = 1.0f;
+
+  // A short one-off move played over the state (a kick), restarted by a second call.
+  void playGesture(const std::string& gesture) {
+    gesture_ = gesture;
+    gestureStart_ = -1.0f;
+  }
+  const std::string& currentGesture() const { return gesture_; }
+  void endGesture() { gesture_.clear(); }
+  float gestureStart_ = -1.0f;  // game time the gesture began (set on first draw)
 
  private:
   std::string state_;
+  std::string gesture_;
 };
 
 class Camera : public Behaviour {

@@ -10,12 +10,15 @@
 #include "game/meta/save_warning.h"
 #include "game/meta/setting.h"
 #include "game/meta/uniform_group.h"
+#include "game/scenes/palette.h"
 #include "game/scenes/star_widgets.h"
 #include "game/scenes/ui_build.h"
 #include "game/scenes/uniform_locker_scene.h"
+#include "game/scenes/unit_figure.h"
 #include "game/services/global_mr.h"
 #include "game/services/loading.h"
 #include "game/services/run_managers.h"
+#include "game/services/uniform_materials.h"
 
 using engine::GameObject;
 using engine::Ref;
@@ -30,8 +33,6 @@ namespace {
 
 const Vec4 kGrass{0.22f, 0.58f, 0.22f, 1.0f};
 const Vec4 kLine{0.97f, 0.97f, 0.97f, 1.0f};
-const Vec4 kOrc{0.45f, 0.62f, 0.3f, 1.0f};
-const Vec4 kKit{0.12f, 0.36f, 0.95f, 1.0f};
 
 engine::MeshRenderer& shape(World& w, const char* name, engine::MeshShape s, Vec3 pos, Vec3 size, Vec4 color,
                             const char* texture = "") {
@@ -59,17 +60,35 @@ void buildBackdrop(World& w) {
   shape(w, "Line", engine::MeshShape::Plane, Vec3(0.0f, 0.01f, 6.0f), Vec3(60.0f, 1.0f, 0.25f), kLine)
       .castShadow = false;
   shape(w, "Ball", engine::MeshShape::Sphere, Vec3(-4.2f, 0.3f, 0.2f), Vec3(0.6f), Vec4(1.0f), "checker");
-  const Vec3 mates[] = {{-5.2f, 0.0f, -0.5f}, {-9.0f, 0.0f, 9.0f}, {9.5f, 0.0f, 10.0f}};
-  for (const Vec3& p : mates) {
-    shape(w, "Mate", engine::MeshShape::Capsule, p + Vec3(0.0f, 0.9f, 0.0f), Vec3(0.8f, 1.4f, 0.8f), kKit);
-    shape(w, "Head", engine::MeshShape::Sphere, p + Vec3(0.0f, 1.9f, 0.0f), Vec3(0.5f),
-          Vec4(0.96f, 0.8f, 0.66f, 1));
+  // The same figures as on the pitch: our side in the chosen kit, turned toward the viewer,
+  // and the orcs facing them.
+  UniformMaterials& kit = UniformMaterials::shared();
+  struct Placed {
+    Vec3 pos;
+    float yawDeg;
+    const char* state;
+  };
+  const Placed mates[] = {{{-5.2f, 0.0f, -0.5f}, 150.0f, "Idle"},
+                          {{-9.0f, 0.0f, 9.0f}, 20.0f, "C_Run"},
+                          {{9.5f, 0.0f, 10.0f}, -30.0f, "Idle"}};
+  for (const Placed& p : mates) {
+    GameObject& mate = w.createObject("Mate");
+    mate.transform().setPosition(p.pos);
+    mate.transform().setRotation(engine::math::euler(0.0f, p.yawDeg, 0.0f));
+    GameObject& body = w.createObject("Body", &mate.transform());
+    body.addComponent<engine::Animator>().play(p.state);
+    buildPlayerFigure(body, {kit.topUniform, kit.bottomUniform, true});
   }
-  const Vec3 orcs[] = {{4.8f, 0.0f, 0.5f}, {-3.0f, 0.0f, 14.0f}, {3.0f, 0.0f, 18.0f}};
-  for (const Vec3& p : orcs) {
-    shape(w, "Orc", engine::MeshShape::Capsule, p + Vec3(0.0f, 1.1f, 0.0f), Vec3(1.2f, 1.9f, 1.2f),
-          Vec4(0.55f, 0.2f, 0.15f, 1.0f));
-    shape(w, "OrcHead", engine::MeshShape::Sphere, p + Vec3(0.0f, 2.4f, 0.0f), Vec3(0.7f), kOrc);
+  const Placed orcs[] = {{{4.8f, 0.0f, 0.5f}, 200.0f, "OrcUnit"},
+                         {{-3.0f, 0.0f, 14.0f}, 170.0f, "UnitMove"},
+                         {{3.0f, 0.0f, 18.0f}, 185.0f, "OrcUnit"}};
+  for (const Placed& p : orcs) {
+    GameObject& orc = w.createObject("Orc");
+    orc.transform().setPosition(p.pos);
+    orc.transform().setRotation(engine::math::euler(0.0f, p.yawDeg, 0.0f));
+    GameObject& body = w.createObject("Body", &orc.transform());
+    body.addComponent<engine::Animator>().play(p.state);
+    buildOrcFigure(body, {orcShirt(colour::fieldShirt), 1.0f, false, true});
   }
 }
 

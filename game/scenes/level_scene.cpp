@@ -31,8 +31,10 @@
 #include "game/scenes/stadium.h"
 #include "game/scenes/star_widgets.h"
 #include "game/scenes/ui_build.h"
+#include "game/scenes/unit_figure.h"
 #include "game/services/run_managers.h"
 #include "game/services/uniform_materials.h"
+#include "game/units/figure_motion.h"
 #include "game/units/player_unit.h"
 
 using engine::GameObject;
@@ -98,23 +100,8 @@ void buildPlayerUnit(GameObject& root) {
 
   GameObject& body = child(w, "Body", &root.transform());
   auto& anim = body.addComponent<engine::Animator>();
-  // Shirt and shorts wear the run's kit materials, which the uniform locker dresses.
-  mesh(child(w, "Torso", &body.transform()), MeshShape::Capsule, Vec3(0.8f, 1.1f, 0.55f), colour::kit,
-       Vec3(0.0f, 1.15f, 0.0f))
-      .sharedMaterial = UniformMaterials::shared().topUniform;
-  mesh(child(w, "Shorts", &body.transform()), MeshShape::Box, Vec3(0.7f, 0.35f, 0.5f), colour::shorts,
-       Vec3(0.0f, 0.6f, 0.0f))
-      .sharedMaterial = UniformMaterials::shared().bottomUniform;
-  // Two legs, so the run pose can swing them in turn.
-  mesh(child(w, "LegL", &body.transform()), MeshShape::Box, Vec3(0.22f, 0.45f, 0.28f), colour::skin,
-       Vec3(-0.13f, 0.22f, 0.0f));
-  mesh(child(w, "LegR", &body.transform()), MeshShape::Box, Vec3(0.22f, 0.45f, 0.28f), colour::skin,
-       Vec3(0.13f, 0.22f, 0.0f));
-  mesh(child(w, "Head", &body.transform()), MeshShape::Sphere, Vec3(0.48f), colour::skin,
-       Vec3(0.0f, 1.95f, 0.0f));
-  // A chest badge shows which way the unit faces.
-  mesh(child(w, "Badge", &body.transform()), MeshShape::Box, Vec3(0.22f, 0.22f, 0.06f), colour::shorts,
-       Vec3(0.0f, 1.3f, 0.3f));
+  // The figure wears the run's kit materials, which the uniform locker dresses.
+  buildPlayerFigure(body, {UniformMaterials::shared().topUniform, UniformMaterials::shared().bottomUniform});
 
   GameObject& sign = child(w, "Sign", &root.transform(), Vec3(0.0f, 3.05f, 0.0f));  // clear of the head
   auto& sprite = sign.addComponent<engine::SpriteRenderer>();
@@ -139,6 +126,9 @@ void buildPlayerUnit(GameObject& root) {
   unit.tr_unit = &body.transform();
   unit.img_signature = &sprite;
   unit.go_exmark = &exmark;
+  auto& motion = body.addComponent<FigureMotionCS>();
+  motion.an_anim = &anim;
+  motion.cs_unit = &unit;
 }
 
 // A short burst where an opponent takes the ball.

@@ -5,6 +5,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/render/render_components.h"
 #include "game/scenes/palette.h"
+#include "game/scenes/unit_figure.h"
 #include "game/units/goal_keeper.h"
 #include "game/units/line_keep_opp.h"
 #include "game/units/opp_unit1.h"
@@ -49,8 +50,6 @@ GameObject& groundStrip(GameObject& parent, const char* name, float groundOffset
 
 struct Look {
   Vec4 shirt;
-  MeshShape torso;
-  Vec3 torsoSize;
   float scale = 1.0f;
   bool gloves = false;
 };
@@ -93,27 +92,8 @@ Parts buildCommon(GameObject& root, const Look& look) {
   body.transform().setLocalScale(Vec3(look.scale));
   p.body = &body.transform();
   p.anim = &body.addComponent<engine::Animator>();
-  mesh(child(body, "Torso"), look.torso, look.torsoSize, look.shirt, Vec3(0.0f, 1.15f, 0.0f));
-  mesh(child(body, "Shorts"), MeshShape::Box, Vec3(0.72f, 0.3f, 0.5f), colour::orcShorts,
-       Vec3(0.0f, 0.62f, 0.0f));
-  mesh(child(body, "Head"), MeshShape::Sphere, Vec3(0.56f, 0.5f, 0.56f), colour::orcSkin,
-       Vec3(0.0f, 1.93f, 0.02f));
-  // Tusks and a jaw make the orc face (and show which way it looks).
-  mesh(child(body, "Jaw"), MeshShape::Box, Vec3(0.38f, 0.14f, 0.2f), colour::orcSkin,
-       Vec3(0.0f, 1.74f, 0.2f));
-  mesh(child(body, "TuskL"), MeshShape::Cone, Vec3(0.07f, 0.16f, 0.07f), colour::tusk,
-       Vec3(-0.12f, 1.86f, 0.28f));
-  mesh(child(body, "TuskR"), MeshShape::Cone, Vec3(0.07f, 0.16f, 0.07f), colour::tusk,
-       Vec3(0.12f, 1.86f, 0.28f));
-  // Limbs hang from their joints so the poses swing them about hip and shoulder.
-  for (float side : {-1.0f, 1.0f}) {
-    GameObject& leg = child(body, side < 0 ? "LegL" : "LegR", Vec3(0.18f * side, 0.55f, 0.0f));
-    mesh(leg, MeshShape::Box, Vec3(0.24f, 0.55f, 0.26f), colour::orcSkin, Vec3(0.0f, -0.27f, 0.0f));
-    GameObject& arm = child(body, side < 0 ? "ArmL" : "ArmR", Vec3(0.52f * side, 1.5f, 0.0f));
-    mesh(arm, MeshShape::Capsule, Vec3(0.22f, 0.7f, 0.22f), colour::orcSkin, Vec3(0.0f, -0.33f, 0.0f));
-    if (look.gloves)
-      mesh(child(arm, "Glove"), MeshShape::Sphere, Vec3(0.3f), colour::glove, Vec3(0.0f, -0.72f, 0.0f));
-  }
+  // The kind's colour, unless the kit the player wears is too close to it.
+  buildOrcFigure(body, {orcShirt(look.shirt), 1.0f, look.gloves});
   p.slidingLeg = &child(body, "SlidingLeg", Vec3(0.0f, 0.15f, 0.35f)).transform();
 
   GameObject& skid = child(root, "SkidSpike");
@@ -133,7 +113,7 @@ Parts buildCommon(GameObject& root, const Look& look) {
 // ---------------------------------------------------------------- builders
 
 void buildOppUnit1(GameObject& root) {
-  Parts p = buildCommon(root, {colour::fieldShirt, MeshShape::Capsule, Vec3(0.82f, 1.1f, 0.58f)});
+  Parts p = buildCommon(root, {colour::fieldShirt});
   auto& unit = root.addComponent<OppUnit1CS>();
   unit.tr_slidingLeg = p.slidingLeg;
   unit.tr_unitObj = p.body;
@@ -142,7 +122,7 @@ void buildOppUnit1(GameObject& root) {
 }
 
 void buildLineKeepOpp(GameObject& root) {
-  Parts p = buildCommon(root, {colour::lineShirt, MeshShape::Box, Vec3(0.98f, 0.95f, 0.6f)});
+  Parts p = buildCommon(root, {colour::lineShirt});
   // The keeper places its leap line in world space; as a child it is carried along between.
   GameObject& pivot = groundStrip(root, "LeapPivot", 0.0f);
   auto& unit = root.addComponent<LineKeepOppCS>();
@@ -153,7 +133,7 @@ void buildLineKeepOpp(GameObject& root) {
 }
 
 void buildRoundKeepOpp(GameObject& root) {
-  Parts p = buildCommon(root, {colour::roundShirt, MeshShape::Cylinder, Vec3(0.86f, 1.0f, 0.86f)});
+  Parts p = buildCommon(root, {colour::roundShirt});
   // On the body, so its local x is the body's x: the covered side turns with the keeper.
   GameObject& leap =
       groundStrip(root.transform().find("Body")->gameObject(), "LeapLine", -kGroundBelowRoot + 0.03f);
@@ -166,8 +146,7 @@ void buildRoundKeepOpp(GameObject& root) {
 }
 
 void buildGoalKeeper(GameObject& root) {
-  Parts p =
-      buildCommon(root, {colour::keeperShirt, MeshShape::Capsule, Vec3(0.9f, 1.15f, 0.62f), 1.15f, true});
+  Parts p = buildCommon(root, {colour::keeperShirt, 1.15f, true});
   GameObject& leap = groundStrip(root, "LeapLine", -kGroundBelowRoot + 0.03f);
   auto& unit = root.addComponent<GoalKeeperCS>();
   unit.tr_unitObj = p.body;

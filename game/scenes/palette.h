@@ -22,6 +22,9 @@ inline const engine::Vec4 ball{1.0f, 1.0f, 1.0f, 1.0f};
 inline const engine::Vec4 kit{0.12f, 0.36f, 0.95f, 1.0f};  // blue shirts
 inline const engine::Vec4 shorts{0.95f, 0.95f, 0.98f, 1.0f};
 inline const engine::Vec4 skin{0.96f, 0.8f, 0.66f, 1.0f};
+inline const engine::Vec4 hair{0.3f, 0.19f, 0.1f, 1.0f};
+inline const engine::Vec4 eye{0.08f, 0.08f, 0.1f, 1.0f};
+inline const engine::Vec4 boot{0.12f, 0.12f, 0.14f, 1.0f};
 
 // ---- the orcs
 inline const engine::Vec4 orcSkin{0.47f, 0.56f, 0.42f, 1.0f};  // green-grey
@@ -31,6 +34,14 @@ inline const engine::Vec4 fieldShirt{0.8f, 0.14f, 0.1f, 1.0f};     // field orc:
 inline const engine::Vec4 lineShirt{0.96f, 0.74f, 0.08f, 1.0f};    // line keeper: yellow
 inline const engine::Vec4 roundShirt{0.52f, 0.2f, 0.72f, 1.0f};    // round keeper: purple
 inline const engine::Vec4 keeperShirt{0.08f, 0.72f, 0.74f, 1.0f};  // goalkeeper: teal
+inline const engine::Vec4 orcBrow{0.36f, 0.44f, 0.31f, 1.0f};
+inline const engine::Vec4 orcEye{0.95f, 0.85f, 0.2f, 1.0f};
+inline const engine::Vec4 orcFoot{0.3f, 0.22f, 0.14f, 1.0f};
+// Shirts an orc changes into when its own colour is too close to the kit the player wears.
+inline const engine::Vec4 orcAltCharcoal{0.32f, 0.3f, 0.3f, 1.0f};
+inline const engine::Vec4 orcAltLime{0.65f, 0.9f, 0.1f, 1.0f};
+inline const engine::Vec4 orcAltBrown{0.5f, 0.3f, 0.12f, 1.0f};
+inline const engine::Vec4 orcAltOrange{1.0f, 0.5f, 0.05f, 1.0f};
 inline const engine::Vec4 glove{0.98f, 0.98f, 0.98f, 1.0f};
 inline const engine::Vec4 slideLine{1.0f, 0.25f, 0.15f, 0.85f};
 inline const engine::Vec4 leapLine{1.0f, 0.88f, 0.2f, 0.5f};

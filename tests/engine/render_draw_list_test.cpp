@@ -173,6 +173,44 @@ TEST_F(SceneFixture, AnimatorPosesTheMeshesUnderIt) {
   EXPECT_LT(hatChange, 1e-4f);
 }
 
+// A kick swings the right leg forward about the hip, then ends; the other limbs barely move
+// and a state eased to nothing stands at rest.
+TEST_F(SceneFixture, AKickGestureSwingsTheRightLegForwardAndEnds) {
+  GameObject& unit = world.createObject("unit");
+  auto& anim = unit.addComponent<Animator>();
+  world.flushAwake();
+  GameObject& hipL = world.createObject("LegL", &unit.transform());
+  hipL.transform().setPosition({-0.2f, 1.0f, 0});
+  GameObject& hipR = world.createObject("LegR", &unit.transform());
+  hipR.transform().setPosition({0.2f, 1.0f, 0});
+  mesh("Boot", {-0.2f, 0.1f, 0}, Vec3(0.2f), &hipL.transform());
+  mesh("Boot", {0.2f, 0.1f, 0}, Vec3(0.2f), &hipR.transform());
+  auto footZ = [&](float now, int i) { return build(now).opaque[i].model[3].z; };
+  const float restL = footZ(0.0f, 0), restR = footZ(0.0f, 1);
+
+  anim.playGesture("Kick");
+  footZ(1.0f, 1);  // starts on its first draw
+  float reachR = -1.0f, backR = 1.0f, moveL = 0.0f;
+  for (float t = 1.0f; t < 1.45f; t += 0.02f) {
+    reachR = std::max(reachR, footZ(t, 1) - restR);
+    backR = std::min(backR, footZ(t, 1) - restR);
+    moveL = std::max(moveL, std::abs(footZ(t, 0) - restL));
+  }
+  EXPECT_GT(reachR, 0.5f) << "the kicking foot goes well forward";
+  EXPECT_LT(backR, -0.3f) << "after drawing back first";
+  EXPECT_LT(moveL, 0.05f) << "the standing leg stays (the body only leans a little)";
+  EXPECT_NEAR(footZ(1.6f, 1), restR, 1e-5f) << "over after its length";
+
+  anim.endGesture();
+  anim.play("C_Run");
+  anim.amount = 0.0f;
+  for (float t = 2.0f; t < 3.0f; t += 0.1f) EXPECT_NEAR(footZ(t, 1), restR, 1e-5f) << t;
+  anim.amount = 1.0f;
+  float runSwing = 0.0f;
+  for (float t = 3.0f; t < 4.0f; t += 0.05f) runSwing = std::max(runSwing, std::abs(footZ(t, 1) - restR));
+  EXPECT_GT(runSwing, 0.3f);
+}
+
 TEST(RenderTrail, RingKeepsRecentPointsAndAgesThemOut) {
   TrailRenderer t;
   t.time = 0.5f;
