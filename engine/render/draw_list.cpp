@@ -382,6 +382,24 @@ void DrawListBuilder::addText(GameObject& g, const TextMesh& t) {
     list_.transparentOrder.push_back({false, static_cast<uint32_t>(list_.batches.size() - 1), open_.depth});
 }
 
+void DrawListBuilder::addDynamicMesh(GameObject& g, const DynamicMesh& d) {
+  const size_t n = std::min(d.drawnCount, d.vertices.size()) / 3 * 3;
+  if (n == 0 || d.color.a <= 0.0f) return;
+  const Mat4 toWorld = d.worldSpace ? Mat4(1.0f) : g.transform().localToWorld();
+  Vec3 sum(0.0f);
+  const size_t first = list_.vertices.size();
+  for (size_t i = 0; i < n; ++i) {
+    const DynamicMesh::Vertex& v = d.vertices[i];
+    Vec3 p = Vec3(toWorld * Vec4(v.position, 1.0f));
+    sum += p;
+    list_.vertices.push_back({p, v.uv, v.color * d.color});
+  }
+  // Sorted among the blended things by the middle of what it draws.
+  open_ = {static_cast<uint32_t>(first), 0, pictureId(d.picture), depthOf(sum / static_cast<float>(n))};
+  endBatch(list_.batches);
+  list_.transparentOrder.push_back({false, static_cast<uint32_t>(list_.batches.size() - 1), open_.depth});
+}
+
 void DrawListBuilder::build(World& world, int screenW, int screenH, float now) {
   list_.clear();
   shadowQuads_.clear();
@@ -415,6 +433,8 @@ void DrawListBuilder::build(World& world, int screenW, int screenH, float now) {
         if (s->enabled()) addSprite(g, *s);
       } else if (auto* tm = dynamic_cast<TextMesh*>(c)) {
         if (tm->enabled()) addText(g, *tm);
+      } else if (auto* dm = dynamic_cast<DynamicMesh*>(c)) {
+        if (dm->enabled() && dm->visible) addDynamicMesh(g, *dm);
       }
     }
   });

@@ -106,6 +106,7 @@ class DrawListBuilder {
   void addTrail(GameObject& g, TrailRenderer& t, float now);
   void addSprite(GameObject& g, const SpriteRenderer& s);
   void addText(GameObject& g, const TextMesh& t);
+  void addDynamicMesh(GameObject& g, const DynamicMesh& d);
   void addQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec4 ca, Vec4 cb, Vec4 cc, Vec4 cd, Vec2 uv0 = {0, 0},
                Vec2 uv1 = {1, 1});
   void beginBatch(int texture, float depth);

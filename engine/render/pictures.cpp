@@ -233,6 +233,15 @@ Picture make(std::string_view name) {
     c.pic.repeat = true;
     return c.pic;
   }
+  if (name == "net") {
+    // One mesh of a net: a white cord along two edges, clear between; repeats into a net.
+    Canvas c(32, 32, 255, 0);
+    for (int y = 0; y < 32; ++y)
+      for (int x = 0; x < 32; ++x)
+        if (x < 3 || y < 3) c.setGrey(x, y, 1.0f, 1.0f);
+    c.pic.repeat = true;
+    return c.pic;
+  }
   if (name == "checker") {
     Canvas c(64, 64, 255, 255);
     for (int y = 0; y < 64; ++y)

@@ -1,5 +1,6 @@
 #pragma once
 // Data components that the render backend draws. Headless runs keep them as plain data.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,24 @@ class InstancedMeshRenderer : public Behaviour {
   std::vector<MeshInstance> instances_;
   uint64_t serial_ = 0;
   Vec3 boundsMin_{0.0f}, boundsMax_{0.0f};
+};
+
+// Triangles the game rewrites as it likes (a net the ball pushes, a burst of confetti): a list of
+// vertices, three per triangle, drawn blended and two-sided. Keep the vector's size steady and
+// only rewrite its contents, so a frame allocates nothing.
+class DynamicMesh : public Behaviour {
+ public:
+  struct Vertex {
+    Vec3 position;  // local to the object, or world when worldSpace
+    Vec2 uv{0.0f};
+    Vec4 color{1.0f};  // times `color`
+  };
+  std::vector<Vertex> vertices;
+  size_t drawnCount = SIZE_MAX;  // how many of the vertices to draw (all by default)
+  Vec4 color{1.0f};
+  std::string picture;  // procedural picture name ("" = plain)
+  bool worldSpace = false;
+  bool visible = true;
 };
 
 // Two-point line (aim line, sliding lines, leap lines).

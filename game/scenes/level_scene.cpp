@@ -14,10 +14,13 @@
 #include "game/match/ball.h"
 #include "game/match/ball_shadow.h"
 #include "game/match/camera_follow.h"
+#include "game/match/camera_punch.h"
 #include "game/match/game_events.h"
+#include "game/match/goal_net.h"
 #include "game/match/goal_post.h"
 #include "game/match/kick_line_mark.h"
 #include "game/match/play_flow.h"
+#include "game/playscreen/confetti.h"
 #include "game/playscreen/effect_destroy.h"
 #include "game/playscreen/gained_gold.h"
 #include "game/playscreen/play_ui.h"
@@ -138,15 +141,10 @@ void buildFlash(GameObject& root) {
 }
 
 void buildGoalinEffect(GameObject& root) {
-  World& w = root.world();
-  for (int i = 0; i < 6; ++i) {
-    float x = -1.0f + 0.4f * static_cast<float>(i);
-    GameObject& bit =
-        child(w, "Confetti", &root.transform(), Vec3(x, 0.3f * static_cast<float>(i % 3), 0.0f));
-    mesh(bit, MeshShape::Box, Vec3(0.25f, 0.25f, 0.05f), i % 2 ? colour::confetti : colour::line).castShadow =
-        false;
-  }
-  root.addComponent<EffectDestroyCS>().F_lifeTime = 1.5f;
+  auto& mesh = root.addComponent<engine::DynamicMesh>();
+  auto& confetti = root.addComponent<ConfettiCS>();
+  confetti.mesh_confetti = &mesh;
+  root.addComponent<EffectDestroyCS>().F_lifeTime = 2.5f;
 }
 
 void buildGrayCube(GameObject& root) {
@@ -249,8 +247,16 @@ GameObject& buildGoal(World& w) {
     c.size = part.size;
     c.bounciness = 0.05f;
     c.friction = 0.3f;
-    mesh(n, MeshShape::Box, part.size, colour::net, Vec3(0.0f), "checker").castShadow = false;
   }
+  // What shows of the net: cord panels that bulge where the ball hits (the ball is set later).
+  auto& cord = goal.addComponent<engine::DynamicMesh>();
+  cord.picture = "net";
+  cord.color = colour::net;
+  auto& net = goal.addComponent<GoalNetCS>();
+  net.mesh_net = &cord;
+  net.halfWidth = half + postR;
+  net.height = height;
+  net.depth = depth;
   return goal;
 }
 
@@ -286,6 +292,7 @@ GoalPostCS& buildPitch(World& w, const Built& built, const LevelFile& level) {
   gp.tr_goalPostGround = &behind.transform();
   gp.tr_outsideBelow = &below.transform();
   gp.GO_goalinEffect = w.loadPrefab(level_scene::kGoalinEffectTemplate);
+  if (auto* net = goal.getComponent<GoalNetCS>()) net->cs_ball = built.ballCs;
   // The layout tool puts the ball on the surface and every piece where the ball's pitch is.
   gp.DoPffPlayResetField();
 
@@ -342,6 +349,7 @@ GameObject& buildCamera(World& w, const Built& built) {
   c.horizon = colour::skyHorizon;
   auto& follow = cam.addComponent<CameraFollowCS>();
   follow.tr_target = &built.ball->transform();
+  cam.addComponent<CameraPunchCS>().cam_main = &c;
   return cam;
 }
 

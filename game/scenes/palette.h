@@ -15,7 +15,7 @@ inline const engine::Vec4 behindGoal{0.19f, 0.52f, 0.2f, 1.0f};
 inline const engine::Vec4 outside{0.1f, 0.26f, 0.12f, 1.0f};
 inline const engine::Vec4 line{0.97f, 0.97f, 0.97f, 1.0f};
 inline const engine::Vec4 post{1.0f, 1.0f, 1.0f, 1.0f};
-inline const engine::Vec4 net{0.9f, 0.9f, 0.95f, 0.35f};
+inline const engine::Vec4 net{0.95f, 0.95f, 1.0f, 0.85f};
 inline const engine::Vec4 ball{1.0f, 1.0f, 1.0f, 1.0f};
 
 // ---- the player's side (also the locker's display figure)

@@ -33,8 +33,8 @@ engine::MeshRenderer& mesh(GameObject& g, MeshShape shape, Vec3 size, Vec4 color
   return m;
 }
 
-engine::MeshRenderer& worn(GameObject& g, MeshShape shape, Vec3 size, const std::shared_ptr<engine::Material>& mat,
-                           Vec3 offset = Vec3(0.0f)) {
+engine::MeshRenderer& worn(GameObject& g, MeshShape shape, Vec3 size,
+                           const std::shared_ptr<engine::Material>& mat, Vec3 offset = Vec3(0.0f)) {
   auto& m = mesh(g, shape, size, Vec4(1.0f), offset);
   m.sharedMaterial = mat;
   return m;
@@ -48,11 +48,13 @@ void buildPlayerFigure(GameObject& body, const FigureKit& kit) {
   worn(part(body, "Torso"), MeshShape::Capsule, Vec3(0.7f, 0.86f, 0.44f), kit.top, Vec3(0.0f, 1.33f, 0.0f));
   worn(part(body, "Shorts"), MeshShape::Box, Vec3(0.6f, 0.3f, 0.4f), kit.bottom, Vec3(0.0f, 0.9f, 0.0f));
   if (kit.closeUp)
-    mesh(part(body, "Neck"), MeshShape::Cylinder, Vec3(0.16f, 0.16f, 0.16f), colour::skin, Vec3(0.0f, 1.8f, 0.0f))
+    mesh(part(body, "Neck"), MeshShape::Cylinder, Vec3(0.16f, 0.16f, 0.16f), colour::skin,
+         Vec3(0.0f, 1.8f, 0.0f))
         .castShadow = false;
   GameObject& head = part(body, "Head", Vec3(0.0f, 2.0f, 0.0f));
   mesh(head, MeshShape::Sphere, Vec3(0.42f, 0.46f, 0.42f), colour::skin);
-  mesh(part(head, "Hair"), MeshShape::Sphere, Vec3(0.45f, 0.3f, 0.45f), colour::hair, Vec3(0.0f, 0.1f, -0.03f))
+  mesh(part(head, "Hair"), MeshShape::Sphere, Vec3(0.45f, 0.3f, 0.45f), colour::hair,
+       Vec3(0.0f, 0.1f, -0.03f))
       .castShadow = false;
   // Eyes say which way the figure faces (on the pitch the hair, worn to the back, does).
   for (float side : {-1.0f, 1.0f}) {
@@ -65,31 +67,41 @@ void buildPlayerFigure(GameObject& body, const FigureKit& kit) {
     // Legs hang from the hips: shorts leg, thigh and knee in skin, sock in the shorts' kit, boot.
     GameObject& leg = part(body, side < 0 ? "LegL" : "LegR", Vec3(0.15f * side, 0.92f, 0.0f));
     if (kit.closeUp)
-      worn(part(leg, "ShortsLeg"), MeshShape::Box, Vec3(0.26f, 0.22f, 0.3f), kit.bottom, Vec3(0.0f, -0.1f, 0.0f));
-    mesh(part(leg, "Thigh"), MeshShape::Capsule, Vec3(0.2f, 0.42f, 0.2f), colour::skin, Vec3(0.0f, -0.32f, 0.0f));
-    worn(part(leg, "Sock"), MeshShape::Cylinder, Vec3(0.19f, 0.36f, 0.19f), kit.bottom, Vec3(0.0f, -0.62f, 0.0f));
-    mesh(part(leg, "Boot"), MeshShape::Box, Vec3(0.2f, 0.13f, 0.34f), colour::boot, Vec3(0.0f, -0.85f, 0.05f));
+      worn(part(leg, "ShortsLeg"), MeshShape::Box, Vec3(0.26f, 0.22f, 0.3f), kit.bottom,
+           Vec3(0.0f, -0.1f, 0.0f));
+    mesh(part(leg, "Thigh"), MeshShape::Capsule, Vec3(0.2f, 0.42f, 0.2f), colour::skin,
+         Vec3(0.0f, -0.32f, 0.0f));
+    worn(part(leg, "Sock"), MeshShape::Cylinder, Vec3(0.19f, 0.36f, 0.19f), kit.bottom,
+         Vec3(0.0f, -0.62f, 0.0f));
+    mesh(part(leg, "Boot"), MeshShape::Box, Vec3(0.2f, 0.13f, 0.34f), colour::boot,
+         Vec3(0.0f, -0.85f, 0.05f));
     // Arms hang from the shoulders: a sleeve in the shirt's kit, then skin to the hand.
     GameObject& arm = part(body, side < 0 ? "ArmL" : "ArmR", Vec3(0.43f * side, 1.62f, 0.0f));
-    worn(part(arm, "Sleeve"), MeshShape::Capsule, Vec3(0.21f, 0.32f, 0.21f), kit.top, Vec3(0.0f, -0.1f, 0.0f));
-    mesh(part(arm, "Lower"), MeshShape::Capsule, Vec3(0.16f, 0.5f, 0.16f), colour::skin, Vec3(0.0f, -0.42f, 0.0f));
+    worn(part(arm, "Sleeve"), MeshShape::Capsule, Vec3(0.21f, 0.32f, 0.21f), kit.top,
+         Vec3(0.0f, -0.1f, 0.0f));
+    mesh(part(arm, "Lower"), MeshShape::Capsule, Vec3(0.16f, 0.5f, 0.16f), colour::skin,
+         Vec3(0.0f, -0.42f, 0.0f));
     if (kit.closeUp)
-      mesh(part(arm, "Hand"), MeshShape::Sphere, Vec3(0.15f), colour::skin, Vec3(0.0f, -0.68f, 0.0f)).castShadow =
-          false;
+      mesh(part(arm, "Hand"), MeshShape::Sphere, Vec3(0.15f), colour::skin, Vec3(0.0f, -0.68f, 0.0f))
+          .castShadow = false;
   }
 }
 
 // The orc is the same jointed figure cut broader: a heavy chest, long thick arms, short legs,
 // and its own head (low brow, jaw, tusks, ears).
 void buildOrcFigure(GameObject& body, const OrcLook& look) {
-  mesh(part(body, "Torso"), MeshShape::Capsule, Vec3(0.92f, 0.95f, 0.62f), look.shirt, Vec3(0.0f, 1.3f, 0.0f));
-  mesh(part(body, "Shorts"), MeshShape::Box, Vec3(0.76f, 0.32f, 0.52f), colour::orcShorts, Vec3(0.0f, 0.82f, 0.0f));
+  mesh(part(body, "Torso"), MeshShape::Capsule, Vec3(0.92f, 0.95f, 0.62f), look.shirt,
+       Vec3(0.0f, 1.3f, 0.0f));
+  mesh(part(body, "Shorts"), MeshShape::Box, Vec3(0.76f, 0.32f, 0.52f), colour::orcShorts,
+       Vec3(0.0f, 0.82f, 0.0f));
   GameObject& head = part(body, "Head", Vec3(0.0f, 1.93f, 0.04f));
   mesh(head, MeshShape::Sphere, Vec3(0.58f, 0.5f, 0.56f), colour::orcSkin);
   if (look.closeUp)
-    mesh(part(head, "Brow"), MeshShape::Box, Vec3(0.5f, 0.1f, 0.14f), colour::orcBrow, Vec3(0.0f, 0.1f, 0.22f))
-      .castShadow = false;
-  mesh(part(head, "Jaw"), MeshShape::Box, Vec3(0.42f, 0.16f, 0.24f), colour::orcSkin, Vec3(0.0f, -0.18f, 0.16f))
+    mesh(part(head, "Brow"), MeshShape::Box, Vec3(0.5f, 0.1f, 0.14f), colour::orcBrow,
+         Vec3(0.0f, 0.1f, 0.22f))
+        .castShadow = false;
+  mesh(part(head, "Jaw"), MeshShape::Box, Vec3(0.42f, 0.16f, 0.24f), colour::orcSkin,
+       Vec3(0.0f, -0.18f, 0.16f))
       .castShadow = false;
   for (float side : {-1.0f, 1.0f}) {
     mesh(part(head, side < 0 ? "TuskL" : "TuskR"), MeshShape::Cone, Vec3(0.07f, 0.17f, 0.07f), colour::tusk,
@@ -106,12 +118,14 @@ void buildOrcFigure(GameObject& body, const OrcLook& look) {
   for (float side : {-1.0f, 1.0f}) {
     GameObject& leg = part(body, side < 0 ? "LegL" : "LegR", Vec3(0.2f * side, 0.78f, 0.0f));
     mesh(leg, MeshShape::Capsule, Vec3(0.3f, 0.62f, 0.3f), colour::orcSkin, Vec3(0.0f, -0.34f, 0.0f));
-    mesh(part(leg, "Foot"), MeshShape::Box, Vec3(0.28f, 0.14f, 0.4f), colour::orcFoot, Vec3(0.0f, -0.7f, 0.06f));
+    mesh(part(leg, "Foot"), MeshShape::Box, Vec3(0.28f, 0.14f, 0.4f), colour::orcFoot,
+         Vec3(0.0f, -0.7f, 0.06f));
     GameObject& arm = part(body, side < 0 ? "ArmL" : "ArmR", Vec3(0.54f * side, 1.6f, 0.0f));
     mesh(arm, MeshShape::Capsule, Vec3(0.26f, 0.8f, 0.26f), colour::orcSkin, Vec3(0.0f, -0.36f, 0.0f));
     if (look.closeUp)
-      mesh(part(arm, "Band"), MeshShape::Cylinder, Vec3(0.29f, 0.1f, 0.29f), look.shirt, Vec3(0.0f, -0.1f, 0.0f))
-        .castShadow = false;
+      mesh(part(arm, "Band"), MeshShape::Cylinder, Vec3(0.29f, 0.1f, 0.29f), look.shirt,
+           Vec3(0.0f, -0.1f, 0.0f))
+          .castShadow = false;
     if (look.gloves)
       mesh(part(arm, "Glove"), MeshShape::Sphere, Vec3(0.32f), colour::glove, Vec3(0.0f, -0.8f, 0.0f));
     else if (look.closeUp)
@@ -138,7 +152,7 @@ Vec3 oklab(Vec3 rgb) {
 }
 
 // Colours an orc may wear, the kinds' own first.
-const Vec4 kOrcShirts[] = {colour::fieldShirt, colour::lineShirt,      colour::roundShirt,
+const Vec4 kOrcShirts[] = {colour::fieldShirt,  colour::lineShirt,      colour::roundShirt,
                            colour::keeperShirt, colour::orcAltCharcoal, colour::orcAltLime,
                            colour::orcAltBrown, colour::orcAltOrange};
 

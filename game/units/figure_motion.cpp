@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
-#include "engine/core/world.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 
 void FigureMotionCS::start() {
   if (UnitACS* unit = cs_unit.get()) _lastPos = unit->transform().position();

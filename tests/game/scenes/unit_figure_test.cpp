@@ -89,7 +89,8 @@ TEST(UnitFigure, TheChosenKitReachesEveryKitPartOfAUnitOnThePitch) {
           const std::vector<Vec3> shown = kitColours(m->drawnMaterial());
           for (const Vec3& want : p.shirt ? c.shirt : c.shorts)
             EXPECT_TRUE(shows(shown, want)) << "top " << static_cast<int>(c.top) << ", " << p.name;
-          EXPECT_EQ(shown.size(), (p.shirt ? c.shirt : c.shorts).size()) << p.name << ": only the kit's colours";
+          EXPECT_EQ(shown.size(), (p.shirt ? c.shirt : c.shorts).size())
+              << p.name << ": only the kit's colours";
         }
       }
       for (const char* skin : {"Thigh", "Lower"}) {
@@ -109,7 +110,8 @@ TEST(OrcShirt, StandsClearOfEveryKitThePlayerCanWear) {
   ASSERT_TRUE(table) << table.error().message();
   ASSERT_FALSE(table->tops.empty());
   ASSERT_FALSE(table->bottoms.empty());
-  const engine::Vec4 kinds[] = {colour::fieldShirt, colour::lineShirt, colour::roundShirt, colour::keeperShirt};
+  const engine::Vec4 kinds[] = {colour::fieldShirt, colour::lineShirt, colour::roundShirt,
+                                colour::keeperShirt};
   int changed = 0;
   for (const UniformEntry& top : table->tops)
     for (const UniformEntry& bottom : table->bottoms) {
@@ -119,7 +121,8 @@ TEST(OrcShirt, StandsClearOfEveryKitThePlayerCanWear) {
       for (const engine::Vec4& own : kinds) {
         const engine::Vec4 shirt = orcShirtAgainst(own, t, b);
         EXPECT_GE(kitContrast(Vec3(shirt), t, b), kOrcKitContrast)
-            << top.name << " with " << bottom.name << ", orc colour " << own.r << "," << own.g << "," << own.b;
+            << top.name << " with " << bottom.name << ", orc colour " << own.r << "," << own.g << ","
+            << own.b;
         if (shirt != own) ++changed;
       }
     }
@@ -130,7 +133,8 @@ TEST(OrcShirt, StandsClearOfEveryKitThePlayerCanWear) {
 TEST(OrcShirt, KeepsItsOwnColourWhileThatContrasts) {
   // The home kit (blue and white) is far from every orc colour: each keeps its own.
   wear(U::Top_0, U::Bottum_0);
-  for (const engine::Vec4& own : {colour::fieldShirt, colour::lineShirt, colour::roundShirt, colour::keeperShirt})
+  for (const engine::Vec4& own :
+       {colour::fieldShirt, colour::lineShirt, colour::roundShirt, colour::keeperShirt})
     EXPECT_EQ(orcShirt(own), own);
   // The red-and-white shirt: the red field orc changes, and no longer looks red.
   wear(U::Top_1, U::Bottum_0);

@@ -1,0 +1,205 @@
+#include "game/match/goal_net.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "game/match/ball.h"
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+constexpr float kCell = 0.6f;        // rest spacing of the net's points
+constexpr float kCordRepeat = 0.3f;  // one mesh of cord every this many metres
+constexpr float kStiffness = 70.0f;  // spring back toward rest, per metre pushed
+constexpr float kDamping = 5.0f;     // so it wobbles once or twice and settles
+constexpr float kSpread = 1.2f;      // how wide a hit pushes (metres)
+constexpr float kMaxPush = 1.6f;
+}  // namespace
+
+void GoalNetCS::awake() { Build(); }
+
+void GoalNetCS::Build() {
+  _panels.clear();
+  _nodes.clear();
+  const float w = halfWidth, h = height, d = depth;
+  auto panel = [&](Vec3 origin, Vec3 u, Vec3 v, Vec3 normal) {
+    Panel p{origin, u, v, normal, 0, 0, _nodes.size()};
+    p.nu = std::max(2, static_cast<int>(std::ceil(glm::length(u) / kCell)) + 1);
+    p.nv = std::max(2, static_cast<int>(std::ceil(glm::length(v) / kCell)) + 1);
+    for (int j = 0; j < p.nv; ++j)
+      for (int i = 0; i < p.nu; ++i) {
+        float a = static_cast<float>(i) / static_cast<float>(p.nu - 1);
+        float b = static_cast<float>(j) / static_cast<float>(p.nv - 1);
+        float hold = std::sin(a * 3.14159265f) * std::sin(b * 3.14159265f);
+        _nodes.push_back({origin + a * u + b * v, std::sqrt(std::max(hold, 0.0f))});
+      }
+    _panels.push_back(p);
+  };
+  panel(Vec3(-w, 0.0f, d), Vec3(2.0f * w, 0.0f, 0.0f), Vec3(0.0f, h, 0.0f), Vec3(0.0f, 0.0f, 1.0f));  // back
+  panel(Vec3(-w, 0.0f, 0.0f), Vec3(0.0f, 0.0f, d), Vec3(0.0f, h, 0.0f), Vec3(-1.0f, 0.0f, 0.0f));   // left
+  panel(Vec3(w, 0.0f, 0.0f), Vec3(0.0f, 0.0f, d), Vec3(0.0f, h, 0.0f), Vec3(1.0f, 0.0f, 0.0f));     // right
+  panel(Vec3(-w, h, 0.0f), Vec3(2.0f * w, 0.0f, 0.0f), Vec3(0.0f, 0.0f, d), Vec3(0.0f, 1.0f, 0.0f));  // roof
+  size_t quads = 0;
+  for (const Panel& p : _panels) quads += static_cast<size_t>((p.nu - 1) * (p.nv - 1));
+  if (engine::DynamicMesh* mesh = mesh_net.get()) mesh->vertices.assign(quads * 6, {});
+  _moving = true;
+  WriteMesh();
+}
+
+const GoalNetCS::Panel* GoalNetCS::PanelNear(Vec3 p, float reach) const {
+  const Panel* best = nullptr;
+  float bestGap = reach;
+  for (const Panel& panel : _panels) {
+    // Distance to the panel's plane, and whether the point lies over the panel.
+    const float gap = std::abs(glm::dot(p - panel.origin, panel.normal));
+    const Vec3 rel = p - panel.origin;
+    const float u = glm::dot(rel, panel.alongU) / glm::dot(panel.alongU, panel.alongU);
+    const float v = glm::dot(rel, panel.alongV) / glm::dot(panel.alongV, panel.alongV);
+    if (u < -0.05f || u > 1.05f || v < -0.05f || v > 1.05f) continue;
+    if (gap <= bestGap) {
+      bestGap = gap;
+      best = &panel;
+    }
+  }
+  return best;
+}
+
+void GoalNetCS::Hit(Vec3 at, float speed) {
+  const Panel* panel = PanelNear(at, 1.0f);
+  if (!panel) return;
+  // A hard shot throws the net out faster; the spring then carries it out and back.
+  const float kick = std::clamp(0.5f * speed, 3.0f, 11.0f);
+  const size_t n = static_cast<size_t>(panel->nu * panel->nv);
+  for (size_t i = panel->first; i < panel->first + n; ++i) {
+    Node& node = _nodes[i];
+    const float d2 = engine::math::sqrLength(node.rest - at);
+    const float k = std::exp(-d2 / (2.0f * kSpread * kSpread)) * node.hold;
+    node.speed += kick * k;
+  }
+  _sinceHit = 0.0f;
+  _moving = true;
+}
+
+float GoalNetCS::BulgeAt(Vec3 p) const {
+  float best = 1e9f, push = 0.0f;
+  for (const Node& node : _nodes) {
+    const float d2 = engine::math::sqrLength(node.rest - p);
+    if (d2 < best) {
+      best = d2;
+      push = node.push;
+    }
+  }
+  return push;
+}
+
+float GoalNetCS::MaxBulge(Vec3* where) const {
+  float most = 0.0f;
+  for (const Node& node : _nodes)
+    if (std::abs(node.push) > std::abs(most)) {
+      most = node.push;
+      if (where) *where = node.rest;
+    }
+  return most;
+}
+
+void GoalNetCS::lateUpdate() {
+  const float dt = engine::Time::deltaTime();
+  if (dt <= 0.0f) return;
+  const Vec3 goal = transform().position();
+  if (BallCS* ball = cs_ball.get()) {
+    const Vec3 p = ball->curruntPosition() - goal;
+    const bool goalIn = ball->currState() == BallStateType::GoalIn;
+    const Vec3 v = _hadBall ? (p - _lastBall) / dt : Vec3(0.0f);
+    if (goalIn && !_wasGoal && _hadBall) {
+      // Where the ball was headed when it crossed the line: the first panel along its path.
+      const float speed = glm::length(v);
+      float bestT = 1e9f;
+      for (const Panel& panel : _panels) {
+        const float into = glm::dot(v, panel.normal);
+        if (into <= 1e-3f) continue;
+        const float t = glm::dot(panel.origin - p, panel.normal) / into;
+        if (t < 0.0f || t >= bestT) continue;
+        const Vec3 at = p + v * t;
+        const Vec3 rel = at - panel.origin;
+        const float u = glm::dot(rel, panel.alongU) / glm::dot(panel.alongU, panel.alongU);
+        const float w = glm::dot(rel, panel.alongV) / glm::dot(panel.alongV, panel.alongV);
+        if (u < 0.0f || u > 1.0f || w < 0.0f || w > 1.0f) continue;
+        bestT = t;
+        _pendingPoint = at;
+      }
+      if (bestT < 1e8f && speed > 1.0f) {
+        _hitPending = true;
+        _pendingIn = std::min(bestT, 0.4f);
+        _pendingSpeed = speed;
+      }
+    }
+    // The ball itself against the net, moving into it.
+    const float r = ball->ballRadius();
+    if (const Panel* panel = PanelNear(p, r + 0.15f)) {
+      const float into = glm::dot(v, panel->normal);
+      if (into > 1.0f && _sinceHit > 0.3f) {
+        Hit(p + panel->normal * r, into);
+        _hitPending = false;
+      }
+    }
+    _wasGoal = goalIn;
+    _lastBall = p;
+    _hadBall = true;
+  }
+  _sinceHit += dt;
+  if (_hitPending) {
+    _pendingIn -= dt;
+    if (_pendingIn <= 0.0f) {
+      _hitPending = false;
+      Hit(_pendingPoint, _pendingSpeed);
+    }
+  }
+  if (!_moving) return;
+  // A damped spring per point, stepped in small steps so a long frame stays stable.
+  bool moving = false;
+  const int steps = std::max(1, static_cast<int>(std::ceil(dt / 0.01f)));
+  const float h = dt / static_cast<float>(steps);
+  for (Node& node : _nodes) {
+    for (int s = 0; s < steps; ++s) {
+      node.speed += (-kStiffness * node.push - kDamping * node.speed) * h;
+      node.push = std::clamp(node.push + node.speed * h, -0.3f * kMaxPush, kMaxPush);
+    }
+    if (std::abs(node.push) < 1e-4f && std::abs(node.speed) < 1e-3f) {
+      node.push = 0.0f;
+      node.speed = 0.0f;
+    } else {
+      moving = true;
+    }
+  }
+  WriteMesh();
+  _moving = moving;
+}
+
+void GoalNetCS::WriteMesh() {
+  engine::DynamicMesh* mesh = mesh_net.get();
+  if (!mesh) return;
+  size_t k = 0;
+  for (const Panel& panel : _panels) {
+    const float lu = glm::length(panel.alongU) / kCordRepeat, lv = glm::length(panel.alongV) / kCordRepeat;
+    auto at = [&](int i, int j) {
+      const Node& n = _nodes[panel.first + static_cast<size_t>(j * panel.nu + i)];
+      Vec2 uv(lu * static_cast<float>(i) / static_cast<float>(panel.nu - 1),
+              lv * static_cast<float>(j) / static_cast<float>(panel.nv - 1));
+      return engine::DynamicMesh::Vertex{n.rest + panel.normal * n.push, uv, engine::Vec4(1.0f)};
+    };
+    for (int j = 0; j + 1 < panel.nv; ++j)
+      for (int i = 0; i + 1 < panel.nu; ++i) {
+        if (k + 6 > mesh->vertices.size()) return;
+        const auto a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+        mesh->vertices[k++] = a;
+        mesh->vertices[k++] = b;
+        mesh->vertices[k++] = c;
+        mesh->vertices[k++] = a;
+        mesh->vertices[k++] = c;
+        mesh->vertices[k++] = d;
+      }
+  }
+}

@@ -1,0 +1,76 @@
+#include "game/playscreen/confetti.h"
+
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "game/match/camera_punch.h"
+
+using engine::Vec3;
+using engine::Vec4;
+
+namespace {
+const Vec4 kColours[] = {{1.0f, 0.85f, 0.1f, 1.0f}, {1.0f, 0.3f, 0.35f, 1.0f}, {0.25f, 0.8f, 1.0f, 1.0f},
+                         {0.45f, 1.0f, 0.4f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.55f, 0.1f, 1.0f}};
+constexpr float kGravity = 7.0f;  // paper falls slower than a stone
+constexpr float kAirDrag = 1.6f;
+}  // namespace
+
+void ConfettiCS::start() {
+  _random.seed(seed ^ static_cast<uint32_t>(std::lround(transform().position().x * 100.0f)));
+  const Vec3 origin = transform().position();
+  _pieces.clear();
+  _pieces.reserve(static_cast<size_t>(std::max(pieceCount, 0)));
+  for (int i = 0; i < pieceCount; ++i) {
+    Piece p;
+    p.pos = origin + Vec3(_random.range(-1.0f, 1.0f), _random.range(-0.3f, 0.3f), _random.range(-0.5f, 0.5f));
+    // Up and out toward the camera behind the play, fanned across.
+    p.vel = Vec3(_random.range(-7.0f, 7.0f), _random.range(8.0f, 14.0f), _random.range(-7.0f, -2.0f));
+    p.spin = _random.range(0.0f, 6.283f);
+    p.spinSpeed = _random.range(4.0f, 11.0f);
+    p.tilt = _random.range(0.0f, 6.283f);
+    p.color = kColours[i % 6];
+    _pieces.push_back(p);
+  }
+  if (engine::DynamicMesh* mesh = mesh_confetti.get()) {
+    mesh->worldSpace = true;
+    mesh->vertices.assign(_pieces.size() * 6, {});
+  }
+  WriteMesh();
+  if (auto* punch = gameObject().world().findObjectOfType<CameraPunchCS>()) punch->Punch();
+}
+
+void ConfettiCS::update() {
+  const float dt = engine::Time::deltaTime();
+  if (dt <= 0.0f) return;
+  const float drag = std::exp(-kAirDrag * dt);
+  for (Piece& p : _pieces) {
+    p.vel.y -= kGravity * dt;
+    p.vel *= drag;
+    // Flutter: a piece drifts sideways as it turns.
+    p.pos += (p.vel + Vec3(0.6f * std::sin(p.spin), 0.0f, 0.6f * std::cos(p.spin * 0.7f))) * dt;
+    p.spin += p.spinSpeed * dt;
+  }
+  WriteMesh();
+}
+
+void ConfettiCS::WriteMesh() {
+  engine::DynamicMesh* mesh = mesh_confetti.get();
+  if (!mesh || mesh->vertices.size() < _pieces.size() * 6) return;
+  const float w = pieceSize * 0.5f, h = pieceSize * 0.32f;
+  size_t k = 0;
+  for (const Piece& p : _pieces) {
+    // A small card turning about a tilted axis: its two edges sweep round as it spins.
+    const float c = std::cos(p.spin), s = std::sin(p.spin);
+    const Vec3 a = Vec3(c, 0.4f * s, s * std::cos(p.tilt)) * w;
+    const Vec3 b = Vec3(-s * std::sin(p.tilt), std::cos(p.spin * 0.5f), 0.5f * c) * h;
+    const Vec4 col = p.color;
+    mesh->vertices[k++] = {p.pos - a - b, {0, 0}, col};
+    mesh->vertices[k++] = {p.pos + a - b, {1, 0}, col};
+    mesh->vertices[k++] = {p.pos + a + b, {1, 1}, col};
+    mesh->vertices[k++] = {p.pos - a - b, {0, 0}, col};
+    mesh->vertices[k++] = {p.pos + a + b, {1, 1}, col};
+    mesh->vertices[k++] = {p.pos - a + b, {0, 1}, col};
+  }
+}
