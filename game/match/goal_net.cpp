@@ -39,8 +39,8 @@ void GoalNetCS::Build() {
     _panels.push_back(p);
   };
   panel(Vec3(-w, 0.0f, d), Vec3(2.0f * w, 0.0f, 0.0f), Vec3(0.0f, h, 0.0f), Vec3(0.0f, 0.0f, 1.0f));  // back
-  panel(Vec3(-w, 0.0f, 0.0f), Vec3(0.0f, 0.0f, d), Vec3(0.0f, h, 0.0f), Vec3(-1.0f, 0.0f, 0.0f));   // left
-  panel(Vec3(w, 0.0f, 0.0f), Vec3(0.0f, 0.0f, d), Vec3(0.0f, h, 0.0f), Vec3(1.0f, 0.0f, 0.0f));     // right
+  panel(Vec3(-w, 0.0f, 0.0f), Vec3(0.0f, 0.0f, d), Vec3(0.0f, h, 0.0f), Vec3(-1.0f, 0.0f, 0.0f));     // left
+  panel(Vec3(w, 0.0f, 0.0f), Vec3(0.0f, 0.0f, d), Vec3(0.0f, h, 0.0f), Vec3(1.0f, 0.0f, 0.0f));       // right
   panel(Vec3(-w, h, 0.0f), Vec3(2.0f * w, 0.0f, 0.0f), Vec3(0.0f, 0.0f, d), Vec3(0.0f, 1.0f, 0.0f));  // roof
   size_t quads = 0;
   for (const Panel& p : _panels) quads += static_cast<size_t>((p.nu - 1) * (p.nv - 1));

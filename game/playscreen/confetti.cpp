@@ -12,7 +12,7 @@ using engine::Vec4;
 
 namespace {
 const Vec4 kColours[] = {{1.0f, 0.85f, 0.1f, 1.0f}, {1.0f, 0.3f, 0.35f, 1.0f}, {0.25f, 0.8f, 1.0f, 1.0f},
-                         {0.45f, 1.0f, 0.4f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, {1.0f, 0.55f, 0.1f, 1.0f}};
+                         {0.45f, 1.0f, 0.4f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f},  {1.0f, 0.55f, 0.1f, 1.0f}};
 constexpr float kGravity = 7.0f;  // paper falls slower than a stone
 constexpr float kAirDrag = 1.6f;
 }  // namespace
