@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <sstream>
 #include <string_view>
 
@@ -45,6 +46,22 @@ bool parsePoint(std::istringstream& in, ScriptEvent& e, std::string& why) {
     return false;
   }
   return true;
+}
+int indexIn(const std::string& name, std::initializer_list<const char*> names) {
+  int i = 0;
+  for (const char* n : names) {
+    if (name == n) return i;
+    ++i;
+  }
+  return -1;
+}
+
+// In the order of the Key and PadButton enumerations.
+int keyByName(const std::string& name) {
+  return indexIn(name, {"left", "right", "up", "down", "enter", "escape", "space", "tab"});
+}
+int padButtonByName(const std::string& name) {
+  return indexIn(name, {"a", "b", "start", "left", "right", "up", "down"});
 }
 }  // namespace
 
@@ -103,8 +120,37 @@ Result<InputScript> InputScript::parse(const std::string& text, const std::strin
         e.phase = PointerPhase::Canceled;
       else
         return fail("unknown touch phase '" + phase + "' (began, moved, stationary, ended or cancelled)");
+    } else if (device == "key" || device == "pad") {
+      const bool pad = device == "pad";
+      e.device = pad ? ScriptEvent::Device::Pad : ScriptEvent::Device::Key;
+      std::string action, name, extra;
+      in >> action;
+      if (pad && (action == "added" || action == "removed")) {
+        e.action = action == "added" ? ScriptEvent::Action::Added : ScriptEvent::Action::Removed;
+      } else if (pad && action == "stick") {
+        std::string a, b;
+        if (!(in >> a >> b) || !parseFloat(a, e.point.x) || !parseFloat(b, e.point.y) ||
+            std::fabs(e.point.x) > 1.0f || std::fabs(e.point.y) > 1.0f)
+          return fail("expected 'pad stick X Y' with X and Y in -1..1");
+        e.action = ScriptEvent::Action::Stick;
+      } else if (action == "down" || action == "up") {
+        e.action = action == "down" ? ScriptEvent::Action::Down : ScriptEvent::Action::Up;
+        in >> name;
+        e.button = pad ? padButtonByName(name) : keyByName(name);
+        if (e.button < 0)
+          return fail("unknown " + device + " '" + name + "' (" +
+                      (pad ? "a, b, start, left, right, up or down"
+                           : "left, right, up, down, enter, escape, space or tab") +
+                      ")");
+      } else {
+        return fail("unknown " + device + " action '" + action + "' (" +
+                    (pad ? "down, up, stick, added or removed" : "down or up") + ")");
+      }
+      if (in >> extra) return fail("unexpected '" + extra + "' at the end of the line");
+      script.events_.push_back(e);
+      continue;
     } else {
-      return fail("unknown device '" + device + "' (mouse or touch)");
+      return fail("unknown device '" + device + "' (mouse, touch, key or pad)");
     }
     if (!parsePoint(in, e, why)) return fail(why);
     script.events_.push_back(e);
@@ -145,6 +191,19 @@ void InputScript::feed(World& world, float now) {
   Input& input = world.input();
   while (next_ < events_.size() && events_[next_].time <= now + 1e-6f) {
     const ScriptEvent& e = events_[next_++];
+    if (e.device == ScriptEvent::Device::Key) {
+      input.keyEvent(static_cast<Key>(e.button), e.action == ScriptEvent::Action::Down);
+      continue;
+    }
+    if (e.device == ScriptEvent::Device::Pad) {
+      if (e.action == ScriptEvent::Action::Added || e.action == ScriptEvent::Action::Removed)
+        input.padConnected(e.action == ScriptEvent::Action::Added);
+      else if (e.action == ScriptEvent::Action::Stick)
+        input.padStickEvent(e.point);
+      else
+        input.padButtonEvent(static_cast<PadButton>(e.button), e.action == ScriptEvent::Action::Down);
+      continue;
+    }
     Vec2 window = e.point;  // top-left origin
     if (e.onPitch) {
       Camera* cam = Camera::main();

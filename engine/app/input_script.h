@@ -4,6 +4,10 @@
 //   0.60 mouse move pitch 3.0 20.0    (a pitch point x, z, projected through the main camera)
 //   0.70 mouse up pitch 3.0 20.0
 //   1.00 touch 7 began px 100 200     (finger id, phase began|moved|stationary|ended|cancelled)
+//   1.20 key down space               (left right up down enter escape space tab; down|up)
+//   1.30 pad added                    (a game controller plugged in; `pad removed` pulls it)
+//   1.40 pad down a                   (a b start left right up down: the D-pad; down|up)
+//   1.50 pad stick 0.0 1.0            (the left stick, x and y in -1..1, +y up)
 // Times are seconds of simulated (unscaled) time from the start of the run. A script holds at
 // most Input::kMaxTouches fingers down at once, and a script file is at most kMaxFileBytes.
 #include <cstddef>
@@ -20,13 +24,14 @@ namespace engine {
 class World;
 
 struct ScriptEvent {
-  enum class Device { Mouse, Touch };
-  enum class Action { Down, Move, Up, Touch };
+  enum class Device { Mouse, Touch, Key, Pad };
+  enum class Action { Down, Move, Up, Touch, Stick, Added, Removed };
   float time = 0.0f;
   Device device = Device::Mouse;
   Action action = Action::Move;
   int64_t finger = 0;
   TouchPhase phase = TouchPhase::Began;
+  int button = 0;        // Key or PadButton
   bool onPitch = false;  // point is a pitch x, z rather than pixels
   Vec2 point{0.0f};
   int line = 0;

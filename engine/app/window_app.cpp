@@ -82,6 +82,8 @@ int WindowApp::run(World& world) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 1;
   }
+  // Pads are welcome but not needed: without the subsystem the game plays by mouse and keys.
+  const bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   SDL_GL_MakeCurrent(window, ctx);
   SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
   watchForLostWindow(window);
@@ -191,6 +193,8 @@ int WindowApp::run(World& world) {
   // With the window or display gone, SDL's teardown would talk to a dead server: leave it to
   // the process exit.
   if (!windowLost()) {
+    SdlInput::closeControllers();
+    if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_GL_DeleteContext(ctx);
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);

@@ -1,6 +1,8 @@
 #include "engine/input/input.h"
 
 #include <algorithm>
+#include <cmath>
+#include <iterator>
 
 #include "engine/core/world.h"
 
@@ -104,6 +106,90 @@ void Input::beginFrame() {
     if (advance(s)) touches_[kept++] = s;
   touches_.resize(kept);
   if (mouseListed_) mouseListed_ = advance(mouse_);
+  for (ButtonState& b : keys_) b.pressed = b.released = false;
+  for (ButtonState& b : pads_) b.pressed = b.released = false;
+  keyOrPadThisFrame_ = false;
+  // A held key pointer follows where the game moved it last frame.
+  if (keyPointerHeld_) {
+    if (touchPlatform_)
+      touchEvent(kKeyPointerFinger, PointerPhase::Moved, keyPointerAt_);
+    else
+      mouseMove(keyPointerAt_);
+  }
+}
+
+void Input::press(ButtonState& b, bool down, bool repeat) {
+  if (down) {
+    if (!b.held || repeat) b.pressed = true;
+    b.held = true;
+  } else if (b.held) {
+    b.held = false;
+    b.released = true;
+  }
+}
+
+void Input::keyPointerButton(bool down) {
+  if (!keyPointerOn_ && down) return;
+  keyPointerHolds_ = down ? keyPointerHolds_ + 1 : std::max(keyPointerHolds_ - 1, 0);
+  const bool held = keyPointerHolds_ > 0;
+  if (held == keyPointerHeld_) return;
+  keyPointerHeld_ = held;
+  if (touchPlatform_) {
+    touchEvent(kKeyPointerFinger, held ? PointerPhase::Began : PointerPhase::Ended, keyPointerAt_);
+  } else {
+    mouseMove(keyPointerAt_);
+    mouseButton(held);
+  }
+}
+
+void Input::keyEvent(Key k, bool down, bool repeat) {
+  if (k >= Key::Count) return;
+  ButtonState& b = keys_[index(k)];
+  const bool wasHeld = b.held;
+  press(b, down, repeat);
+  keyOrPadThisFrame_ = true;
+  if (k == Key::Space && !repeat && wasHeld != b.held) keyPointerButton(down);
+}
+
+void Input::padButtonEvent(PadButton p, bool down) {
+  if (p >= PadButton::Count) return;
+  ButtonState& b = pads_[index(p)];
+  const bool wasHeld = b.held;
+  press(b, down, false);
+  keyOrPadThisFrame_ = true;
+  if (p == PadButton::A && wasHeld != b.held) keyPointerButton(down);
+}
+
+void Input::padConnected(bool on) {
+  padCount_ = std::max(padCount_ + (on ? 1 : -1), 0);
+  if (on) return;
+  // A pulled pad lets go of everything it held, as a lifted finger would.
+  for (size_t i = 0; i < std::size(pads_); ++i)
+    if (pads_[i].held) padButtonEvent(static_cast<PadButton>(i), false);
+  padStick_ = Vec2(0.0f);
+}
+
+Vec2 Input::padStick() const {
+  const float len = std::sqrt(padStick_.x * padStick_.x + padStick_.y * padStick_.y);
+  if (!(len > kStickDeadZone)) return Vec2(0.0f);
+  // Rescaled so that the edge of the dead zone is 0 and the full tilt is 1.
+  const float k = std::min((len - kStickDeadZone) / (1.0f - kStickDeadZone), 1.0f) / len;
+  return padStick_ * k;
+}
+
+void Input::setKeyPointer(bool on, Vec2 windowPixels) {
+  keyPointerAt_ = windowPixels;
+  if (on == keyPointerOn_) return;
+  keyPointerOn_ = on;
+  if (!on && keyPointerHeld_) {
+    // Switched off mid-hold (the play ended, a pause): the press is void, not a release.
+    keyPointerHeld_ = false;
+    keyPointerHolds_ = 0;
+    if (touchPlatform_)
+      touchEvent(kKeyPointerFinger, PointerPhase::Canceled, keyPointerAt_);
+    else
+      mouseButton(false);
+  }
 }
 
 // A finger or pointer can only be on the screen: with holdOnScreen, positions beyond its edges

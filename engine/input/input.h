@@ -12,6 +12,11 @@
 namespace engine {
 
 enum class PointerPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// The keys the engine reads; what each means is the game's (and the focus helper's) choice.
+enum class Key : uint8_t { Left, Right, Up, Down, Enter, Escape, Space, Tab, Count };
+// A game controller's buttons in SDL's layout (A at the bottom, B on the right).
+enum class PadButton : uint8_t { A, B, Start, DpadLeft, DpadRight, DpadUp, DpadDown, Count };
 // Backends and input scripts speak of fingers.
 using TouchPhase = PointerPhase;
 
@@ -49,6 +54,14 @@ class Input {
     screenHeight_ = h;
   }
   void setTouchPlatform(bool t) { touchPlatform_ = t; }
+  // A key or pad button goes down or up. `repeat` is the keyboard's own auto-repeat of a held
+  // key: it counts as another press (menus step on) but never as a second hold.
+  void keyEvent(Key k, bool down, bool repeat = false);
+  void padButtonEvent(PadButton b, bool down);
+  // The left stick, each axis -1..1 with +y up (backends flip SDL's y-down axis).
+  void padStickEvent(Vec2 v) { padStick_ = v; }
+  // A game controller was plugged in or pulled out.
+  void padConnected(bool on);
   // Hold positions to the screen. Off by default so that test scripts may name any pitch point;
   // tools that must only make plays a person could make (the level checker) turn it on.
   void setHoldOnScreen(bool h) { holdOnScreen_ = h; }
@@ -61,6 +74,30 @@ class Input {
   bool touchPlatform() const { return touchPlatform_; }
   int screenWidth() const { return screenWidth_; }
   int screenHeight() const { return screenHeight_; }
+
+  // Keys and pad buttons: held now, went down this frame (or auto-repeated), went up this frame.
+  bool keyHeld(Key k) const { return keys_[index(k)].held; }
+  bool keyPressed(Key k) const { return keys_[index(k)].pressed; }
+  bool keyReleased(Key k) const { return keys_[index(k)].released; }
+  bool padHeld(PadButton b) const { return pads_[index(b)].held; }
+  bool padPressed(PadButton b) const { return pads_[index(b)].pressed; }
+  bool padReleased(PadButton b) const { return pads_[index(b)].released; }
+  // The left stick with a dead zone: a resting stick that drifts a little reads as (0, 0).
+  Vec2 padStick() const;
+  static constexpr float kStickDeadZone = 0.25f;
+  int padCount() const { return padCount_; }
+  // Anything from the keyboard or a pad this frame.
+  bool anyKeyOrPad() const { return keyOrPadThisFrame_; }
+
+  // The key pointer: while on, Space and the pad's A button press and release a pointer at
+  // `windowPixels` (top-left origin), the same pointer a mouse press or a finger would be, so a
+  // player without a mouse or a touch screen plays through the one pointer stream. The game
+  // moves it; the focus helper leaves the keys to the game while it is on.
+  void setKeyPointer(bool on, Vec2 windowPixels);
+  bool keyPointerOn() const { return keyPointerOn_; }
+  bool keyPointerHeld() const { return keyPointerHeld_; }
+  // The finger the key pointer is on touch platforms.
+  static constexpr int64_t kKeyPointerFinger = 0x4b4559;
 
   // The current world's input.
   static Input& get();
@@ -84,6 +121,25 @@ class Input {
   Vec2 onScreen(Vec2 windowPixels) const;
   Vec2 toBottomLeft(Vec2 windowPixels) const;
 
+  struct ButtonState {
+    bool held = false, pressed = false, released = false;
+  };
+  template <class E>
+  static size_t index(E e) {
+    return static_cast<size_t>(e);
+  }
+  static void press(ButtonState& b, bool down, bool repeat);
+  void keyPointerButton(bool down);
+
+  ButtonState keys_[static_cast<size_t>(Key::Count)];
+  ButtonState pads_[static_cast<size_t>(PadButton::Count)];
+  Vec2 padStick_{0.0f};
+  int padCount_ = 0;
+  bool keyOrPadThisFrame_ = false;
+  bool keyPointerOn_ = false;
+  bool keyPointerHeld_ = false;
+  int keyPointerHolds_ = 0;  // Space and A both down count once
+  Vec2 keyPointerAt_{0.0f};  // window pixels, top-left
   std::vector<Slot> touches_;
   Slot mouse_;
   bool mouseListed_ = false;

@@ -2,10 +2,89 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "engine/input/input.h"
 
 namespace engine {
+
+namespace {
+// The controllers open now, by joystick instance id. A handful at most.
+std::vector<SDL_GameController*> g_pads;
+
+SDL_GameController* padOf(SDL_JoystickID id) {
+  for (SDL_GameController* c : g_pads)
+    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == id) return c;
+  return nullptr;
+}
+
+bool keyOf(SDL_Keycode k, Key& out) {
+  switch (k) {
+    case SDLK_LEFT:
+      out = Key::Left;
+      return true;
+    case SDLK_RIGHT:
+      out = Key::Right;
+      return true;
+    case SDLK_UP:
+      out = Key::Up;
+      return true;
+    case SDLK_DOWN:
+      out = Key::Down;
+      return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      out = Key::Enter;
+      return true;
+    case SDLK_ESCAPE:
+      out = Key::Escape;
+      return true;
+    case SDLK_SPACE:
+      out = Key::Space;
+      return true;
+    case SDLK_TAB:
+      out = Key::Tab;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool padButtonOf(Uint8 b, PadButton& out) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A:
+      out = PadButton::A;
+      return true;
+    case SDL_CONTROLLER_BUTTON_B:
+      out = PadButton::B;
+      return true;
+    case SDL_CONTROLLER_BUTTON_START:
+      out = PadButton::Start;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      out = PadButton::DpadLeft;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      out = PadButton::DpadRight;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      out = PadButton::DpadUp;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      out = PadButton::DpadDown;
+      return true;
+    default:
+      return false;
+  }
+}
+
+float axisValue(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.0f, -1.0f, 1.0f); }
+}  // namespace
+
+void SdlInput::closeControllers() {
+  for (SDL_GameController* c : g_pads) SDL_GameControllerClose(c);
+  g_pads.clear();
+}
 
 void SdlInput::configureHints() {
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -42,6 +121,49 @@ bool SdlInput::translate(const SDL_Event& e, Input& input, int windowW, int wind
                                                   : TouchPhase::Moved;
       input.touchEvent(static_cast<int64_t>(e.tfinger.fingerId), phase,
                        fingerToPixels(e.tfinger.x, e.tfinger.y, pixelW, pixelH));
+      return true;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      Key k;
+      if (!keyOf(e.key.keysym.sym, k)) return false;
+      input.keyEvent(k, e.type == SDL_KEYDOWN, e.key.repeat != 0);
+      return true;
+    }
+    case SDL_CONTROLLERDEVICEADDED: {
+      // The device index of an added pad; it is known by its instance id from now on.
+      if (!SDL_IsGameController(e.cdevice.which)) return false;
+      SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which);
+      if (!c) return false;
+      if (padOf(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)))) {
+        SDL_GameControllerClose(c);  // already open (SDL reports pads present at start too)
+        return false;
+      }
+      g_pads.push_back(c);
+      input.padConnected(true);
+      return true;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      SDL_GameController* c = padOf(e.cdevice.which);
+      if (!c) return false;
+      g_pads.erase(std::find(g_pads.begin(), g_pads.end(), c));
+      SDL_GameControllerClose(c);
+      input.padConnected(false);
+      return true;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      PadButton b;
+      if (!padOf(e.cbutton.which) || !padButtonOf(e.cbutton.button, b)) return false;
+      input.padButtonEvent(b, e.type == SDL_CONTROLLERBUTTONDOWN);
+      return true;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      SDL_GameController* c = padOf(e.caxis.which);
+      if (!c || (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY))
+        return false;
+      input.padStickEvent({axisValue(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX)),
+                           -axisValue(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY))});
       return true;
     }
     default:

@@ -53,8 +53,10 @@ GameServiceOverlay& overlay() {
   g.keepAcrossLoads();
   auto& o = g.addComponent<GameServiceOverlay>();
   GameObject& screen = overlay_ui::makeOverlay(g, "LeaderboardScreen", {0.0f, 0.0f, 0.0f, 0.7f});
-  if (UiButton* b = overlay_ui::overlayButton(screen))
+  if (UiButton* b = overlay_ui::overlayButton(screen)) {
     b->onClick = [] { GameService::instance().closeLeaderboardUI(); };
+    b->cancel = true;  // Escape or B closes the board, as a tap anywhere does
+  }
   GameObject& box =
       overlay_ui::addPanel(screen, "LeaderboardBox", {kBoxWidth, 360.0f}, {0.12f, 0.16f, 0.28f, 1.0f})
           .gameObject();

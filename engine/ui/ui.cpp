@@ -6,6 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/ui/focus.h"
 
 namespace engine {
 
@@ -49,7 +50,7 @@ bool covers(const Rect& r, Vec2 p) {
 }
 
 // Controls held down now, so their look can show it until the pointer that took them is let go.
-std::vector<Ref<Behaviour>> g_held;
+thread_local std::vector<Ref<Behaviour>> g_held;
 
 void setPressed(Behaviour* b, bool on) {
   if (auto* btn = dynamic_cast<UiButton*>(b)) btn->pressed = on;
@@ -66,7 +67,7 @@ void release(ObjectId control) {
   }
 }
 
-void click(Behaviour* control) {
+void clickControl(Behaviour* control) {
   if (auto* b = dynamic_cast<UiButton*>(control)) {
     if (b->onClick) {
       auto fn = b->onClick;  // the handler may remove the button
@@ -78,12 +79,14 @@ void click(Behaviour* control) {
 }
 }  // namespace
 
+void UiSystem::click(Behaviour* control) { clickControl(control); }
+
 Behaviour* UiSystem::hitTest(Vec2 pixel) {
   World& w = World::current();
   Input& in = w.input();
   // Kept between presses so a tap does not allocate once they have grown.
-  static std::vector<Canvas*> canvases;
-  static std::vector<Behaviour*> controls;
+  static thread_local std::vector<Canvas*> canvases;
+  static thread_local std::vector<Behaviour*> controls;
   canvases.clear();
   w.forEachObject([](GameObject& g) {
     if (!g.activeInHierarchy()) return;
@@ -131,10 +134,11 @@ void UiSystem::processInput() {
       Behaviour* hit = hitTest(p.position);
       if (hit && hit->gameObject().id() == p.control) {
         clicked = true;
-        click(hit);
+        clickControl(hit);
       }
     }
   }
+  UiFocus::processInput();
 }
 
 }  // namespace engine

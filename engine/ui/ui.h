@@ -61,6 +61,10 @@ class UiButton : public Behaviour {
  public:
   std::function<void()> onClick;
   bool interactable = true;
+  // Keyboard and pad focus (focus.h): the control a screen's focus starts on, and the one that
+  // Escape or B presses (back, close, resume).
+  bool focusFirst = false;
+  bool cancel = false;
   bool pressed = false;  // held by a pointer that went down on it
 };
 
@@ -75,7 +79,8 @@ class UiToggle : public Behaviour {
     if (onValueChanged) onValueChanged(on);
   }
   bool interactable = true;
-  bool pressed = false;  // held by a pointer that went down on it
+  bool focusFirst = false;  // as on a button
+  bool pressed = false;     // held by a pointer that went down on it
 
  private:
   bool isOn_ = false;
@@ -92,6 +97,8 @@ class UiSystem {
   // The topmost shown, interactable button or toggle under a pixel point (origin bottom-left),
   // at the current screen size: a control takes the pixels it is drawn on.
   static Behaviour* hitTest(Vec2 pixel);
+  // Presses a control as a click on it would (the keyboard and pad focus use it).
+  static void click(Behaviour* control);
 };
 
 }  // namespace engine

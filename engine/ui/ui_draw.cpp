@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/pictures.h"
+#include "engine/ui/focus.h"
 #include "engine/ui/ui.h"
 
 namespace engine {
@@ -79,6 +80,23 @@ void UiDrawList::addText(const Rect& r, const UiText& text, float pixelsPerUnit,
   for (const GlyphQuad& q : glyphs_) quad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, text.color);
 }
 
+void UiDrawList::addFocusRing(const Rect& r, float pixelsPerUnit) {
+  // A dark band inside a bright one: it reads on a pale button and on a dark panel alike.
+  const float t = std::max(3.0f, 5.0f * pixelsPerUnit), gap = std::max(2.0f, 4.0f * pixelsPerUnit);
+  const Vec4 bright{1.0f, 0.9f, 0.15f, 1.0f}, dark{0.05f, 0.05f, 0.1f, 0.9f};
+  use(pictureId(""));
+  auto frame = [&](float x0, float y0, float x1, float y1, float w, Vec4 c) {
+    quad(x0, y0, x1, y0 + w, 0, 1, 1, 0, c);
+    quad(x0, y1 - w, x1, y1, 0, 1, 1, 0, c);
+    quad(x0, y0 + w, x0 + w, y1 - w, 0, 1, 1, 0, c);
+    quad(x1 - w, y0 + w, x1, y1 - w, 0, 1, 1, 0, c);
+  };
+  const float x0 = r.x - gap - t, y0 = r.y - gap - t, x1 = r.x + r.width + gap + t,
+              y1 = r.y + r.height + gap + t;
+  frame(x0, y0, x1, y1, t, bright);
+  frame(x0 + t, y0 + t, x1 - t, y1 - t, std::max(1.0f, t * 0.4f), dark);
+}
+
 void UiDrawList::drawTree(GameObject& g, int w, int h, float k) {
   if (!g.activeInHierarchy()) return;
   if (auto* rt = g.getComponent<RectTransform>()) {
@@ -115,6 +133,9 @@ void UiDrawList::build(World& world, int screenW, int screenH) {
       std::swap(canvases_[j - 1], canvases_[j]);
   float k = Canvas::scaleFor(screenW);
   for (Canvas* c : canvases_) drawTree(c->gameObject(), screenW, screenH, k);
+  if (Behaviour* f = UiFocus::shown())
+    if (auto* rt = f->gameObject().getComponent<RectTransform>())
+      addFocusRing(rt->screenRect(screenW, screenH), k);
   if (!batches_.empty() && batches_.back().count == 0) batches_.pop_back();
 }
 

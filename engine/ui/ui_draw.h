@@ -23,6 +23,8 @@ class UiDrawList {
   // A stretched picture showing the texture region uv0..uv1 (v = 0 at the top of the picture).
   void addImageRegion(const Rect& r, int picture, Vec4 color, Vec2 uv0, Vec2 uv1);
   void addText(const Rect& r, const UiText& text, float pixelsPerUnit, float scale);
+  // The keyboard and pad focus's ring around a control's rectangle.
+  void addFocusRing(const Rect& r, float pixelsPerUnit);
 
  private:
   void drawTree(GameObject& g, int w, int h, float k);

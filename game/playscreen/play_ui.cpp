@@ -146,11 +146,23 @@ void PlayUiCs::ReadyMouseUI() {
   if (m && m->phase == engine::PointerPhase::Ended) _mouseBtnPressed = false;
 }
 
+bool PlayUiCs::KeyPausePress() {
+  const engine::Input& in = engine::Input::get();
+  return in.keyPressed(engine::Key::Escape) || in.padPressed(engine::PadButton::Start);
+}
+
 void PlayUiCs::ScanTouch() {
   const engine::Input& in = engine::Input::get();
   Vec3 destPos = MissPoint();
   bool isKick = false;
   bool valid = true;
+  // Escape or Start pauses as a press on the pause button does, the followed finger dropped.
+  if (KeyPausePress()) {
+    ActBtnPause();
+    _inputFinger = -1;
+    if (PlayFlowCS* flow = _playFlowCs.get()) flow->DoDictate(false, destPos, false);
+    return;
+  }
   for (int i = 0; i < in.pointerCount(); ++i) {
     const engine::PointerEvent& t = in.pointer(i);
     const Vec2 p = t.position;
@@ -193,7 +205,12 @@ void PlayUiCs::ScanMouse() {
     }
     _mouseBtnPressed = false;
   }
-  if (m && (wentDown || _mouseBtnPressed)) {
+  if (KeyPausePress()) {
+    ActBtnPause();
+    valid = false;
+    isKick = false;  // the pause takes the frame, as a press on the pause button does
+    _mouseBtnPressed = false;
+  } else if (m && (wentDown || _mouseBtnPressed)) {
     // Only a press that begins on the pause button pauses; a drag onto it does not.
     const bool pauseHit =
         wentDown && !_mouseBtnPressed && IsPausePress(*m) && _currentState == PlayingState::InputStarted;

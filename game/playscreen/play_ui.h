@@ -62,6 +62,7 @@ class PlayUiCs : public PlayFlowUi {
  private:
   void InitInputRect();
   bool IsPausePress(const engine::PointerEvent& p) const;
+  static bool KeyPausePress();
   static const engine::PointerEvent* buttonPointer();
   void ReadyTouchUI();
   void ReadyMouseUI();

@@ -163,6 +163,7 @@ void buildHomeScene(World& w) {
                               call(&MainSceneCS::DoBtnPlay), Vec2(280.0f, 84.0f), 44, colour::go, false)
                          .gameObject();
   zoomable(play);
+  play.getComponent<engine::UiButton>()->focusFirst = true;  // keys and pads start on Play
 
   // The row along the bottom (a two-by-two block in portrait).
   struct RowButton {
@@ -233,7 +234,8 @@ void buildHomeScene(World& w) {
   setting.ui_soundToggle = &sound;
   setting.ui_musicToggle = &music;
   uiButton(w, "SettingsBackBtn", &settings.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 55.0f), "Back",
-           call(&MainSceneCS::DoShowMainMenuGroup));
+           call(&MainSceneCS::DoShowMainMenuGroup))
+      .cancel = true;  // Escape or B goes back
   settings.setActive(false);
 
   // The uniform locker's group, shown in place of the main group; its exit keeps the uniforms
@@ -249,6 +251,7 @@ void buildHomeScene(World& w) {
     };
   }
   if (engine::UiButton* exit = uniform_locker::exitButton(locker)) {
+    exit->cancel = true;
     exit->onClick = [prev = exit->onClick, homeRef] {
       if (prev) prev();
       if (MainSceneCS* h = homeRef.get()) h->DoShowMainMenuFromUniform();

@@ -27,6 +27,7 @@
 #include "game/playscreen/result_dialog.h"
 #include "game/playscreen/tip_msg.h"
 #include "game/playscreen/watch_again.h"
+#include "game/scenes/key_aim_scene.h"
 #include "game/scenes/opponent_kinds.h"
 #include "game/scenes/palette.h"
 #include "game/scenes/play_dressing.h"
@@ -445,10 +446,12 @@ PlayUiCs& buildPlayScreen(World& w, const Built& built, int lvNum) {
                 Vec2(380.0f, 60.0f)),
          "Paused", 40)
       .bold = true;
-  uiButton(w, level_scene::kResumeButton, &pauseBox.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f, -5.0f),
-           "Resume", [uiRef] {
-             if (PlayUiCs* p = uiRef.get()) p->DoResumeLv();
-           });
+  auto& resume = uiButton(w, level_scene::kResumeButton, &pauseBox.transform(), Vec2(0.5f, 0.5f),
+                          Vec2(0.0f, -5.0f), "Resume", [uiRef] {
+                            if (PlayUiCs* p = uiRef.get()) p->DoResumeLv();
+                          });
+  // Keys and pads: the pause starts on Resume, and Escape or B resumes.
+  resume.focusFirst = resume.cancel = true;
   uiButton(w, level_scene::kHomeButton, &pauseBox.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f, -85.0f), "Home",
            [uiRef] {
              if (PlayUiCs* p = uiRef.get()) p->DoBtnToHome();
@@ -573,6 +576,7 @@ engine::Status buildLevelScene(World& w, const LevelFile& level) {
   flow.cs_showGainedGold = &buildGoldLabels(w);
   buildResultStars(w, flow);
   buildUnitMarkers(w, *built.ballCs);
+  buildKeyAim(w, ui, *built.ballCs, built.groundY);
 
   engine::Status opponents = buildOpponents(w, level);
   GameEvents::emit("scene_loaded", {{"scene", level.lvNum + 1}, {"level", level.lvNum}});

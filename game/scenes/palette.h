@@ -49,6 +49,7 @@ inline const engine::Vec4 dust{0.86f, 0.78f, 0.6f, 0.75f};
 
 // ---- marks and effects of a play
 inline const engine::Vec4 aim{1.0f, 0.8f, 0.016f, 0.9f};
+inline const engine::Vec4 keyAim{1.0f, 0.95f, 0.3f, 1.0f};  // the key and pad aim point
 inline const engine::Vec4 flash{1.0f, 0.95f, 0.55f, 0.8f};
 inline const engine::Vec4 confetti{1.0f, 0.85f, 0.1f, 0.9f};
 // Magenta is in no kit, no orc shirt and far from the grass; the picture gives it a dark rim for

@@ -78,6 +78,7 @@ ResultDialogCS& buildResultDialog(World& w, Transform* root, int lvNum) {
         if (ResultDialogCS* d = dialogRef.get()) d->DoBtnNext();
       },
       size, 28, colour::go);
+  next.focusFirst = true;  // keys and pads start on Next (on Replay when there is none)
   // No next level to go to (after level 30, or while its file is not written yet).
   if (lvNum >= kLevelCount || engine::Resources::find(levelResourcePath(lvNum + 1)).empty())
     next.gameObject().setActive(false);
@@ -86,7 +87,8 @@ ResultDialogCS& buildResultDialog(World& w, Transform* root, int lvNum) {
       [dialogRef] {
         if (ResultDialogCS* d = dialogRef.get()) d->DoBtnToHome();
       },
-      size, 28);
+      size, 28)
+      .cancel = true;  // Escape or B goes home
   // The bottom row: the end of the play again in slow motion, and the store page.
   uiButton(
       w, "WatchAgainBtn", b, Vec2(0.5f, 0.0f), Vec2(-122.0f, 44.0f), "Watch again",

@@ -1,0 +1,41 @@
+#include "game/scenes/key_aim_scene.h"
+
+#include "engine/core/game_object.h"
+#include "engine/math/math.h"
+#include "engine/render/render_components.h"
+#include "game/match/ball.h"
+#include "game/playscreen/key_aim.h"
+#include "game/playscreen/play_ui.h"
+#include "game/scenes/palette.h"
+
+using engine::GameObject;
+using engine::Vec3;
+
+void buildKeyAim(engine::World& w, PlayUiCs& ui, BallCS& ball, float groundY) {
+  GameObject& g = w.createObject("KeyAim");
+  auto& aim = g.addComponent<KeyAimCS>();
+  aim.cs_playUi = &ui;
+  aim.cs_ball = &ball;
+  aim.groundPosY = groundY;
+
+  // A flat ring on the grass with a pointer standing over it: seen from the far camera too.
+  GameObject& mark = w.createObject("KeyAimMark");
+  auto part = [&](const char* name, engine::MeshShape shape, Vec3 at, Vec3 size, engine::Vec4 colour) {
+    GameObject& p = w.createObject(name, &mark.transform());
+    p.transform().setLocalPosition(at);
+    auto& m = p.addComponent<engine::MeshRenderer>();
+    m.shape = shape;
+    m.size = size;
+    m.material.color = colour;
+    m.castShadow = false;
+    return &p;
+  };
+  part("Ring", engine::MeshShape::Cylinder, Vec3(0.0f, 0.0f, 0.0f), Vec3(2.2f, 0.04f, 2.2f), colour::keyAim);
+  part("Hub", engine::MeshShape::Cylinder, Vec3(0.0f, 0.01f, 0.0f), Vec3(1.3f, 0.04f, 1.3f), colour::grass);
+  part("Dot", engine::MeshShape::Cylinder, Vec3(0.0f, 0.02f, 0.0f), Vec3(0.5f, 0.04f, 0.5f), colour::keyAim);
+  GameObject* pin = part("Pin", engine::MeshShape::Cone, Vec3(0.0f, 1.6f, 0.0f), Vec3(0.8f, 1.2f, 0.8f),
+                         colour::keyAim);
+  pin->transform().setLocalRotation(engine::math::euler(180.0f, 0.0f, 0.0f));
+  mark.setActive(false);
+  aim.go_mark = &mark;
+}
