@@ -81,6 +81,12 @@ void clickControl(Behaviour* control) {
 
 void UiSystem::click(Behaviour* control) { clickControl(control); }
 
+namespace {
+thread_local float g_textScale = 1.0f;
+}
+void UiSystem::setTextScale(float scale) { g_textScale = scale > 0.0f ? scale : 1.0f; }
+float UiSystem::textScale() { return g_textScale; }
+
 Behaviour* UiSystem::hitTest(Vec2 pixel) {
   World& w = World::current();
   Input& in = w.input();

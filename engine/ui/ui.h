@@ -97,6 +97,9 @@ class UiSystem {
   // The topmost shown, interactable button or toggle under a pixel point (origin bottom-left),
   // at the current screen size: a control takes the pixels it is drawn on.
   static Behaviour* hitTest(Vec2 pixel);
+  // Every screen text is drawn this much larger (a player's larger-text choice); 1 by default.
+  static void setTextScale(float scale);
+  static float textScale();
   // Presses a control as a click on it would (the keyboard and pad focus use it).
   static void click(Behaviour* control);
 };

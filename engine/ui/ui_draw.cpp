@@ -64,6 +64,12 @@ void UiDrawList::addText(const Rect& r, const UiText& text, float pixelsPerUnit,
   if (text.text.empty() || text.color.a <= 0.0f) return;
   float px = static_cast<float>(text.fontSize) * pixelsPerUnit * scale;
   if (px < 1.0f) return;
+  // Larger text grows only as far as its box is wide: a label never runs off its button. It
+  // stays at least the size it was made at.
+  if (const float grow = UiSystem::textScale(); grow > 1.0f && r.width > 0.0f) {
+    const float wide = FontLibrary::shared().measure(text.text, px, text.bold);
+    if (wide > r.width) px = std::max(px / grow, px * r.width / wide);
+  }
   glyphs_.clear();
   FontLibrary::shared().layout(text.text, px, text.bold, r, text.align, glyphs_);
   if (glyphs_.empty()) return;
@@ -109,7 +115,7 @@ void UiDrawList::drawTree(GameObject& g, int w, int h, float k) {
         addImage(r, pictureId(img->picture), img->color, k);
     }
     if (auto* txt = g.getComponent<UiText>(); txt && txt->enabled())
-      addText(r, *txt, k, g.transform().localScale().y);
+      addText(r, *txt, k, g.transform().localScale().y * UiSystem::textScale());
   }
   for (Transform* c : g.transform().children()) drawTree(c->gameObject(), w, h, k);
 }

@@ -1,5 +1,6 @@
 #include "game/meta/setting.h"
 
+#include "game/services/access_options.h"
 #include "game/services/sound_manager.h"
 
 void SettingCS::onEnable() {
@@ -7,7 +8,21 @@ void SettingCS::onEnable() {
     if (engine::UiToggle* t = ui_soundToggle.get()) t->setIsOn(sound->IsSoundOn());
     if (engine::UiToggle* t = ui_musicToggle.get()) t->setIsOn(sound->IsMusicOn());
   }
+  if (engine::UiToggle* t = ui_colourSafeToggle.get()) t->setIsOn(access_options::IsColourSafe());
+  if (engine::UiToggle* t = ui_largeTextToggle.get()) t->setIsOn(access_options::IsLargeText());
   _protectToggleOn = false;
+}
+
+void SettingCS::BtnColourSafeToggle() {
+  engine::UiToggle* t = ui_colourSafeToggle.get();
+  if (_protectToggleOn || !t) return;
+  access_options::SetColourSafe(t->isOn());
+}
+
+void SettingCS::BtnLargeTextToggle() {
+  engine::UiToggle* t = ui_largeTextToggle.get();
+  if (_protectToggleOn || !t) return;
+  access_options::SetLargeText(t->isOn());
 }
 
 void SettingCS::BtnSoundToggle() {

@@ -207,8 +207,9 @@ void buildHomeScene(World& w) {
   };
 
   // The settings panel, over the backdrop in place of the main menu.
+  // Two columns: sound on the left, the accessibility switches on the right.
   GameObject& settings = uiNode(w, home_scene::kSettings, &group.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f),
-                                Vec2(440.0f, 360.0f));
+                                Vec2(780.0f, 360.0f));
   uiImage(settings, "panel", colour::panel);
   settings.addComponent<engine::FitToScreen>().maxZoom = 1.6f;
   uiText(uiNode(w, "SettingsTitle", &settings.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -45.0f),
@@ -217,10 +218,15 @@ void buildHomeScene(World& w) {
       .bold = true;
   auto& setting = settings.addComponent<SettingCS>();
   Ref<SettingCS> settingRef(&setting);
-  auto& sound = uiToggle(w, "SoundToggle", &settings.transform(), Vec2(0.0f, -115.0f), "Sound");
-  auto& music = uiToggle(w, "MusicToggle", &settings.transform(), Vec2(0.0f, -190.0f), "Music");
-  for (auto [toggle, fn] :
-       {std::pair{&sound, &SettingCS::BtnSoundToggle}, {&music, &SettingCS::BtnMusicToggle}}) {
+  auto& sound = uiToggle(w, "SoundToggle", &settings.transform(), Vec2(-190.0f, -115.0f), "Sound");
+  auto& music = uiToggle(w, "MusicToggle", &settings.transform(), Vec2(-190.0f, -190.0f), "Music");
+  auto& safe = uiToggle(w, "ColourSafeToggle", &settings.transform(), Vec2(190.0f, -115.0f), "Colour-safe");
+  auto& large = uiToggle(w, "LargeTextToggle", &settings.transform(), Vec2(190.0f, -190.0f), "Larger text");
+  sound.focusFirst = true;
+  for (auto [toggle, fn] : {std::pair{&sound, &SettingCS::BtnSoundToggle},
+                            {&music, &SettingCS::BtnMusicToggle},
+                            {&safe, &SettingCS::BtnColourSafeToggle},
+                            {&large, &SettingCS::BtnLargeTextToggle}}) {
     auto handler = fn;  // a structured binding cannot be captured by clang 14 (the fuzz build)
     toggle->onValueChanged = [label = std::move(toggle->onValueChanged), settingRef, handler](bool on) {
       if (label) label(on);
@@ -233,6 +239,8 @@ void buildHomeScene(World& w) {
   }
   setting.ui_soundToggle = &sound;
   setting.ui_musicToggle = &music;
+  setting.ui_colourSafeToggle = &safe;
+  setting.ui_largeTextToggle = &large;
   uiButton(w, "SettingsBackBtn", &settings.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 55.0f), "Back",
            call(&MainSceneCS::DoShowMainMenuGroup))
       .cancel = true;  // Escape or B goes back

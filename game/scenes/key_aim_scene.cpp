@@ -4,6 +4,7 @@
 #include "engine/math/math.h"
 #include "engine/render/render_components.h"
 #include "game/match/ball.h"
+#include "game/playscreen/colour_safe_marks.h"
 #include "game/playscreen/key_aim.h"
 #include "game/playscreen/play_ui.h"
 #include "game/scenes/palette.h"
@@ -17,6 +18,8 @@ void buildKeyAim(engine::World& w, PlayUiCs& ui, BallCS& ball, float groundY) {
   aim.cs_playUi = &ui;
   aim.cs_ball = &ball;
   aim.groundPosY = groundY;
+  // The colour-safe shapes go under the units once the ball has made the team.
+  g.addComponent<ColourSafeMarksCS>();
 
   // A flat ring on the grass with a pointer standing over it: seen from the far camera too.
   GameObject& mark = w.createObject("KeyAimMark");
@@ -30,11 +33,11 @@ void buildKeyAim(engine::World& w, PlayUiCs& ui, BallCS& ball, float groundY) {
     m.castShadow = false;
     return &p;
   };
-  part("Ring", engine::MeshShape::Cylinder, Vec3(0.0f, 0.0f, 0.0f), Vec3(2.2f, 0.04f, 2.2f), colour::keyAim);
-  part("Hub", engine::MeshShape::Cylinder, Vec3(0.0f, 0.01f, 0.0f), Vec3(1.3f, 0.04f, 1.3f), colour::grass);
-  part("Dot", engine::MeshShape::Cylinder, Vec3(0.0f, 0.02f, 0.0f), Vec3(0.5f, 0.04f, 0.5f), colour::keyAim);
-  GameObject* pin = part("Pin", engine::MeshShape::Cone, Vec3(0.0f, 1.6f, 0.0f), Vec3(0.8f, 1.2f, 0.8f),
-                         colour::keyAim);
+  part("Ring", engine::MeshShape::Cylinder, Vec3(0.0f, 0.0f, 0.0f), Vec3(3.0f, 0.04f, 3.0f), colour::keyAim);
+  part("Hub", engine::MeshShape::Cylinder, Vec3(0.0f, 0.01f, 0.0f), Vec3(1.9f, 0.04f, 1.9f), colour::grass);
+  part("Dot", engine::MeshShape::Cylinder, Vec3(0.0f, 0.02f, 0.0f), Vec3(0.7f, 0.04f, 0.7f), colour::keyAim);
+  GameObject* pin =
+      part("Pin", engine::MeshShape::Cone, Vec3(0.0f, 2.0f, 0.0f), Vec3(1.0f, 1.5f, 1.0f), colour::keyAim);
   pin->transform().setLocalRotation(engine::math::euler(180.0f, 0.0f, 0.0f));
   mark.setActive(false);
   aim.go_mark = &mark;

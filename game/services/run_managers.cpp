@@ -1,6 +1,7 @@
 #include "game/services/run_managers.h"
 
 #include "engine/core/game_object.h"
+#include "game/services/access_options.h"
 #include "game/services/data_mr.h"
 #include "game/services/global_mr.h"
 #include "game/services/sound_manager.h"
@@ -17,4 +18,5 @@ void placeRunManagers(engine::World& w) {
   w.createObject("DataMr").addComponent<DataMr>();
   if (!runHas<SoundManager>(w)) w.createObject("SoundManager").addComponent<SoundManager>();
   if (!runHas<GlobalMr>(w)) w.createObject("GlobalMr").addComponent<GlobalMr>();
+  access_options::Apply();
 }
