@@ -109,6 +109,13 @@ void Input::beginFrame() {
   for (ButtonState& b : keys_) b.pressed = b.released = false;
   for (ButtonState& b : pads_) b.pressed = b.released = false;
   keyOrPadThisFrame_ = false;
+  if (keyPointerEndDue_) {
+    keyPointerEndDue_ = false;
+    if (touchPlatform_)
+      touchEvent(kKeyPointerFinger, PointerPhase::Canceled, keyPointerAt_);
+    else
+      mouseButton(false);
+  }
   // A held key pointer follows where the game moved it last frame.
   if (keyPointerHeld_) {
     if (touchPlatform_)
@@ -169,6 +176,11 @@ void Input::padConnected(bool on) {
   padStick_ = Vec2(0.0f);
 }
 
+void Input::padStickEvent(Vec2 v) {
+  padStick_ = v;
+  if (padStick() != Vec2(0.0f)) keyOrPadThisFrame_ = true;
+}
+
 Vec2 Input::padStick() const {
   const float len = std::sqrt(padStick_.x * padStick_.x + padStick_.y * padStick_.y);
   if (!(len > kStickDeadZone)) return Vec2(0.0f);
@@ -182,13 +194,12 @@ void Input::setKeyPointer(bool on, Vec2 windowPixels) {
   if (on == keyPointerOn_) return;
   keyPointerOn_ = on;
   if (!on && keyPointerHeld_) {
-    // Switched off mid-hold (the play ended, a pause): the press is void, not a release.
+    // Switched off mid-hold (the play ended, a pause). The game does this during its frame, so
+    // the end is shown next frame, where every reader sees it: a finger's press is void, the
+    // mouse's is let go.
     keyPointerHeld_ = false;
     keyPointerHolds_ = 0;
-    if (touchPlatform_)
-      touchEvent(kKeyPointerFinger, PointerPhase::Canceled, keyPointerAt_);
-    else
-      mouseButton(false);
+    keyPointerEndDue_ = true;
   }
 }
 

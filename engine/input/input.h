@@ -59,7 +59,7 @@ class Input {
   void keyEvent(Key k, bool down, bool repeat = false);
   void padButtonEvent(PadButton b, bool down);
   // The left stick, each axis -1..1 with +y up (backends flip SDL's y-down axis).
-  void padStickEvent(Vec2 v) { padStick_ = v; }
+  void padStickEvent(Vec2 v);
   // A game controller was plugged in or pulled out.
   void padConnected(bool on);
   // Hold positions to the screen. Off by default so that test scripts may name any pitch point;
@@ -86,7 +86,7 @@ class Input {
   Vec2 padStick() const;
   static constexpr float kStickDeadZone = 0.25f;
   int padCount() const { return padCount_; }
-  // Anything from the keyboard or a pad this frame.
+  // Anything from the keyboard or a pad this frame (a stick only beyond its dead zone).
   bool anyKeyOrPad() const { return keyOrPadThisFrame_; }
 
   // The key pointer: while on, Space and the pad's A button press and release a pointer at
@@ -138,6 +138,7 @@ class Input {
   bool keyOrPadThisFrame_ = false;
   bool keyPointerOn_ = false;
   bool keyPointerHeld_ = false;
+  bool keyPointerEndDue_ = false;
   int keyPointerHolds_ = 0;  // Space and A both down count once
   Vec2 keyPointerAt_{0.0f};  // window pixels, top-left
   std::vector<Slot> touches_;

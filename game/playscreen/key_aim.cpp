@@ -36,6 +36,8 @@ void KeyAimCS::update() {
   BallCS* ball = cs_ball.get();
   engine::GameObject* mark = go_mark.get();
   const PlayingState state = ui ? ui->currentState() : PlayingState::None;
+  // A key pressed before the play is ready (while the level comes up) counts too.
+  if (in.anyKeyOrPad()) _shown = true;
   if (!ball || (state != PlayingState::InputReady && state != PlayingState::InputStarted)) {
     // Paused, ended or between a resume and the next frame: the keys are the menus' again.
     release();
@@ -46,7 +48,6 @@ void KeyAimCS::update() {
     _aim = ball->transform().position() + Vec3(0.0f, 0.0f, START_AHEAD);
     _placed = true;
   }
-  if (in.anyKeyOrPad()) _shown = true;
   const Vec2 d = askedDirection();
   // Up is toward the goal (+z), right is +x: the camera looks down the pitch from behind.
   _aim.x += d.x * AIM_SPEED * engine::Time::deltaTime();

@@ -46,6 +46,13 @@ TEST(InputScriptParse, ABadLineNamesTheSourceItsLineAndTheFault) {
       {"0.5 mouse down screen 1 2\n", 1, "unknown point kind 'screen'"},
       {"0.5 mouse down px 1 two\n", 1, "bad number in point"},
       {"0.5 mouse down px 1 2 3\n", 1, "unexpected '3'"},
+      {"0.5 key down shift\n", 1, "unknown key 'shift'"},
+      {"0.5 key press space\n", 1, "unknown key action 'press'"},
+      {"0.5 key down space now\n", 1, "unexpected 'now'"},
+      {"0.5 pad down x\n", 1, "unknown pad 'x'"},
+      {"0.5 pad stick 0.5\n", 1, "expected 'pad stick X Y'"},
+      {"0.5 pad stick 1.5 0\n", 1, "in -1..1"},
+      {"0.5 pad added 2\n", 1, "unexpected '2'"},
       // A byte order mark is taken only at the very start.
       {"0.5 mouse down px 1 2\n\xEF\xBB\xBF"
        "0.6 mouse up px 1 2\n",
@@ -163,4 +170,27 @@ TEST(InputScriptFeed, TapsComeAndGoFrameByFrame) {
   EXPECT_EQ(ended, 300);
   EXPECT_LE(most, 1);
   EXPECT_EQ(world.input().pointerCount(), 0);
+}
+
+// Keys and pad events reach the input layer at their time.
+TEST(InputScriptFeed, KeysAndPadEventsReachTheInputAtTheirTime) {
+  Result<InputScript> r = InputScript::parse(
+      "0.0 pad added\n"
+      "0.0 key down left\n"
+      "0.05 key up left\n"
+      "0.05 pad down start\n"
+      "0.05 pad stick -1 0.5\n",
+      "keys");
+  ASSERT_TRUE(r.ok()) << r.error().message();
+  World world;
+  InputScript& script = *r;
+  world.frame(kDt, [&] { script.feed(world, world.time().unscaledTime); });
+  EXPECT_EQ(world.input().padCount(), 1);
+  EXPECT_TRUE(world.input().keyPressed(Key::Left));
+  EXPECT_FALSE(world.input().padHeld(PadButton::Start));
+  for (int i = 0; i < 3; ++i) world.frame(kDt, [&] { script.feed(world, world.time().unscaledTime); });
+  EXPECT_FALSE(world.input().keyHeld(Key::Left));
+  EXPECT_TRUE(world.input().padHeld(PadButton::Start));
+  EXPECT_LT(world.input().padStick().x, -0.5f);
+  EXPECT_TRUE(script.finished());
 }
