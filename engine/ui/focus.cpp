@@ -39,7 +39,8 @@ void collect(GameObject& g, std::vector<Behaviour*>& out) {
 
 Vec2 centreOf(Behaviour* b) {
   const Input& in = World::current().input();
-  const Rect r = b->gameObject().getComponent<RectTransform>()->screenRect(in.screenWidth(), in.screenHeight());
+  const Rect r =
+      b->gameObject().getComponent<RectTransform>()->screenRect(in.screenWidth(), in.screenHeight());
   return {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
 }
 
@@ -206,7 +207,8 @@ void UiFocus::processInput() {
   }
   if (move >= 0) {
     st.visible = true;
-    if (Behaviour* next = step(current, static_cast<Move>(move), st.controls)) st.focused = Ref<Behaviour>(next);
+    if (Behaviour* next = step(current, static_cast<Move>(move), st.controls))
+      st.focused = Ref<Behaviour>(next);
     return;
   }
   if (accept && current) {

@@ -14,10 +14,10 @@ using engine::Vec4;
 
 namespace {
 // Okabe and Ito's colours, told apart under the common colour-vision deficiencies.
-const Vec4 kTeamShape{0.0f, 0.45f, 0.7f, 1.0f};     // blue
-const Vec4 kTeamRim{0.95f, 0.95f, 0.95f, 1.0f};     // white
-const Vec4 kOrcShape{0.84f, 0.37f, 0.0f, 1.0f};     // vermilion
-const Vec4 kOrcRim{0.08f, 0.08f, 0.08f, 1.0f};      // black
+const Vec4 kTeamShape{0.0f, 0.45f, 0.7f, 1.0f};          // blue
+const Vec4 kTeamRim{0.95f, 0.95f, 0.95f, 1.0f};          // white
+const Vec4 kOrcShape{0.84f, 0.37f, 0.0f, 1.0f};          // vermilion
+const Vec4 kOrcRim{0.08f, 0.08f, 0.08f, 1.0f};           // black
 const Vec4 kOrcShirts[] = {{0.84f, 0.37f, 0.0f, 1.0f},   // vermilion
                            {0.9f, 0.62f, 0.0f, 1.0f},    // orange
                            {0.94f, 0.89f, 0.26f, 1.0f},  // yellow

@@ -43,7 +43,7 @@ TEST(InputKeys, AStickInsideTheDeadZoneRestsAndAFullTiltReadsOne) {
   struct Case {
     Vec2 raw;
     float len;
-  } cases[] = {{{0.0f, 0.0f}, 0.0f},  {{0.2f, 0.1f}, 0.0f}, {{1.0f, 0.0f}, 1.0f},
+  } cases[] = {{{0.0f, 0.0f}, 0.0f},  {{0.2f, 0.1f}, 0.0f},   {{1.0f, 0.0f}, 1.0f},
                {{0.0f, -1.0f}, 1.0f}, {{0.625f, 0.0f}, 0.5f}, {{0.8f, 0.8f}, 1.0f}};
   for (const Case& c : cases) {
     in.padStickEvent(c.raw);

@@ -89,14 +89,14 @@ TEST(UiFocusOrder, EachMoveReachesTheNearestControlInItsDirection) {
     UiFocus::Move move;
     const char* to;
   } cases[] = {
-      {"A", UiFocus::Move::Right, "B"},  {"B", UiFocus::Move::Right, "T"},
+      {"A", UiFocus::Move::Right, "B"},    {"B", UiFocus::Move::Right, "T"},
       {"T", UiFocus::Move::Right, "none"},  // the edge: no wrap
-      {"A", UiFocus::Move::Down, "C"},   {"C", UiFocus::Move::Down, "E"},
-      {"D", UiFocus::Move::Down, "E"},   {"E", UiFocus::Move::Up, "C"},  // a tie goes to tree order
-      {"E", UiFocus::Move::Down, "none"}, {"D", UiFocus::Move::Up, "B"},
-      {"B", UiFocus::Move::Left, "A"},   {"C", UiFocus::Move::Left, "none"},
+      {"A", UiFocus::Move::Down, "C"},     {"C", UiFocus::Move::Down, "E"},
+      {"D", UiFocus::Move::Down, "E"},     {"E", UiFocus::Move::Up, "C"},  // a tie goes to tree order
+      {"E", UiFocus::Move::Down, "none"},  {"D", UiFocus::Move::Up, "B"},
+      {"B", UiFocus::Move::Left, "A"},     {"C", UiFocus::Move::Left, "none"},
       {"T", UiFocus::Move::Down, "D"},  // below and left: the nearest of what lies below
-      {"A", UiFocus::Move::Next, "B"},   {"T", UiFocus::Move::Next, "A"},  // Tab wraps, in tree order
+      {"A", UiFocus::Move::Next, "B"},     {"T", UiFocus::Move::Next, "A"},  // Tab wraps, in tree order
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.from) + " -> " + c.to);

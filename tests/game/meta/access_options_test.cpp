@@ -1,5 +1,7 @@
 // The colour-safe and larger-text switches of the settings panel: stored as settings that a
 // later run reads back, and what each changes on the screen and on the pitch.
+#include "game/services/access_options.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -11,7 +13,6 @@
 #include "game/meta/setting.h"
 #include "game/playscreen/colour_safe_marks.h"
 #include "game/scenes/build_list.h"
-#include "game/services/access_options.h"
 #include "tests/game/scenario/play_test_context.h"
 #include "tests/support/temp_dir.h"
 

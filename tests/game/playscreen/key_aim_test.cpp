@@ -39,8 +39,8 @@ TEST(KeyAim, KeysPadAndStickMoveThePointAndThePassGoesThere) {
     SCOPED_TRACE(c.name);
     PlayTestContext ctx(1);
     ASSERT_TRUE(ctx.built());
-    ctx.setScript(std::string("0.00 pad added\n0.20 ") + c.hold + "\n1.20 " + c.release + "\n1.50 " + c.press +
-                  "\n1.60 " + c.let + "\n");
+    ctx.setScript(std::string("0.00 pad added\n0.20 ") + c.hold + "\n1.20 " + c.release + "\n1.50 " +
+                  c.press + "\n1.60 " + c.let + "\n");
     ctx.runSeconds(1.4f);
     KeyAimCS& aim = aimOf(ctx);
     const engine::Vec3 start = ctx.ball().transform().position();
@@ -54,7 +54,8 @@ TEST(KeyAim, KeysPadAndStickMoveThePointAndThePassGoesThere) {
     EXPECT_EQ(ctx.count("play_started"), 1) << "the press starts the play, as a first touch does";
     auto kick = ctx.first("kick");
     ASSERT_TRUE(kick.has_value());
-    const float dx = (*kick)["dest"][0].get<float>() - aimed.x, dz = (*kick)["dest"][1].get<float>() - aimed.z;
+    const float dx = (*kick)["dest"][0].get<float>() - aimed.x,
+                dz = (*kick)["dest"][1].get<float>() - aimed.z;
     EXPECT_LT(std::sqrt(dx * dx + dz * dz), 3.0f) << "the kick goes toward the aim point";
     EXPECT_EQ(ctx.count("pass_received"), 1) << "the left team-mate takes it";
   }
