@@ -5,10 +5,13 @@
 
 #include "game/scenes/game_app.h"
 #include "game/scenes/game_options.h"
+#include "game/scenes/level_check.h"
 #include "game/scenes/web_game.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  // The editor's check runs the search in a child copy of the game (see level_check.h).
+  if (!args.empty() && args[0] == "--check-level") return level_check::runCheckChild(args, stdout, stderr);
   std::string error;
   auto options = parseGameOptions(args, &error);
   if (!options) {

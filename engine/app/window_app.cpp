@@ -137,6 +137,12 @@ int WindowApp::run(World& world) {
             closed = true;
           } else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
             toBackground = true;
+          } else if (e.type == SDL_DROPFILE) {
+            if (e.drop.file) {
+              const std::string path = e.drop.file;
+              SDL_free(e.drop.file);
+              if (onDropFile) onDropFile(path);
+            }
           } else if (e.type == SDL_WINDOWEVENT) {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
               querySize();

@@ -61,6 +61,8 @@ class WindowApp {
   // The app is about to go to the background (a phone may end it there without another word):
   // the game pauses and stores what it must now.
   std::function<void()> onWillEnterBackground;
+  // A file dropped on the window, by its path.
+  std::function<void(const std::string& path)> onDropFile;
   // Called after every frame, before drawing (event feeds, checks).
   std::function<void()> afterFrame;
 

@@ -134,6 +134,7 @@ void PlayFlowCS::StoreDecidedResult() {
   // Without the progress store nothing is saved or posted, and this play's gold stands as the total.
   const bool goal = _storedState == BallStateType::GoalIn;
   _stars = starsForPlay(goal, _receivedPasses, starPasses);
+  if (customLevel) return;
   if (DataMr* data = DataMr::instance()) {
     if (!dailyDate.empty()) {
       // A daily level opens no level and keeps its score on its day's board.

@@ -31,6 +31,9 @@ class PlayFlowCS : public engine::Behaviour {
   engine::Ref<PlayFlowGoldLabels> cs_showGainedGold;
   std::optional<StarThresholds> starPasses;  // the level's star thresholds, when it has them
   std::string dailyDate;                     // "YYYY-MM-DD" for a daily level, else ""
+  // A level the player made: its play stores nothing (no level opens, no gold, no score posted),
+  // or a level built to be easy would pay without end.
+  bool customLevel = false;
 
   // ---- engine callbacks
   void start() override;  // the start sequence

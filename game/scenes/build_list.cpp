@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/render/render_components.h"
 #include "game/match/game_events.h"
+#include "game/scenes/editor_scene.h"
 #include "game/scenes/home_scene.h"
 #include "game/scenes/level_scene.h"
 
@@ -41,5 +42,7 @@ std::vector<engine::SceneBuilder> makeBuildList(std::shared_ptr<const LevelFile>
   list.push_back(buildLoadingScene);
   for (int level = 1; level <= kLevelCount; ++level)
     list.push_back([level, override, log](engine::World& w) { buildLevel(w, level, override, *log); });
+  list.push_back(buildCustomLevelScene);  // kCustomLevelScene
+  list.push_back(buildEditorScene);       // kEditorScene
   return list;
 }

@@ -8,6 +8,7 @@
 #include "engine/app/quit_signal.h"
 #include "engine/app/window_app.h"
 #include "engine/audio/audio.h"
+#include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -21,8 +22,10 @@
 #include "game/playscreen/play_ui.h"
 #include "game/scenes/build_list.h"
 #include "game/scenes/daily_level.h"
+#include "game/scenes/editor_session.h"
 #include "game/scenes/event_file.h"
 #include "game/scenes/level_scene.h"
+#include "game/scenes/my_levels.h"
 #include "game/services/platform_config.h"
 
 namespace {
@@ -157,6 +160,21 @@ int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
     events.listen();
   }
 
+  // The player's own levels live in the save folder; a level opened in a window joins them
+  // (once: a file already there under any name is not added again).
+  editorSession().dataDir = dataDir;
+  if (!o.headless && !o.levelFile.empty()) {
+    bool known = false;
+    for (const my_levels::Entry& e : my_levels::list(dataDir))
+      if (auto a = my_levels::loadText(dataDir, e.name),
+          b = engine::readBoundedFile(o.levelFile, kMaxLevelFileBytes, "level file");
+          a && b && *a == *b)
+        known = true;
+    if (!known)
+      if (auto added = my_levels::importFile(dataDir, o.levelFile); !added)
+        engine::logWarning(added.error().message());
+  }
+
   engine::World world;
   std::shared_ptr<SceneBuildLog> builds =
       setUpGameWorld(world, o, o.levelFile.empty() && o.daily.empty() ? nullptr : level);
@@ -220,6 +238,7 @@ int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
     if (o.frameTimeGiven) wo.fixedFrameTime = o.frameTime;
     engine::WindowApp app(wo);
     app.afterFrame = followGround;
+    app.onDropFile = [](const std::string& path) { editorSession().droppedFiles.push_back(path); };
     // Leaving the window pauses a running play, as a phone does when the app goes away.
     app.onFocusLost = [&world] {
       if (PlayUiCs* ui = world.findObjectOfType<PlayUiCs>())

@@ -10,6 +10,7 @@
 #include "game/meta/save_warning.h"
 #include "game/meta/setting.h"
 #include "game/meta/uniform_group.h"
+#include "game/scenes/my_levels_panel.h"
 #include "game/scenes/palette.h"
 #include "game/scenes/star_widgets.h"
 #include "game/scenes/ui_build.h"
@@ -265,6 +266,8 @@ void buildHomeScene(World& w) {
       if (MainSceneCS* h = homeRef.get()) h->DoShowMainMenuFromUniform();
     };
   }
+
+  buildMyLevelsPanel(w, root, group, m);
 
   home.ui_playLvText = &lvText;
   home.ui_lvDownBtn = &lvDown;

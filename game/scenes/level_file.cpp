@@ -135,9 +135,10 @@ bool parseFields(Checker& c, const json& f, const std::string& where, OpponentSp
     const json& v = it.value();
     const std::string range = "expected a number from " + fmt(def->lo) + " to " + fmt(def->hi);
     if (!v.is_number()) return c.fail(field, range + ", got " + typeName(v));
-    const double d = v.get<double>();
+    // Compared as the float the field holds: "0.05" is the bound 0.05, not a hair below it.
+    const float d = static_cast<float>(v.get<double>());
     if (!(d >= def->lo && d <= def->hi)) return c.fail(field, range + ", got " + shortText(v));
-    out.fields.push_back({def, static_cast<float>(d)});
+    out.fields.push_back({def, d});
   }
   return true;
 }

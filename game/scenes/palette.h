@@ -64,6 +64,7 @@ inline const engine::Vec4 panel{0.12f, 0.16f, 0.3f, 1.0f};
 inline const engine::Vec4 inset{0.07f, 0.09f, 0.18f, 1.0f};  // a well in a panel (score, gold)
 inline const engine::Vec4 button{0.2f, 0.55f, 0.95f, 1.0f};
 inline const engine::Vec4 go{0.2f, 0.72f, 0.32f, 1.0f};     // play, next
+inline const engine::Vec4 stop{0.82f, 0.26f, 0.2f, 1.0f};   // remove, cancel
 inline const engine::Vec4 quiet{0.3f, 0.34f, 0.48f, 1.0f};  // back, rate, a switch that is off
 inline const engine::Vec4 gold{1.0f, 0.84f, 0.2f, 1.0f};
 inline const engine::Vec4 scoreCaption{0.8f, 0.86f, 1.0f, 1.0f};

@@ -18,12 +18,19 @@ SearchResult searchClearingPlay(const std::shared_ptr<const LevelFile>& level, c
   // Per seed, the starts of plays that ended before their next move: every play that begins
   // with the same moves ends the same way, so it is not played again.
   std::vector<std::set<std::string>> dead(static_cast<size_t>(o.seeds));
+  const float positions = static_cast<float>(plays.size()) * static_cast<float>(o.seeds);
+  float position = 0.0f;
   for (int moves = 1; moves <= o.maxMoves + 1; ++moves) {
     for (int s = 1; s <= o.seeds; ++s) {
       std::set<std::string>& deadStarts = dead[static_cast<size_t>(s - 1)];
       for (const Candidate& c : plays) {
         const int n = static_cast<int>(c.moves.size());
         if (n != moves) continue;
+        if (o.keepGoing && !o.keepGoing(c, position / positions)) {
+          out.stopped = true;
+          return out;
+        }
+        position += 1.0f;
         bool skip = false;
         for (int k = 1; k < n && !skip; ++k) skip = deadStarts.count(prefixKey(c, k)) > 0;
         skip = skip || deadStarts.count(prefixKey(c, n - 1) + "shots") > 0;

@@ -25,6 +25,9 @@ struct SearchOptions {
   std::FILE* trace = nullptr;  // every frame of every play, when set
   // Called after every play, with whether it was the first that cleared the level.
   std::function<void(const Candidate&, int seed, const PlayResult&, bool firstClear)> onPlay;
+  // Asked before every candidate in the search's order (also those it passes over), with how far
+  // through the search it is (0 to 1); false stops the search there (a cancel, a bound of its own).
+  std::function<bool(const Candidate& next, float done)> keepGoing;
 };
 
 struct SearchResult {
@@ -36,6 +39,7 @@ struct SearchResult {
   int clearing = 0;                 // of them, plays that cleared the level
   std::vector<int> clearingPasses;  // received passes of each clearing play (a survey gives all)
   bool outOfPlays = false;          // maxPlays ran out before the search was done
+  bool stopped = false;             // keepGoing stopped it
   std::string buildError;           // the level scene could not be built
 };
 

@@ -26,6 +26,7 @@
 #include "engine/ui/ui.h"
 #include "game/match/ball.h"
 #include "game/scenes/build_list.h"
+#include "game/scenes/editor_session.h"
 #include "game/scenes/game_app.h"
 #include "game/scenes/game_options.h"
 #include "game/services/data_mr.h"
@@ -116,6 +117,7 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() / ("orcpass-lookbook-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dataDir);
   std::filesystem::create_directories(dataDir);
+  editorSession().dataDir = dataDir;
 
   int rc = 0;
   {

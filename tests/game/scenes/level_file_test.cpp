@@ -248,6 +248,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "the level file is larger than 1 MiB"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(LevelFile, AFieldAtEitherEndOfItsRangeIsTaken) {
+  // The ranges are floats: 0.05 written in a file is the lower bound itself, not below it.
+  for (const char* fields :
+       {"{\"unitRadius\": 0.05, \"unitLeapSpeed\": 60}", "{\"unitRadius\": 5, \"unitLeapSpeed\": 0.1}"}) {
+    auto lv = parseLevelFile(withFields("OppUnit1CS", fields), "edge.json");
+    ASSERT_TRUE(lv.ok()) << fields << ": " << lv.error().message();
+    EXPECT_EQ(lv->opponents[0].fields.size(), 2u);
+  }
+  EXPECT_FALSE(parseLevelFile(withFields("OppUnit1CS", "{\"unitRadius\": 0.0499}"), "edge.json").ok());
+}
+
 TEST(LevelFile, TheFieldOfAFaultIsItsPlace) {
   auto lv = parseLevelFile(
       withBody(", \"opponents\": [{\"kind\": \"OppUnit1CS\", \"position\": [0, 0, 10]}, "
