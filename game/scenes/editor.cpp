@@ -189,7 +189,8 @@ void EditorCS::readPointers() {
       }
       case engine::PointerPhase::Moved:
       case engine::PointerPhase::Stationary:
-        if (p.id == _dragPointer && onGround && p.phase == engine::PointerPhase::Moved) lv.moveTarget(_dragging, at);
+        if (p.id == _dragPointer && onGround && p.phase == engine::PointerPhase::Moved)
+          lv.moveTarget(_dragging, at);
         if (p.id == _sliderPointer && p.phase == engine::PointerPhase::Moved) setSlider(_sliderRow);
         break;
       case engine::PointerPhase::Ended:
@@ -208,8 +209,8 @@ void EditorCS::readPointers() {
           // Dragged from a kind button and let go over the pitch: a new opponent there. Let go
           // over a control (the button itself: its click adds one in the middle), nothing here.
           const EditDoc& d = lv.doc();
-          const bool overPitch = onGround && at.x >= d.left() && at.x <= d.right() && at.y >= d.start() &&
-                                 at.y <= d.end();
+          const bool overPitch =
+              onGround && at.x >= d.left() && at.x <= d.right() && at.y >= d.start() && at.y <= d.end();
           if (p.phase == engine::PointerPhase::Ended && overPitch && !engine::UiSystem::hitTest(p.position)) {
             const int index = lv.addOpponent(opponentKinds()[static_cast<size_t>(_addPointer)], at);
             if (index >= 0) s.selected = {EditTarget::Kind::Opponent, index};
@@ -237,9 +238,13 @@ void EditorCS::refreshView() {
     if (auto* m = mesh(g)) m->size = Vec3(d.fieldWidth, 1.0f, d.fieldLength);
   }
   const float lw = 0.5f;
-  const Vec3 linePos[4] = {{d.left(), 0.02f, midZ}, {d.right(), 0.02f, midZ}, {d.ball.x, 0.02f, d.start()},
+  const Vec3 linePos[4] = {{d.left(), 0.02f, midZ},
+                           {d.right(), 0.02f, midZ},
+                           {d.ball.x, 0.02f, d.start()},
                            {d.ball.x, 0.02f, d.end()}};
-  const Vec3 lineSize[4] = {{lw, 1.0f, d.fieldLength}, {lw, 1.0f, d.fieldLength}, {d.fieldWidth, 1.0f, lw},
+  const Vec3 lineSize[4] = {{lw, 1.0f, d.fieldLength},
+                            {lw, 1.0f, d.fieldLength},
+                            {d.fieldWidth, 1.0f, lw},
                             {d.fieldWidth, 1.0f, lw}};
   for (size_t i = 0; i < pitchLines.size(); ++i)
     if (GameObject* g = pitchLines[i].get()) {
@@ -299,8 +304,10 @@ void EditorCS::refreshPanels() {
                 static_cast<int>(s.selected.kind), s.selected.index);
   if (_shownFor != key) {
     _shownFor = key;
-    if (engine::UiText* t = lengthText.get()) t->text = "Length " + std::to_string(static_cast<int>(d.fieldLength));
-    if (engine::UiText* t = widthText.get()) t->text = "Width " + std::to_string(static_cast<int>(d.fieldWidth));
+    if (engine::UiText* t = lengthText.get())
+      t->text = "Length " + std::to_string(static_cast<int>(d.fieldLength));
+    if (engine::UiText* t = widthText.get())
+      t->text = "Width " + std::to_string(static_cast<int>(d.fieldWidth));
     const EditOpponent* o = s.selected.kind == EditTarget::Kind::Opponent
                                 ? &d.opponents[static_cast<size_t>(s.selected.index)]
                                 : nullptr;
@@ -362,11 +369,11 @@ void EditorCS::finishCheck() {
        r->outcome == level_check::Report::Outcome::NotClearable)) {
     // The mark goes with the file only while the file holds the text that was checked.
     if (auto saved = my_levels::loadText(s.dataDir, s.checkingName); saved && *saved == text)
-      my_levels::writeCheck(s.dataDir, s.checkingName, text,
-                            {r->outcome == level_check::Report::Outcome::Clearable
-                                 ? my_levels::CheckState::Clearable
-                                 : my_levels::CheckState::NotClearable,
-                             r->playsFound});
+      my_levels::writeCheck(
+          s.dataDir, s.checkingName, text,
+          {r->outcome == level_check::Report::Outcome::Clearable ? my_levels::CheckState::Clearable
+                                                                 : my_levels::CheckState::NotClearable,
+           r->playsFound});
   }
   show(checkPanel.get(), true);
   show(cancelBtn.get(), false);
@@ -523,11 +530,11 @@ bool EditorCS::saveQuietly() {
   if (s.report && s.reportText == text &&
       (s.report->outcome == level_check::Report::Outcome::Clearable ||
        s.report->outcome == level_check::Report::Outcome::NotClearable))
-    my_levels::writeCheck(s.dataDir, s.name, text,
-                          {s.report->outcome == level_check::Report::Outcome::Clearable
-                               ? my_levels::CheckState::Clearable
-                               : my_levels::CheckState::NotClearable,
-                           s.report->playsFound});
+    my_levels::writeCheck(
+        s.dataDir, s.name, text,
+        {s.report->outcome == level_check::Report::Outcome::Clearable ? my_levels::CheckState::Clearable
+                                                                      : my_levels::CheckState::NotClearable,
+         s.report->playsFound});
   if (!s.checkingText.empty() && s.checkingText == text) s.checkingName = s.name;
   return true;
 }

@@ -22,9 +22,9 @@ class EditorCS : public engine::Behaviour {
   // ---- set by the scene builder
   engine::Ref<engine::Camera> cam;
   engine::Ref<engine::GameObject> pitch, goal, ball, leftMate, rightMate, holder, selectRing;
-  std::array<engine::Ref<engine::GameObject>, 4> pitchLines;  // left, right, start, end
+  std::array<engine::Ref<engine::GameObject>, 4> pitchLines;   // left, right, start, end
   std::vector<engine::Ref<engine::GameObject>> opponentMarks;  // one per possible opponent
-  std::vector<engine::Ref<engine::UiButton>> addButtons;      // one per opponent kind
+  std::vector<engine::Ref<engine::UiButton>> addButtons;       // one per opponent kind
   engine::Ref<engine::UiButton> undoBtn, redoBtn;
   engine::Ref<engine::UiText> statusText, lengthText, widthText;
   engine::Ref<engine::GameObject> leftColumn, rightColumn;
@@ -74,13 +74,13 @@ class EditorCS : public engine::Behaviour {
 
   int64_t _dragPointer = -1;  // the pointer that drags `_dragging`
   EditTarget _dragging;
-  int _addPointer = -1;       // index of the add button whose press is being dragged, or -1
+  int _addPointer = -1;  // index of the add button whose press is being dragged, or -1
   int64_t _addPointerId = -1;
-  int _sliderRow = -1;        // the field slider being dragged
+  int _sliderRow = -1;  // the field slider being dragged
   int64_t _sliderPointer = -1;
   int _layoutW = -1, _layoutH = -1;
-  float _regionCentreY = 0.5f;  // share of the screen height where the pitch's middle is drawn
+  float _regionCentreY = 0.5f;             // share of the screen height where the pitch's middle is drawn
   float _regionW = 1.0f, _regionH = 1.0f;  // pixels the pitch may take
-  std::string _shownFor;  // the level text the panels were last filled for
+  std::string _shownFor;                   // the level text the panels were last filled for
   float _shownProgress = -1.0f;
 };

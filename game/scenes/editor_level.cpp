@@ -263,8 +263,8 @@ std::string levelFileText(const EditDoc& d) {
   for (size_t i = 0; i < d.opponents.size(); ++i) {
     const EditOpponent& o = d.opponents[i];
     t += i == 0 ? "\n" : ",\n";
-    t += "    { \"kind\": \"" + std::string(o.kind->name) + "\", \"position\": [" + num(o.spot.x) + ", 0.05, " +
-         num(o.spot.y) + "], \"facingY\": " + num(o.facingY);
+    t += "    { \"kind\": \"" + std::string(o.kind->name) + "\", \"position\": [" + num(o.spot.x) +
+         ", 0.05, " + num(o.spot.y) + "], \"facingY\": " + num(o.facingY);
     std::string fields;
     for (size_t f = 0; f < o.values.size(); ++f)
       if (o.values[f])

@@ -29,7 +29,8 @@ using namespace ui_build;
 
 namespace {
 
-GameObject& shape(World& w, const char* name, engine::MeshShape s, Vec3 size, Vec4 color, const char* tex = "") {
+GameObject& shape(World& w, const char* name, engine::MeshShape s, Vec3 size, Vec4 color,
+                  const char* tex = "") {
   GameObject& g = w.createObject(name);
   auto& m = g.addComponent<engine::MeshRenderer>();
   m.shape = s;
@@ -103,10 +104,11 @@ void buildEditorScene(World& w) {
   ed.holder = &shape(w, "EditHolder", engine::MeshShape::Cylinder, Vec3(3.6f, 1.0f, 3.6f), colour::kit);
   ed.leftMate = &shape(w, "EditLeftMate", engine::MeshShape::Cylinder, Vec3(4.4f, 1.0f, 4.4f), colour::kit);
   ed.rightMate = &shape(w, "EditRightMate", engine::MeshShape::Cylinder, Vec3(4.4f, 1.0f, 4.4f), colour::kit);
-  ed.selectRing =
-      &shape(w, "EditRing", engine::MeshShape::Cylinder, Vec3(7.6f, 0.1f, 7.6f), Vec4(1.0f, 0.95f, 0.3f, 1.0f));
+  ed.selectRing = &shape(w, "EditRing", engine::MeshShape::Cylinder, Vec3(7.6f, 0.1f, 7.6f),
+                         Vec4(1.0f, 0.95f, 0.3f, 1.0f));
   for (size_t i = 0; i < kEditMaxOpponents; ++i) {
-    GameObject& o = shape(w, "EditOrc", engine::MeshShape::Cylinder, Vec3(5.0f, 1.2f, 5.0f), colour::fieldShirt);
+    GameObject& o =
+        shape(w, "EditOrc", engine::MeshShape::Cylinder, Vec3(5.0f, 1.2f, 5.0f), colour::fieldShirt);
     o.setActive(false);
     ed.opponentMarks.emplace_back(&o);
   }
@@ -124,21 +126,23 @@ void buildEditorScene(World& w) {
   constexpr int kFont = 16;
 
   // Left column: undo, redo and what can be placed.
-  GameObject& left = uiNode(w, "EditLeftColumn", root, Vec2(0.0f, 0.5f), Vec2(85.0f, 0.0f), Vec2(160.0f, 400.0f));
+  GameObject& left =
+      uiNode(w, "EditLeftColumn", root, Vec2(0.0f, 0.5f), Vec2(85.0f, 0.0f), Vec2(160.0f, 400.0f));
   ed.leftColumn = &left;
   zoomable(left);
   Transform* lc = &left.transform();
   float y = -28.0f;
-  ed.undoBtn = &uiButton(w, "UndoBtn", lc, Vec2(0.5f, 1.0f), Vec2(-39.0f, y), "Undo", call([](EditorCS& e) { e.DoUndo(); }),
-                         half, kFont);
-  ed.redoBtn = &uiButton(w, "RedoBtn", lc, Vec2(0.5f, 1.0f), Vec2(39.0f, y), "Redo", call([](EditorCS& e) { e.DoRedo(); }),
-                         half, kFont);
+  ed.undoBtn = &uiButton(w, "UndoBtn", lc, Vec2(0.5f, 1.0f), Vec2(-39.0f, y), "Undo",
+                         call([](EditorCS& e) { e.DoUndo(); }), half, kFont);
+  ed.redoBtn = &uiButton(w, "RedoBtn", lc, Vec2(0.5f, 1.0f), Vec2(39.0f, y), "Redo",
+                         call([](EditorCS& e) { e.DoRedo(); }), half, kFont);
   for (size_t k = 0; k < opponentKinds().size(); ++k) {
     y -= 56.0f;
     const std::string name = "Add" + std::string(opponentKinds()[k].name);
     const int kind = static_cast<int>(k);
-    auto& b = uiButton(w, name.c_str(), lc, Vec2(0.5f, 1.0f), Vec2(0.0f, y), kindLabel(opponentKinds()[k].type),
-                       call([kind](EditorCS& e) { e.DoAddOpponent(kind); }), wide, kFont, colour::button);
+    auto& b =
+        uiButton(w, name.c_str(), lc, Vec2(0.5f, 1.0f), Vec2(0.0f, y), kindLabel(opponentKinds()[k].type),
+                 call([kind](EditorCS& e) { e.DoAddOpponent(kind); }), wide, kFont, colour::button);
     ed.addButtons.emplace_back(&b);
   }
   y -= 56.0f;
@@ -166,8 +170,8 @@ void buildEditorScene(World& w) {
                            SizeRow{"Width", "WidthDownBtn", "WidthUpBtn", 5.0f, false}}) {
     GameObject& row = uiNode(w, r.label, rc, Vec2(0.5f, 1.0f), Vec2(0.0f, y), Vec2(156.0f, 48.0f));
     uiImage(row, "panel", colour::panel);
-    auto& t = uiText(uiNode(w, "Value", &row.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(76.0f, 40.0f)), r.label,
-                     12);
+    auto& t = uiText(uiNode(w, "Value", &row.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(76.0f, 40.0f)),
+                     r.label, 12);
     (r.length ? ed.lengthText : ed.widthText) = &t;
     const float step = r.step;
     const bool length = r.length;
@@ -191,30 +195,33 @@ void buildEditorScene(World& w) {
                           Action{"ExportBtn", "Export", &EditorCS::DoExport, colour::button},
                           Action{"EditHomeBtn", "Home", &EditorCS::DoHome, colour::button}}) {
     auto fn = a.fn;
-    uiButton(w, a.name, rc, Vec2(0.5f, 1.0f), Vec2(0.0f, y), a.label, call([fn](EditorCS& e) { (e.*fn)(); }), wide,
-             kFont, a.colour);
+    uiButton(w, a.name, rc, Vec2(0.5f, 1.0f), Vec2(0.0f, y), a.label, call([fn](EditorCS& e) { (e.*fn)(); }),
+             wide, kFont, a.colour);
     y -= 56.0f;
   }
 
   // The status line along the top.
-  GameObject& status = uiNode(w, "EditStatus", root, Vec2(0.5f, 1.0f), Vec2(0.0f, -18.0f), Vec2(470.0f, 30.0f));
+  GameObject& status =
+      uiNode(w, "EditStatus", root, Vec2(0.5f, 1.0f), Vec2(0.0f, -18.0f), Vec2(470.0f, 30.0f));
   ed.statusText = &uiText(status, session.message, 16, colour::gold);
 
   // The chosen thing's panel, under the pitch.
-  GameObject& panel = uiNode(w, "SelectPanel", root, Vec2(0.5f, 0.0f), Vec2(0.0f, 86.0f), Vec2(460.0f, 180.0f));
+  GameObject& panel =
+      uiNode(w, "SelectPanel", root, Vec2(0.5f, 0.0f), Vec2(0.0f, 86.0f), Vec2(460.0f, 180.0f));
   uiImage(panel, "panel", colour::panel);
   zoomable(panel);
   ed.selectPanel = &panel;
   Transform* pt = &panel.transform();
-  ed.selectTitle =
-      &uiText(uiNode(w, "SelectTitle", pt, Vec2(0.5f, 1.0f), Vec2(-60.0f, -20.0f), Vec2(320.0f, 30.0f)), "", 15);
+  ed.selectTitle = &uiText(
+      uiNode(w, "SelectTitle", pt, Vec2(0.5f, 1.0f), Vec2(-60.0f, -20.0f), Vec2(320.0f, 30.0f)), "", 15);
   GameObject& kindBtn = uiButton(w, "KindBtn", pt, Vec2(1.0f, 1.0f), Vec2(-150.0f, -24.0f), "Kind",
                                  call([](EditorCS& e) { e.DoNextKind(); }), Vec2(76.0f, 40.0f), 16)
                             .gameObject();
   ed.kindBtn = &kindBtn;
-  ed.removeBtn = &uiButton(w, "RemoveBtn", pt, Vec2(1.0f, 1.0f), Vec2(-55.0f, -24.0f), "Remove",
-                           call([](EditorCS& e) { e.DoRemoveSelected(); }), Vec2(96.0f, 40.0f), 16, colour::stop)
-                      .gameObject();
+  ed.removeBtn =
+      &uiButton(w, "RemoveBtn", pt, Vec2(1.0f, 1.0f), Vec2(-55.0f, -24.0f), "Remove",
+                call([](EditorCS& e) { e.DoRemoveSelected(); }), Vec2(96.0f, 40.0f), 16, colour::stop)
+           .gameObject();
   for (int r = 0; r < EditorCS::kMaxFieldRows; ++r) {
     const size_t i = static_cast<size_t>(r);
     const std::string name = "FieldRow" + std::to_string(r);
@@ -222,22 +229,23 @@ void buildEditorScene(World& w) {
     GameObject& row = uiNode(w, name.c_str(), pt, Vec2(0.5f, 1.0f), at, Vec2(222.0f, 58.0f));
     ed.fieldRows[i] = &row;
     auto& fieldName =
-        uiText(uiNode(w, "Name", &row.transform(), Vec2(0.0f, 1.0f), Vec2(70.0f, -9.0f), Vec2(140.0f, 18.0f)), "", 13);
+        uiText(uiNode(w, "Name", &row.transform(), Vec2(0.0f, 1.0f), Vec2(70.0f, -9.0f), Vec2(140.0f, 18.0f)),
+               "", 13);
     fieldName.align = engine::TextAlign::Left;
     ed.fieldNames[i] = &fieldName;
-    ed.fieldValues[i] =
-        &uiText(uiNode(w, "Value", &row.transform(), Vec2(1.0f, 1.0f), Vec2(-34.0f, -9.0f), Vec2(68.0f, 18.0f)), "",
-                13, colour::gold);
+    ed.fieldValues[i] = &uiText(
+        uiNode(w, "Value", &row.transform(), Vec2(1.0f, 1.0f), Vec2(-34.0f, -9.0f), Vec2(68.0f, 18.0f)), "",
+        13, colour::gold);
     // The track takes the press (a button without a click), so dragging along it is the slider's.
     const std::string trackName = "FieldTrack" + std::to_string(r);
     GameObject& track = uiNode(w, trackName.c_str(), &row.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 20.0f),
                                Vec2(150.0f + 24.0f, 40.0f));
     uiImage(track, "", Vec4(0.0f, 0.0f, 0.0f, 0.01f));
     track.addComponent<engine::UiButton>();
-    GameObject& bar =
-        uiNode(w, "Bar", &track.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(150.0f, 6.0f));
+    GameObject& bar = uiNode(w, "Bar", &track.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(150.0f, 6.0f));
     uiImage(bar, "", Vec4(1.0f, 1.0f, 1.0f, 0.6f)).raycastTarget = false;
-    GameObject& knob = uiNode(w, "Knob", &track.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(18.0f, 22.0f));
+    GameObject& knob =
+        uiNode(w, "Knob", &track.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(18.0f, 22.0f));
     uiImage(knob, "round", colour::gold).raycastTarget = false;
     ed.fieldTracks[i] = track.getComponent<engine::RectTransform>();
     ed.fieldKnobs[i] = knob.getComponent<engine::RectTransform>();
@@ -250,20 +258,22 @@ void buildEditorScene(World& w) {
   check.addComponent<engine::FitToScreen>().maxZoom = 1.25f;
   ed.checkPanel = &check;
   Transform* cp = &check.transform();
-  uiText(uiNode(w, "CheckTitle", cp, Vec2(0.5f, 1.0f), Vec2(0.0f, -26.0f), Vec2(400.0f, 36.0f)), "Check", 28).bold =
-      true;
+  uiText(uiNode(w, "CheckTitle", cp, Vec2(0.5f, 1.0f), Vec2(0.0f, -26.0f), Vec2(400.0f, 36.0f)), "Check", 28)
+      .bold = true;
   GameObject& barBack = uiNode(w, "CheckBar", cp, Vec2(0.5f, 1.0f), Vec2(0.0f, -70.0f), Vec2(404.0f, 20.0f));
   uiImage(barBack, "", Vec4(0.0f, 0.0f, 0.0f, 0.5f));
-  GameObject& fill = uiNode(w, "CheckFill", &barBack.transform(), Vec2(0.0f, 0.5f), Vec2(2.0f, 0.0f), Vec2(2.0f, 14.0f));
+  GameObject& fill =
+      uiNode(w, "CheckFill", &barBack.transform(), Vec2(0.0f, 0.5f), Vec2(2.0f, 0.0f), Vec2(2.0f, 14.0f));
   auto& fillRect = *fill.getComponent<engine::RectTransform>();
   fillRect.pivot = Vec2(0.0f, 0.5f);
   uiImage(fill, "", colour::go);
   ed.checkFill = &fillRect;
   ed.checkText =
       &uiText(uiNode(w, "CheckText", cp, Vec2(0.5f, 0.5f), Vec2(0.0f, -12.0f), Vec2(440.0f, 60.0f)), "", 18);
-  ed.cancelBtn = &uiButton(w, "CancelCheckBtn", cp, Vec2(0.5f, 0.0f), Vec2(0.0f, 40.0f), "Cancel",
-                           call([](EditorCS& e) { e.DoCancelCheck(); }), Vec2(160.0f, 54.0f), 22, colour::stop)
-                      .gameObject();
+  ed.cancelBtn =
+      &uiButton(w, "CancelCheckBtn", cp, Vec2(0.5f, 0.0f), Vec2(0.0f, 40.0f), "Cancel",
+                call([](EditorCS& e) { e.DoCancelCheck(); }), Vec2(160.0f, 54.0f), 22, colour::stop)
+           .gameObject();
   ed.showPlayBtn = &uiButton(w, "ShowPlayBtn", cp, Vec2(0.5f, 0.0f), Vec2(-90.0f, 40.0f), "Show play",
                              call([](EditorCS& e) { e.DoShowPlay(); }), Vec2(160.0f, 54.0f), 22, colour::go)
                         .gameObject();

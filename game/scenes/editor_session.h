@@ -31,8 +31,8 @@ struct EditorSession {
   uint32_t playbackSeed = 0;
 
   level_check::Worker worker;
-  std::string checkingText;  // the level text the running check is for
-  std::string checkingName;  // and its name in "My levels", if saved
+  std::string checkingText;                   // the level text the running check is for
+  std::string checkingName;                   // and its name in "My levels", if saved
   std::optional<level_check::Report> report;  // the last check's, while the text is unchanged
   std::string reportText;
 

@@ -106,8 +106,9 @@ int runCheckChild(const std::vector<std::string>& args, std::FILE* out, std::FIL
     } else if (a == "--check-max-moves" && hasValue && readCount(args[i + 1], 0, 6, budget.maxMoves)) {
       ++i;
     } else {
-      std::fprintf(err, "orcpass: --check-level FILE [--check-seeds 1..100] [--check-max-moves 0..6]: bad "
-                        "argument \"%s\"\n",
+      std::fprintf(err,
+                   "orcpass: --check-level FILE [--check-seeds 1..100] [--check-max-moves 0..6]: bad "
+                   "argument \"%s\"\n",
                    engine::printable(a).c_str());
       return 2;
     }
@@ -203,7 +204,8 @@ std::optional<Report> Worker::takeReport() {
 namespace {
 
 // One protocol line into the report.
-[[maybe_unused]] void readLine(const std::string& line, Report& r, bool& ended, std::atomic<float>& progress) {
+[[maybe_unused]] void readLine(const std::string& line, Report& r, bool& ended,
+                               std::atomic<float>& progress) {
   std::istringstream in(line);
   std::string word;
   in >> word;
@@ -252,8 +254,8 @@ void Worker::run(std::string levelText, Budget budget) {
       out << levelText;
     }
     const std::string seeds = std::to_string(budget.seeds), moves = std::to_string(budget.maxMoves);
-    std::vector<std::string> argv = {executable,  "--check-level",     file, "--check-seeds",
-                                     seeds,       "--check-max-moves", moves};
+    std::vector<std::string> argv = {executable, "--check-level",     file, "--check-seeds",
+                                     seeds,      "--check-max-moves", moves};
     std::vector<char*> cargv;
     for (std::string& a : argv) cargv.push_back(a.data());
     cargv.push_back(nullptr);

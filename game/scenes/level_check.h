@@ -26,12 +26,12 @@ struct Budget {
 struct Report {
   enum class Outcome { Clearable, NotClearable, Invalid, Cancelled, Failed };
   Outcome outcome = Outcome::Failed;
-  int playsFound = 0;      // clearing plays with as few moves as the first one, over every seed
-  int tried = 0;           // plays played
-  std::string firstPlay;   // the first clearing play's name ("pass-left,shoot")
-  int seed = 0;            // and its seed
-  std::string script;      // and its input script (replays it in the level)
-  std::string why;         // the level's fault (Invalid), or what went wrong (Failed)
+  int playsFound = 0;     // clearing plays with as few moves as the first one, over every seed
+  int tried = 0;          // plays played
+  std::string firstPlay;  // the first clearing play's name ("pass-left,shoot")
+  int seed = 0;           // and its seed
+  std::string script;     // and its input script (replays it in the level)
+  std::string why;        // the level's fault (Invalid), or what went wrong (Failed)
 };
 
 // Searches in this process. `progress` is called with 0..1 before every candidate; returning

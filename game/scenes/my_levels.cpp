@@ -50,8 +50,8 @@ engine::Status writeWhole(const fs::path& file, const std::string& text) {
 std::string safeName(std::string_view text) {
   std::string out;
   for (unsigned char c : text) {
-    const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ||
-                      c == '-' || c == '_';
+    const bool keep = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == ' ' || c == '-' || c == '_';
     const char k = keep ? static_cast<char>(c) : '_';
     // No runs of filler: "a/../b" reads "a_b", not "a____b".
     if (k == '_' && !keep && !out.empty() && out.back() == '_') continue;
@@ -118,7 +118,8 @@ engine::Status save(const fs::path& dataDir, const std::string& name, const std:
 
 engine::Result<std::string> loadText(const fs::path& dataDir, const std::string& name) {
   const std::string safe = safeName(name);
-  return engine::readBoundedFile(fileOf(dataDir, safe).string(), kMaxLevelFileBytes, "level file", safe + ".json");
+  return engine::readBoundedFile(fileOf(dataDir, safe).string(), kMaxLevelFileBytes, "level file",
+                                 safe + ".json");
 }
 
 engine::Result<LevelFile> load(const fs::path& dataDir, const std::string& name) {
@@ -174,8 +175,7 @@ void writeCheck(const fs::path& dataDir, const std::string& name, const std::str
 std::string checkText(CheckMark mark) {
   switch (mark.state) {
     case CheckState::Clearable:
-      return "Clearable \xE2\x80\x94 " + std::to_string(mark.plays) + " plays" +
-             " found";
+      return "Clearable \xE2\x80\x94 " + std::to_string(mark.plays) + " plays" + " found";
     case CheckState::NotClearable:
       return "Not clearable";
     case CheckState::Unchecked:

@@ -54,9 +54,11 @@ engine::Result<std::string> loadText(const std::filesystem::path& dataDir, const
 
 // A level file from anywhere (a file dropped on the window, --level-file): validated, then saved
 // under a free name made from its file name. Returns the name it was saved as.
-engine::Result<std::string> importFile(const std::filesystem::path& dataDir, const std::filesystem::path& path);
+engine::Result<std::string> importFile(const std::filesystem::path& dataDir,
+                                       const std::filesystem::path& path);
 // Writes a copy of the level to <data folder>/exports/<name>.json; returns that path.
-engine::Result<std::filesystem::path> exportLevel(const std::filesystem::path& dataDir, const std::string& name);
+engine::Result<std::filesystem::path> exportLevel(const std::filesystem::path& dataDir,
+                                                  const std::string& name);
 
 // The check mark stored for the level's current text (Unchecked when none or when stale).
 CheckMark readCheck(const std::filesystem::path& dataDir, const std::string& name);

@@ -135,35 +135,37 @@ void buildMyLevelsPanel(engine::World& w, engine::Transform* canvas, GameObject&
       if (MyLevelsCS* m = ref.get()) fn(*m);
     };
   };
-  GameObject& open = uiButton(w, "MyLevelsBtn", mainMenu, Vec2(1.0f, 1.0f), Vec2(-100.0f, -40.0f), "My levels",
-                              call([](MyLevelsCS& m) { m.DoOpen(); }), Vec2(170.0f, 56.0f), 24)
+  GameObject& open = uiButton(w, "MyLevelsBtn", mainMenu, Vec2(1.0f, 1.0f), Vec2(-100.0f, -40.0f),
+                              "My levels", call([](MyLevelsCS& m) { m.DoOpen(); }), Vec2(170.0f, 56.0f), 24)
                          .gameObject();
   zoomable(open);
   // Tall screens make every home target larger; this one too.
   open.addComponent<engine::ShapeWatch>().onShape = [btn = engine::Ref<GameObject>(&open)](bool portrait) {
     if (GameObject* g = btn.get())
-      arrange(*g, Vec2(1.0f, 1.0f), portrait ? Vec2(-150.0f, -70.0f) : Vec2(-100.0f, -40.0f), portrait ? 1.6f : 1.0f);
+      arrange(*g, Vec2(1.0f, 1.0f), portrait ? Vec2(-150.0f, -70.0f) : Vec2(-100.0f, -40.0f),
+              portrait ? 1.6f : 1.0f);
   };
 
   GameObject& panel = uiNode(w, "MyLevelsPanel", canvas, Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(620.0f, 520.0f));
   uiImage(panel, "panel", colour::panel);
   panel.addComponent<engine::FitToScreen>().maxZoom = 1.6f;
   engine::Transform* p = &panel.transform();
-  uiText(uiNode(w, "MyLevelsTitle", p, Vec2(0.5f, 1.0f), Vec2(0.0f, -32.0f), Vec2(400.0f, 44.0f)), "My levels", 34)
+  uiText(uiNode(w, "MyLevelsTitle", p, Vec2(0.5f, 1.0f), Vec2(0.0f, -32.0f), Vec2(400.0f, 44.0f)),
+         "My levels", 34)
       .bold = true;
   for (int r = 0; r < MyLevelsCS::kRows; ++r) {
     const size_t i = static_cast<size_t>(r);
     const std::string name = "MyLevelRow" + std::to_string(r);
-    GameObject& row =
-        uiNode(w, name.c_str(), p, Vec2(0.5f, 1.0f), Vec2(0.0f, -92.0f - 58.0f * static_cast<float>(r)),
-               Vec2(580.0f, 54.0f));
+    GameObject& row = uiNode(w, name.c_str(), p, Vec2(0.5f, 1.0f),
+                             Vec2(0.0f, -92.0f - 58.0f * static_cast<float>(r)), Vec2(580.0f, 54.0f));
     uiImage(row, "panel", colour::inset);
-    auto& n = uiText(uiNode(w, "Name", &row.transform(), Vec2(0.0f, 0.5f), Vec2(100.0f, 0.0f), Vec2(180.0f, 40.0f)),
-                     "", 20);
+    auto& n =
+        uiText(uiNode(w, "Name", &row.transform(), Vec2(0.0f, 0.5f), Vec2(100.0f, 0.0f), Vec2(180.0f, 40.0f)),
+               "", 20);
     n.align = engine::TextAlign::Left;
     auto& st = uiText(
-        uiNode(w, "State", &row.transform(), Vec2(0.5f, 0.5f), Vec2(-10.0f, 0.0f), Vec2(230.0f, 40.0f)), "", 16,
-        colour::gold);
+        uiNode(w, "State", &row.transform(), Vec2(0.5f, 0.5f), Vec2(-10.0f, 0.0f), Vec2(230.0f, 40.0f)), "",
+        16, colour::gold);
     my.names[i] = &n;
     my.states[i] = &st;
     const std::string play = "MyLevelPlay" + std::to_string(r), edit = "MyLevelEdit" + std::to_string(r);
@@ -173,10 +175,11 @@ void buildMyLevelsPanel(engine::World& w, engine::Transform* canvas, GameObject&
              call([r](MyLevelsCS& m) { m.DoEdit(r); }), Vec2(76.0f, 52.0f), 18);
     my.rows[i] = &row;
   }
-  my.pageText =
-      &uiText(uiNode(w, "MyLevelsPage", p, Vec2(0.5f, 0.0f), Vec2(0.0f, 126.0f), Vec2(560.0f, 26.0f)), "", 16);
-  my.notice = &uiText(uiNode(w, "MyLevelsNotice", p, Vec2(0.5f, 0.0f), Vec2(0.0f, 100.0f), Vec2(580.0f, 26.0f)), "",
-                      14, Vec4(1.0f, 0.7f, 0.45f, 1.0f));
+  my.pageText = &uiText(
+      uiNode(w, "MyLevelsPage", p, Vec2(0.5f, 0.0f), Vec2(0.0f, 126.0f), Vec2(560.0f, 26.0f)), "", 16);
+  my.notice =
+      &uiText(uiNode(w, "MyLevelsNotice", p, Vec2(0.5f, 0.0f), Vec2(0.0f, 100.0f), Vec2(580.0f, 26.0f)), "",
+              14, Vec4(1.0f, 0.7f, 0.45f, 1.0f));
   uiButton(w, "MyLevelsPrevBtn", p, Vec2(0.5f, 0.0f), Vec2(-240.0f, 44.0f), "<",
            call([](MyLevelsCS& m) { m.DoPage(-1); }), Vec2(60.0f, 54.0f), 26);
   uiButton(w, "NewLevelBtn", p, Vec2(0.5f, 0.0f), Vec2(-90.0f, 44.0f), "New level",

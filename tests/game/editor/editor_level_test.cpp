@@ -13,7 +13,8 @@ const OpponentKind& kindOf(UnitCharType t) { return *findOpponentKind(t); }
 // What the game would load from the editor's file: the same checks as a shipped level.
 LevelFile reparsed(const EditorLevel& lv) {
   auto parsed = parseLevelFile(levelFileText(lv.doc()), "edited.json");
-  EXPECT_TRUE(parsed.ok()) << (parsed.ok() ? "" : parsed.error().message()) << "\n" << levelFileText(lv.doc());
+  EXPECT_TRUE(parsed.ok()) << (parsed.ok() ? "" : parsed.error().message()) << "\n"
+                           << levelFileText(lv.doc());
   return parsed.ok() ? *parsed : LevelFile{};
 }
 
@@ -28,41 +29,41 @@ TEST(EditorLevelTest, EveryBadEditStillWritesALevelTheGameAccepts) {
   const float inf = std::numeric_limits<float>::infinity();
   const BadEdit cases[] = {
       {"opponent dragged far past the right line",
-       [](EditorLevel& e) { e.moveOpponent(0, {500.0f, 40.0f}); },
+       [](EditorLevel& e) {
+         e.moveOpponent(0, {500.0f, 40.0f});
+       },
        [](const LevelFile& f) {
          EXPECT_LT(f.opponents[0].position.x, f.ballPosition.x + f.fieldWidth * 0.5f);
          EXPECT_GT(f.opponents[0].position.x, f.ballPosition.x + f.fieldWidth * 0.5f - 0.1f);
          EXPECT_FLOAT_EQ(f.opponents[0].position.z, 40.0f);
        }},
       {"opponent dragged behind the start line",
-       [](EditorLevel& e) { e.moveOpponent(0, {0.0f, -400.0f}); },
+       [](EditorLevel& e) {
+         e.moveOpponent(0, {0.0f, -400.0f});
+       },
        [](const LevelFile& f) { EXPECT_GT(f.opponents[0].position.z, f.ballPosition.z - 18.0f); }},
       {"opponent moved to a point that is not a number",
-       [nan, inf](EditorLevel& e) { e.moveOpponent(0, {nan, inf}); },
+       [nan, inf](EditorLevel& e) {
+         e.moveOpponent(0, {nan, inf});
+       },
        [](const LevelFile& f) { EXPECT_TRUE(std::isfinite(f.opponents[0].position.x)); }},
-      {"field above its range",
-       [](EditorLevel& e) { e.setField(0, 0, 1e9f); },
+      {"field above its range", [](EditorLevel& e) { e.setField(0, 0, 1e9f); },
        [](const LevelFile& f) {
          ASSERT_EQ(f.opponents[0].fields.size(), 1u);
          EXPECT_FLOAT_EQ(f.opponents[0].fields[0].value, f.opponents[0].fields[0].field->hi);
        }},
-      {"field below its range",
-       [](EditorLevel& e) { e.setField(0, 0, -5.0f); },
+      {"field below its range", [](EditorLevel& e) { e.setField(0, 0, -5.0f); },
        [](const LevelFile& f) {
          ASSERT_EQ(f.opponents[0].fields.size(), 1u);
          EXPECT_FLOAT_EQ(f.opponents[0].fields[0].value, f.opponents[0].fields[0].field->lo);
        }},
-      {"field set to not a number",
-       [nan](EditorLevel& e) { e.setField(0, 1, nan); },
+      {"field set to not a number", [nan](EditorLevel& e) { e.setField(0, 1, nan); },
        [](const LevelFile& f) { ASSERT_EQ(f.opponents[0].fields.size(), 1u); }},
-      {"a field the kind does not have",
-       [](EditorLevel& e) { e.setField(0, 9, 3.0f); },
+      {"a field the kind does not have", [](EditorLevel& e) { e.setField(0, 9, 3.0f); },
        [](const LevelFile& f) { EXPECT_TRUE(f.opponents[0].fields.empty()); }},
-      {"pitch shorter than allowed",
-       [](EditorLevel& e) { e.setLength(1.0f); },
+      {"pitch shorter than allowed", [](EditorLevel& e) { e.setLength(1.0f); },
        [](const LevelFile& f) { EXPECT_FLOAT_EQ(f.fieldLength, kEditMinLength); }},
-      {"pitch wider than allowed",
-       [](EditorLevel& e) { e.setWidth(5000.0f); },
+      {"pitch wider than allowed", [](EditorLevel& e) { e.setWidth(5000.0f); },
        [](const LevelFile& f) { EXPECT_FLOAT_EQ(f.fieldWidth, kEditMaxWidth); }},
       {"pitch narrowed under an opponent on the side line",
        [](EditorLevel& e) {
@@ -71,13 +72,17 @@ TEST(EditorLevelTest, EveryBadEditStillWritesALevelTheGameAccepts) {
        },
        [](const LevelFile& f) { EXPECT_LT(f.opponents[0].position.x, 10.0f); }},
       {"ball dragged far across: the pitch goes with it and keeps the others",
-       [](EditorLevel& e) { e.moveBall({300.0f, -200.0f}); },
+       [](EditorLevel& e) {
+         e.moveBall({300.0f, -200.0f});
+       },
        [](const LevelFile& f) {
          EXPECT_FLOAT_EQ(f.ballPosition.x, 300.0f);
          EXPECT_GE(f.opponents[0].position.x, 300.0f - f.fieldWidth * 0.5f);
        }},
       {"mate spot dragged off the pitch",
-       [](EditorLevel& e) { e.moveSpot(true, {-100.0f, 500.0f}); },
+       [](EditorLevel& e) {
+         e.moveSpot(true, {-100.0f, 500.0f});
+       },
        [](const LevelFile& f) {
          ASSERT_TRUE(f.leftUnitPos.has_value());
          EXPECT_GT(f.leftUnitPos->x, -30.0f);
@@ -88,8 +93,7 @@ TEST(EditorLevelTest, EveryBadEditStillWritesALevelTheGameAccepts) {
          for (int i = 0; i < 60; ++i) e.addOpponent(kindOf(UnitCharType::Opp1), {0.0f, 20.0f});
        },
        [](const LevelFile& f) { EXPECT_EQ(f.opponents.size(), kEditMaxOpponents); }},
-      {"facing far past a turn",
-       [](EditorLevel& e) { e.setFacing(0, -1000.0f); },
+      {"facing far past a turn", [](EditorLevel& e) { e.setFacing(0, -1000.0f); },
        [](const LevelFile& f) {
          EXPECT_GE(f.opponents[0].facingY, 0.0f);
          EXPECT_LT(f.opponents[0].facingY, 360.0f);

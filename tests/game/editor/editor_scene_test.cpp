@@ -46,8 +46,8 @@ class EditorSceneTest : public ::testing::Test {
   engine::Vec2 pixelOf(engine::Vec2 pitch) {
     const auto* cam = world.findObjectOfType<engine::Camera>();
     const engine::Input& in = world.input();
-    const engine::Vec3 p = cam->worldToScreenPoint(engine::Vec3(pitch.x, 0.0f, pitch.y), in.screenWidth(),
-                                                   in.screenHeight());
+    const engine::Vec3 p =
+        cam->worldToScreenPoint(engine::Vec3(pitch.x, 0.0f, pitch.y), in.screenWidth(), in.screenHeight());
     return engine::Vec2(p.x, static_cast<float>(in.screenHeight()) - p.y);
   }
   engine::Vec2 pixelOfControl(const char* name) {
@@ -56,7 +56,8 @@ class EditorSceneTest : public ::testing::Test {
     const engine::Input& in = world.input();
     const engine::Rect r =
         g->getComponent<engine::RectTransform>()->screenRect(in.screenWidth(), in.screenHeight());
-    return engine::Vec2(r.x + r.width * 0.5f, static_cast<float>(in.screenHeight()) - (r.y + r.height * 0.5f));
+    return engine::Vec2(r.x + r.width * 0.5f,
+                        static_cast<float>(in.screenHeight()) - (r.y + r.height * 0.5f));
   }
   void drag(engine::Vec2 from, engine::Vec2 to) {
     mouseAt = from;

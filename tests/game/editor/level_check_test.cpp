@@ -1,12 +1,12 @@
 #include "game/scenes/level_check.h"
 
-#include "game/scenes/play_search.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
+
+#include "game/scenes/play_search.h"
 
 namespace {
 
@@ -43,7 +43,8 @@ TEST(LevelCheckTest, AClearableLevelCountsThePlaysAsShortAsTheFirst) {
   play_search::searchClearingPlay(level(kOpen), all);
   EXPECT_EQ(r.playsFound, surveyed);
   EXPECT_FALSE(r.script.empty());
-  EXPECT_EQ(level_check::verdictText(r), "Clearable \xE2\x80\x94 " + std::to_string(r.playsFound) + " plays found");
+  EXPECT_EQ(level_check::verdictText(r),
+            "Clearable \xE2\x80\x94 " + std::to_string(r.playsFound) + " plays found");
   ASSERT_FALSE(progress.empty());
   EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
   EXPECT_LT(progress.back(), 1.0f);
@@ -99,7 +100,8 @@ TEST(LevelCheckWorkerTest, CancelEndsTheChildAtOnce) {
   w.executable = ORC_GAME_BINARY;
   // The whole search of a level nothing clears takes far longer than this test waits.
   ASSERT_TRUE(w.start(kWall, {100, 6}));
-  for (int i = 0; i < 500 && w.progress() <= 0.0f; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && w.progress() <= 0.0f; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_TRUE(w.running());
   const auto asked = std::chrono::steady_clock::now();
   w.cancel();
