@@ -10,6 +10,18 @@ shot="$WORK/level.png"
 grep -q "frame time median" "$WORK/game.log" || fail "--stats printed no frame figures"
 
 report=$(python3 "$SRC/tests/e2e/window_png.py" level "$shot") || fail "screenshot content: $report"
+# On the software rasteriser multisampling stays off by itself, and the driver's fragment count is
+# reported.
+grep -q "fragment shader runs per frame: mean [0-9]* ([0-9.]* per pixel).*; 1 sample$" "$WORK/game.log" ||
+  fail "--stats gave no fragment count at 1 sample: $(grep fragment "$WORK/game.log")"
+
+# Forced on, the frame is drawn 4x multisampled and resolved into the window: the screenshot
+# shows the same scene.
+msaa="$WORK/msaa.png"
+"$ORCPASS" --level-file "$SRC/tests/e2e/data/window_all_opponents.json" --data-dir "$WORK/data" \
+  --frames 30 --msaa on --screenshot "$msaa" --stats >"$WORK/game.log" 2>&1 || fail "the game failed with --msaa on"
+grep -q "; 4 samples$" "$WORK/game.log" || fail "--msaa on did not draw 4 samples: $(grep sample "$WORK/game.log")"
+report=$(python3 "$SRC/tests/e2e/window_png.py" level "$msaa") || fail "multisampled screenshot content: $report"
 
 # The checker itself must reject a picture that is only pitch.
 if command -v convert >/dev/null; then
