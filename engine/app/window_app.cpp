@@ -128,7 +128,10 @@ int WindowApp::run(World& world) {
       // A slow frame (start-up, a stall) is capped so the fixed steps cannot spiral.
       dt = std::clamp(dt, 0.0f, options_.maxFrameTime);
       if (frame == 0) dt = std::min(dt, 1.0f / 60.0f);
-      if (options_.fixedFrameTime > 0.0f) dt = options_.fixedFrameTime;
+      if (options_.fixedFrameTime > 0.0f)
+        dt = options_.fixedFrameTime;
+      else if (world.time().forcedFrameTime > 0.0f)
+        dt = world.time().forcedFrameTime;
 
       world.frame(dt, [&] {
         SDL_Event e;

@@ -14,6 +14,9 @@ struct TimeState {
   int maxFixedStepsPerFrame = 8;  // a slow frame cannot make the physics spiral
   long frameCount = 0;
   bool inFixedStep = false;
+  // > 0: the windowed loop advances every frame by exactly this, whatever its clock says, while a
+  // scene needs the same frames as a headless run (a recorded play shown again).
+  float forcedFrameTime = 0.0f;
 };
 
 class Time {

@@ -14,7 +14,9 @@
 #include "game/scenes/editor_session.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/opponent_kinds.h"
+#include "game/scenes/play_runner.h"
 #include "game/scenes/ui_build.h"
+#include "game/services/data_mr.h"
 #include "game/services/loading.h"
 #include "game/services/run_managers.h"
 
@@ -56,21 +58,51 @@ const char* kindLabel(UnitCharType t) {
   }
 }
 
-// The first clearing play of a check, fed in as the player's input from the scene's start.
+// The first clearing play of a check, shown again: its input script fed in right after each
+// frame's own input, at the checker's frame time, with the checker's seed (set when the scene
+// was built) and no uniform bonuses, so the play runs as it ran when it was found.
 class PlaybackCS : public engine::Behaviour {
  public:
   std::optional<engine::InputScript> script;
-  float startedAt = -1.0f;
 
-  void update() override {
-    if (!script) return;
+  void awake() override {
     World& w = World::current();
-    if (startedAt < 0.0f) {
-      startedAt = w.time().unscaledTime;
-      if (BallCS* b = w.findObjectOfType<BallCS>(true)) script->groundY = b->fieldGroudPosY;
+    startedAt_ = w.time().unscaledTime;
+    w.time().forcedFrameTime = play_search::kFrameTime;
+    if (DataMr* data = DataMr::instance()) {
+      savedTop_ = data->addRunSpeedFromTopU();
+      savedBottom_ = data->addRunSpeedFromBottumU();
+      data->addRunSpeedFromTopU(0.0f);
+      data->addRunSpeedFromBottumU(0.0f);
     }
-    script->feed(w, w.time().unscaledTime - startedAt);
+    previousHook_ = w.afterInputHook;
+    engine::Ref<PlaybackCS> self(this);
+    w.afterInputHook = [self] {
+      PlaybackCS* p = self.get();
+      if (!p) return;
+      if (p->previousHook_) p->previousHook_();
+      World& world = World::current();
+      if (p->script) {
+        if (BallCS* b = world.findObjectOfType<BallCS>(true)) p->script->groundY = b->fieldGroudPosY;
+        p->script->feed(world, world.time().unscaledTime - p->startedAt_);
+      }
+    };
   }
+
+  void onDestroy() override {
+    World& w = World::current();
+    w.time().forcedFrameTime = 0.0f;
+    w.afterInputHook = previousHook_;
+    if (DataMr* data = DataMr::instance()) {
+      data->addRunSpeedFromTopU(savedTop_);
+      data->addRunSpeedFromBottumU(savedBottom_);
+    }
+  }
+
+ private:
+  float startedAt_ = 0.0f;
+  float savedTop_ = 0.0f, savedBottom_ = 0.0f;
+  std::function<void()> previousHook_;
 };
 
 GameObject* findAnyByName(World& w, std::string_view name) {

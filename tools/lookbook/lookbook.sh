@@ -41,6 +41,9 @@ shots=(
   "lost|The ball taken by an orc (level 30)|--level 30 --seed 3 --script $data/lost30.script --seconds 1.0"
   "result-lost|Result after the ball was lost|--level 30 --seed 3 --script $data/lost30.script --seconds 2.5"
   "pause|Paused in the middle of a play|--level 2 --script $data/level02.script --click PauseBtn@1.0 --seconds 1.5"
+  "editor|The level editor: a field orc dragged in and chosen|--click MyLevelsBtn@0.3 --click NewLevelBtn@0.7 --click AddOppUnit1CS@1.1 --seconds 1.6"
+  "editor-check|The editor's Check: its verdict|--hold-for-check --click MyLevelsBtn@0.3 --click NewLevelBtn@0.7 --click CheckBtn@1.1 --seconds 1.6"
+  "my-levels|My levels: a level saved after its check|--hold-for-check --click MyLevelsBtn@0.3 --click NewLevelBtn@0.7 --click CheckBtn@1.1 --click CloseCheckBtn@1.5 --click SaveBtn@1.8 --click EditHomeBtn@2.1 --seconds 3.4"
 )
 sizes=(1280x720 720x1280 480x320)
 [[ -n "${LOOKBOOK_SIZES:-}" ]] && read -r -a sizes <<<"$LOOKBOOK_SIZES"

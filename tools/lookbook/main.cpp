@@ -1,6 +1,6 @@
 // lookbook --size WxH --out FILE [--level N] [--seed S] [--script FILE] [--seconds T]
 //          [--gold N] [--cleared N] [--own CODE]... [--wear CODE]... [--scores] [--no-opener]
-//          [--click NAME@T]...
+//          [--click NAME@T]... [--hold-for-check]
 // One picture of the real game in a window: a fresh save set up as asked (gold, cleared levels,
 // owned and worn uniforms, a few leaderboard scores), the home screen or a level, timed input
 // from a script and clicks on named controls, at a fixed frame time; the frame at T seconds is
@@ -29,6 +29,7 @@
 #include "game/scenes/editor_session.h"
 #include "game/scenes/game_app.h"
 #include "game/scenes/game_options.h"
+#include "game/scenes/level_check.h"
 #include "game/services/data_mr.h"
 #include "game/services/platform_config.h"
 
@@ -48,6 +49,9 @@ struct Click {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The editor's check runs its search in a child copy of the running program: this one.
+  if (argc > 1 && std::string(argv[1]) == "--check-level")
+    return level_check::runCheckChild(std::vector<std::string>(argv + 1, argv + argc), stdout, stderr);
   GameOptions o;
   o.startHome = true;
   o.mute = true;
@@ -57,7 +61,7 @@ int main(int argc, char** argv) {
   float seconds = 0.5f;
   int gold = 0, cleared = 0;
   std::vector<int> own, wear;
-  bool scores = false, noOpener = false;
+  bool scores = false, noOpener = false, holdForCheck = false;
   std::vector<Click> clicks;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -90,6 +94,8 @@ int main(int argc, char** argv) {
       wear.push_back(std::atoi(next().c_str()));
     } else if (a == "--scores") {
       scores = true;
+    } else if (a == "--hold-for-check") {
+      holdForCheck = true;
     } else if (a == "--no-opener") {
       noOpener = true;
     } else if (a == "--click") {
@@ -146,7 +152,10 @@ int main(int argc, char** argv) {
       if (BallCS* ball = world.findObjectOfType<BallCS>(true)) script->groundY = ball->fieldGroudPosY;
 
     // Clicks on named controls, pressed in one frame and let go in the next, as a finger does.
-    world.afterInputHook = [&world, &clicks] {
+    world.afterInputHook = [&world, &clicks, holdForCheck] {
+      // A picture of a check's verdict waits for the verdict, however long the search takes
+      // on this machine: the frames stand still meanwhile.
+      while (holdForCheck && editorSession().worker.running()) ::usleep(5000);
       const float now = world.time().unscaledTime;
       engine::Input& in = world.input();
       bool acted = false;
