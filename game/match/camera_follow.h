@@ -2,6 +2,11 @@
 // The following camera: after every frame's updates it eases toward its target, keeping its own
 // height and its start distance along z, and follows only a quarter of the target's sideways
 // position so the pitch stays in view.
+//
+// Our addition for tall (portrait) screens: the same rule from a second pose, higher, further
+// back and looking more steeply down with a narrower view, so the pitch ahead of the holder fills
+// the height of the screen instead of empty ground and sky. Between 16:9 and 9:16 the two poses
+// are blended by the screen's shape; for one shape the height and distance stay fixed.
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
@@ -11,6 +16,18 @@ class CameraFollowCS : public engine::Behaviour {
  public:
   engine::Ref<engine::Transform> tr_target;  // set in the scene; normally the ball
 
+  // The pose on a screen of 9:16 or taller; height 0 keeps the start pose at every shape.
+  struct TallPose {
+    float height = 0.0f;       // over the target's start height
+    float back = 0.0f;         // behind the target along z
+    float pitchDeg = 0.0f;     // below the horizon
+    float widthFovDeg = 0.0f;  // the horizontal field of view the camera holds
+  };
+  TallPose tall;
+
+  // 0 on a screen of 16:9 or wider, 1 at 9:16 or taller, linear in the aspect between.
+  static float Tallness(float aspect);
+
   void awake() override;
   void lateUpdate() override;
   void onDestroy() override;
@@ -18,6 +35,17 @@ class CameraFollowCS : public engine::Behaviour {
  private:
   friend struct CameraFollowCSTestAccess;
   static constexpr float FOLLOW_PERCENT_X = 0.25f;
+  static constexpr float WIDE_ASPECT = 16.0f / 9.0f;
+  static constexpr float TALL_ASPECT = 9.0f / 16.0f;
+  // Takes the pose for this tallness: height, distance, pitch and view.
+  void TakeShape(float tallness);
+
   engine::Ref<engine::Transform> _itsT;
   engine::Vec3 _offsetWithPlayerPos{0.0f};
+  // The pose the scene gave, and the shape the pose was last taken for.
+  float _startY = 0.0f;
+  engine::Quat _startRot{1.0f, 0.0f, 0.0f, 0.0f};
+  float _startFovDeg = 0.0f;
+  float _offsetZ = 0.0f;
+  float _tallness = 0.0f;
 };

@@ -62,6 +62,14 @@ constexpr float kCameraBack = 50.0f;
 constexpr float kCameraPitchDeg = 36.0f;  // below the horizon
 constexpr float kCameraWidthFovDeg = 70.0f;
 constexpr float kCameraHeldAspect = 16.0f / 9.0f;
+// On a portrait screen: higher, steeper and with a narrower view that holds the same width at the
+// holder, so the holder stands in the lower third, the pitch ahead up to the goal fills the
+// middle, a band of sky stays at the top, and a team-mate left behind by a long kick still shows
+// above the bottom edge.
+constexpr float kTallCameraHeight = 57.9f;
+constexpr float kTallCameraBack = 56.8f;
+constexpr float kTallCameraPitchDeg = 29.0f;
+constexpr float kTallCameraWidthFovDeg = 55.0f;
 
 // The ground the ball rolls on reaches this far beyond the lines, so a ball crossing a line is
 // still on flat ground when the out test sees it.
@@ -350,6 +358,7 @@ GameObject& buildCamera(World& w, const Built& built) {
   c.horizon = colour::skyHorizon;
   auto& follow = cam.addComponent<CameraFollowCS>();
   follow.tr_target = &built.ball->transform();
+  follow.tall = {kTallCameraHeight, kTallCameraBack, kTallCameraPitchDeg, kTallCameraWidthFovDeg};
   cam.addComponent<CameraPunchCS>().cam_main = &c;
   return cam;
 }
@@ -422,9 +431,10 @@ PlayUiCs& buildPlayScreen(World& w, const Built& built, int lvNum) {
                              "gold this play", 16, Vec4(0.9f, 0.9f, 0.9f, 1.0f));
   goldCaption.outline = true;
 
-  // The tip sits on a panel of its own, low on the screen and clear of the holder.
+  // The tip sits on a panel of its own, low on the screen and clear of the holder (who stands in
+  // the lower third of a tall screen).
   GameObject& tipPanel =
-      uiNode(w, "TipPanel", root, Vec2(0.5f, 0.3f), Vec2(0.0f, 0.0f), Vec2(660.0f, 110.0f));
+      uiNode(w, "TipPanel", root, Vec2(0.5f, 0.2f), Vec2(0.0f, 0.0f), Vec2(660.0f, 110.0f));
   uiImage(tipPanel, "panel", Vec4(0.0f, 0.0f, 0.0f, 0.5f));
   GameObject& tip =
       uiNode(w, "TipMsg", &tipPanel.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f, 0.0f), Vec2(640.0f, 90.0f));

@@ -18,10 +18,10 @@ wait_for_line() {
 }
 
 start_game --level 1 --size 720x1280
-# The holder stands near (360, 590) and the left team-mate near (248, 532) of this window.
-mouse_to 360 600
+# The holder stands near (360, 854) and the left team-mate near (245, 767) of this window.
+mouse_to 360 862
 mouse_down
-for p in "340 590" "310 570" "280 552" "260 540" "248 534"; do
+for p in "340 846" "310 824" "280 800" "258 780" "245 769"; do
   sleep 0.05
   # shellcheck disable=SC2086
   mouse_to $p

@@ -183,4 +183,82 @@ TEST_F(Camera, StaysPutWithoutATarget) {
   EXPECT_EQ(cam->transform().position(), Vec3(0, 10, -12));
 }
 
+// The tall-screen pose: 0 at 16:9 and wider, 1 at 9:16 and taller, closer to the wide pose at
+// shapes a little narrower than 16:9.
+TEST(CameraTallness, RunsFromTheWidePoseToTheTallOne) {
+  struct Case {
+    float aspect, tallness;
+  };
+  const float s43 = (16.0f / 9.0f - 4.0f / 3.0f) / (16.0f / 9.0f - 9.0f / 16.0f);
+  for (const Case c : {Case{21.0f / 9.0f, 0.0f}, Case{16.0f / 9.0f, 0.0f}, Case{4.0f / 3.0f, s43 * s43},
+                       Case{9.0f / 16.0f, 1.0f}, Case{9.0f / 20.0f, 1.0f}, Case{0.0f, 0.0f}})
+    EXPECT_NEAR(CameraFollowCS::Tallness(c.aspect), c.tallness, 1e-5f) << c.aspect;
+}
+
+// A camera with a tall pose, placed as a level does: 10 up and 12 back, looking 30 degrees down,
+// holding 70 degrees across at 16:9.
+class TallCamera : public ::testing::Test {
+ protected:
+  engine::World w;
+  engine::GameObject* target = nullptr;
+  engine::GameObject* cam = nullptr;
+  engine::Camera* view = nullptr;
+  const engine::Quat startRot =
+      engine::math::lookRotation(Vec3(0.0f, -std::sin(glm::radians(30.0f)), std::cos(glm::radians(30.0f))));
+
+  void SetUp() override {
+    target = &w.createObject("Ball");
+    target->transform().setPosition(Vec3(0, 1, 0));
+    cam = &w.createObject("Camera");
+    cam->transform().setPosition(Vec3(0, 11, -12));
+    cam->transform().setRotation(startRot);
+    view = &cam->addComponent<engine::Camera>();
+    view->holdWidthBelowAspect = 16.0f / 9.0f;
+    view->fieldOfViewDeg = glm::degrees(2.0f * std::atan(std::tan(glm::radians(35.0f)) * 9.0f / 16.0f));
+    auto& follow = cam->addComponent<CameraFollowCS>();
+    follow.tr_target = &target->transform();
+    follow.tall = {40.0f, 30.0f, 50.0f, 50.0f};
+    w.flushAwake();
+  }
+  float pitchDeg() const {
+    return glm::degrees(std::asin(-engine::math::forwardOf(cam->transform().rotation()).y));
+  }
+  float widthFovDeg(float aspect) const {
+    return glm::degrees(2.0f * std::atan(view->viewWindow(aspect).halfWidth));
+  }
+};
+
+TEST_F(TallCamera, TakesTheTallPoseOnATallScreenAndKeepsItsHeightWhileFollowing) {
+  w.input().setScreenSize(720, 1280);
+  target->transform().setPosition(Vec3(8, 1, 20));
+  w.frame(0.02f);
+  EXPECT_FLOAT_EQ(cam->transform().position().y, 41.0f) << "the tall height over the target's start";
+  EXPECT_NEAR(cam->transform().position().z, -10.0f, 1e-4f) << "taken at once, 30 behind the target";
+  EXPECT_NEAR(pitchDeg(), 50.0f, 1e-3f);
+  EXPECT_NEAR(widthFovDeg(720.0f / 1280.0f), 50.0f, 1e-3f) << "the tall view across";
+  // Then the same rule as ever: a quarter of x, eased; z eased; the height kept.
+  target->transform().setPosition(Vec3(8, 1, 40));
+  for (int i = 0; i < 200; ++i) w.frame(0.02f);
+  EXPECT_NEAR(cam->transform().position().x, 2.0f, 1e-3f);
+  EXPECT_NEAR(cam->transform().position().z, 10.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(cam->transform().position().y, 41.0f);
+}
+
+TEST_F(TallCamera, AWideScreenKeepsTheScenesPoseAndGoingBackToWideRestoresIt) {
+  const float startFov = view->fieldOfViewDeg;
+  w.frame(0.02f);  // 1280x720
+  EXPECT_FLOAT_EQ(cam->transform().position().y, 11.0f);
+  EXPECT_EQ(cam->transform().rotation(), startRot);
+  EXPECT_EQ(view->fieldOfViewDeg, startFov);
+  w.input().setScreenSize(720, 1280);
+  w.frame(0.02f);
+  EXPECT_GT(cam->transform().position().y, 11.0f);
+  w.input().setScreenSize(1280, 720);
+  w.frame(0.02f);
+  EXPECT_FLOAT_EQ(cam->transform().position().y, 11.0f) << "back to the scene's own height";
+  EXPECT_EQ(cam->transform().rotation(), startRot);
+  EXPECT_EQ(view->fieldOfViewDeg, startFov);
+  EXPECT_NEAR(cam->transform().position().z, -12.0f, 1e-4f);
+}
+
 }  // namespace
