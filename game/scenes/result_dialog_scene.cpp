@@ -120,15 +120,15 @@ WatchAgainCS& buildWatchAgain(World& w, Transform* root, ResultDialogCS& dialog,
                               GameObject* camera) {
   // Over the replay: what it is and how to leave it, low on the screen, clear of the action.
   GameObject& caption =
-      uiNode(w, "ReplayCaption", root, Vec2(0.5f, 0.0f), Vec2(0.0f, 70.0f), Vec2(340.0f, 76.0f));
+      uiNode(w, "ReplayCaption", root, Vec2(0.5f, 0.0f), Vec2(0.0f, 44.0f), Vec2(250.0f, 58.0f));
   uiImage(caption, "panel", Vec4(0.0f, 0.0f, 0.0f, 0.45f)).raycastTarget = false;
-  auto& title = uiText(uiNode(w, "ReplayTitle", &caption.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -24.0f),
-                              Vec2(320.0f, 36.0f)),
-                       "SLOW MOTION", 26, colour::gold);
+  auto& title = uiText(uiNode(w, "ReplayTitle", &caption.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -19.0f),
+                              Vec2(240.0f, 28.0f)),
+                       "SLOW MOTION", 21, colour::gold);
   title.bold = true;
   uiText(
-      uiNode(w, "ReplayHint", &caption.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 18.0f), Vec2(320.0f, 26.0f)),
-      "Tap to go back", 18)
+      uiNode(w, "ReplayHint", &caption.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 14.0f), Vec2(240.0f, 20.0f)),
+      "Tap to go back", 15)
       .outline = false;
   caption.setActive(false);
 
