@@ -110,13 +110,10 @@ void WatchAgainCS::lateUpdate() {
     Record();
     return;
   }
-  const engine::Input& in = engine::Input::get();
-  if (engine::Time::frameCount() > _startFrame)
-    for (int i = 0; i < in.pointerCount(); ++i)
-      if (in.pointer(i).phase == engine::PointerPhase::Began) {
-        EndWatchAgain();
-        return;
-      }
+  if (engine::Time::frameCount() > _startFrame && AskedToStop()) {
+    EndWatchAgain();
+    return;
+  }
   const float dt = engine::Time::unscaledDeltaTime();
   if (_clock >= _endClock) {
     _held += dt;
@@ -128,6 +125,18 @@ void WatchAgainCS::lateUpdate() {
   _clock = std::min(_clock + dt * kSlowMotion, _endClock);
   _buffer.sampleAt(_clock, _shown.data());
   Apply(_shown.data());
+}
+
+// A new tap or click, or any key or pad button going down.
+bool WatchAgainCS::AskedToStop() {
+  const engine::Input& in = engine::Input::get();
+  for (int i = 0; i < in.pointerCount(); ++i)
+    if (in.pointer(i).phase == engine::PointerPhase::Began) return true;
+  for (int k = 0; k < static_cast<int>(engine::Key::Count); ++k)
+    if (in.keyPressed(static_cast<engine::Key>(k))) return true;
+  for (int b = 0; b < static_cast<int>(engine::PadButton::Count); ++b)
+    if (in.padPressed(static_cast<engine::PadButton>(b))) return true;
+  return false;
 }
 
 bool WatchAgainCS::DoWatchAgain() {

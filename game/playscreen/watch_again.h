@@ -1,9 +1,9 @@
 #pragma once
 // "Watch again": the last seconds of the play shown once more in slow motion, from what was
 // recorded every frame (the placements and animation states of the camera, the ball and every
-// unit). While it runs game time stands still and the result dialog steps aside; a tap ends it,
-// and so does the end of the recording. Everything it moved goes back where it was, so the
-// play's state is untouched by watching.
+// unit). While it runs game time stands still and the result dialog steps aside; a tap, a click,
+// a key or a pad button ends it, and so does the end of the recording. Everything it moved goes back where it
+// was, so the play's state is untouched by watching.
 #include <string>
 #include <vector>
 
@@ -59,6 +59,7 @@ class WatchAgainCS : public engine::Behaviour {
   bool BindTracks();
   void Record();
   void BeginWatching();
+  static bool AskedToStop();
   void Apply(const ReplayPose* poses);
   int16_t AnimIndex(const std::string& state);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -262,6 +263,40 @@ TEST(WatchAgain, UntouchedItRunsToTheEndOfTheRecordingAndReturnsThenCanBeWatched
   ctx.runFrames(2);
   EXPECT_EQ(ctx.count("scene_loaded"), loadsBefore + 1);
   EXPECT_EQ(ctx.last("scene_loaded")->at("level"), 8);
+}
+
+// Any way of asking ends it: a click, a key of the keyboard, a pad button.
+TEST(WatchAgain, AClickAKeyOrAPadButtonEndsIt) {
+  struct Way {
+    const char* name;
+    std::function<void(PlayTestContext&, bool)> press;
+  };
+  const Way ways[] = {
+      {"click",
+       [](PlayTestContext& c, bool down) {
+         if (down)
+           c.mouseDown(engine::Vec2(300.0f, 700.0f));
+         else
+           c.mouseUp(engine::Vec2(300.0f, 700.0f));
+       }},
+      {"Escape", [](PlayTestContext& c, bool down) { c.key(engine::Key::Escape, down); }},
+      {"Enter", [](PlayTestContext& c, bool down) { c.key(engine::Key::Enter, down); }},
+      {"pad B", [](PlayTestContext& c, bool down) { c.padButton(engine::PadButton::B, down); }},
+  };
+  for (const Way& way : ways) {
+    ToTheDialog run;
+    ASSERT_TRUE(run.ok) << way.name;
+    run.click("WatchAgainBtn");
+    run.ctx->runFrames(10);
+    ASSERT_TRUE(run.replay->isWatching()) << way.name;
+    way.press(*run.ctx, true);
+    run.ctx->step();
+    EXPECT_FALSE(run.replay->isWatching()) << way.name;
+    EXPECT_TRUE(run.dialog->gameObject().activeSelf()) << way.name;
+    way.press(*run.ctx, false);
+    run.ctx->runFrames(2);
+    EXPECT_FALSE(run.replay->isWatching()) << way.name << ": its release starts nothing";
+  }
 }
 
 }  // namespace

@@ -80,6 +80,14 @@ void PlayTestContext::mouseUp(engine::Vec2 p) {
   });
 }
 
+void PlayTestContext::key(engine::Key k, bool down) {
+  pending_.push_back([=](engine::Input& in) { in.keyEvent(k, down); });
+}
+
+void PlayTestContext::padButton(engine::PadButton b, bool down) {
+  pending_.push_back([=](engine::Input& in) { in.padButtonEvent(b, down); });
+}
+
 void PlayTestContext::touch(int64_t finger, engine::TouchPhase phase, engine::Vec2 p) {
   pending_.push_back([=](engine::Input& in) { in.touchEvent(finger, phase, p); });
 }

@@ -56,6 +56,8 @@ class PlayTestContext {
   void mouseMove(engine::Vec2 windowPixel);
   void mouseUp(engine::Vec2 windowPixel);
   void touch(int64_t finger, engine::TouchPhase phase, engine::Vec2 windowPixel);
+  void key(engine::Key k, bool down);
+  void padButton(engine::PadButton b, bool down);
   // Window pixel (origin top-left) of a pitch point (x, z) as the main camera sees it now.
   engine::Vec2 pixelOfPitch(float x, float z) const;
   // Window pixel of the centre of a shown screen control, found by object name.
