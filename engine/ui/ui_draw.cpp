@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <map>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/render/mesh_gen.h"
 #include "engine/render/pictures.h"
 #include "engine/ui/focus.h"
 #include "engine/ui/ui.h"
+#include "engine/ui/ui_model_view.h"
 
 namespace engine {
 
@@ -103,6 +108,73 @@ void UiDrawList::addFocusRing(const Rect& r, float pixelsPerUnit) {
   frame(x0 + t, y0 + t, x1 - t, y1 - t, std::max(1.0f, t * 0.4f), dark);
 }
 
+namespace {
+
+// Meshes by shape and cap height, made once: a shown model allocates nothing per frame.
+const MeshData& cachedMesh(MeshShape shape, float capHeight) {
+  static std::map<std::pair<int, int>, MeshData> meshes;
+  const int cap = shape == MeshShape::Capsule ? static_cast<int>(std::lround(capHeight * 1000.0f)) : 0;
+  auto key = std::make_pair(static_cast<int>(shape), cap);
+  auto it = meshes.find(key);
+  if (it == meshes.end()) it = meshes.emplace(key, makeMesh(shape, capHeight)).first;
+  return it->second;
+}
+
+}  // namespace
+
+void UiDrawList::collectModel(GameObject& g, const Mat4& toModel, const Mat4& turn) {
+  for (const auto& comp : g.components()) {
+    const auto* m = dynamic_cast<const MeshRenderer*>(comp.get());
+    if (!m || !m->enabled() || !m->visible) continue;
+    Mat4 model = turn * toModel * g.transform().localToWorld() * glm::translate(Mat4(1.0f), m->offset) *
+                 glm::scale(Mat4(1.0f), m->size);
+    modelParts_.push_back({m, model, model[3].z});
+  }
+  for (Transform* c : g.transform().children())
+    if (c->gameObject().activeSelf()) collectModel(c->gameObject(), toModel, turn);
+}
+
+void UiDrawList::addModel(const Rect& r, const UiModelView& view) {
+  GameObject* root = view.model.get();
+  if (!root || r.width <= 0.0f || r.height <= 0.0f || view.viewHeight <= 0.0f) return;
+  const float s = r.height / view.viewHeight;
+  const float cx = r.x + r.width * 0.5f;
+  const Mat4 toModel = glm::inverse(root->transform().localToWorld());
+  const Mat4 turn = glm::rotate(Mat4(1.0f), glm::radians(view.yawDeg), Vec3(0, 1, 0));
+  modelParts_.clear();
+  collectModel(*root, toModel, turn);
+  // Far parts first; the viewer stands on +z, so a larger z is nearer.
+  std::sort(modelParts_.begin(), modelParts_.end(),
+            [](const ModelPart& a, const ModelPart& b) { return a.depth < b.depth; });
+  const Vec3 light = glm::normalize(view.lightDirection);
+  for (const ModelPart& part : modelParts_) {
+    const MeshRenderer& m = *part.mesh;
+    float cap = 0.5f;
+    if (m.shape == MeshShape::Capsule)
+      cap = capsuleCapHeight({glm::length(Vec3(part.model[0])), glm::length(Vec3(part.model[1])),
+                              glm::length(Vec3(part.model[2]))});
+    const MeshData& mesh = cachedMesh(m.shape, cap);
+    const Material& mat = m.drawnMaterial();
+    use(pictureId(mat.mainTexture));
+    const glm::mat3 normals = glm::transpose(glm::inverse(glm::mat3(part.model)));
+    for (size_t i = 0; i + 2 < mesh.vertices.size(); i += 3) {
+      const Vec3 n = glm::normalize(normals * mesh.vertices[i].normal);
+      if (n.z <= 0.0f) continue;  // faces away from the viewer
+      const float shade = 0.55f + 0.45f * std::max(0.0f, glm::dot(n, light));
+      const Vec4 c(Vec3(mat.color) * shade, mat.color.a);
+      for (size_t k = i; k < i + 3; ++k) {
+        const MeshVertex& v = mesh.vertices[k];
+        const Vec3 p = Vec3(part.model * Vec4(v.position, 1.0f));
+        // Seen from the front, the model's own left (-x) is on the screen's right.
+        vertices_.push_back({{cx - p.x * s, r.y + (p.y - view.baseY) * s, 0.0f},
+                             v.uv * mat.textureScale + mat.textureOffset,
+                             c});
+      }
+      batches_.back().count += 3;
+    }
+  }
+}
+
 void UiDrawList::drawTree(GameObject& g, int w, int h, float k) {
   if (!g.activeInHierarchy()) return;
   if (auto* rt = g.getComponent<RectTransform>()) {
@@ -116,6 +188,7 @@ void UiDrawList::drawTree(GameObject& g, int w, int h, float k) {
     }
     if (auto* txt = g.getComponent<UiText>(); txt && txt->enabled())
       addText(r, *txt, k, g.transform().localScale().y * UiSystem::textScale());
+    if (auto* view = g.getComponent<UiModelView>(); view && view->enabled()) addModel(r, *view);
   }
   for (Transform* c : g.transform().children()) drawTree(c->gameObject(), w, h, k);
 }

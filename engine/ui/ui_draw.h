@@ -11,6 +11,8 @@ namespace engine {
 
 class World;
 class GameObject;
+class MeshRenderer;
+class UiModelView;
 
 class UiDrawList {
  public:
@@ -25,6 +27,7 @@ class UiDrawList {
   void addText(const Rect& r, const UiText& text, float pixelsPerUnit, float scale);
   // The keyboard and pad focus's ring around a control's rectangle.
   void addFocusRing(const Rect& r, float pixelsPerUnit);
+  void addModel(const Rect& r, const UiModelView& view);
 
  private:
   void drawTree(GameObject& g, int w, int h, float k);
@@ -35,6 +38,13 @@ class UiDrawList {
   std::vector<DynBatch> batches_;
   std::vector<Canvas*> canvases_;
   std::vector<GlyphQuad> glyphs_;
+  struct ModelPart {
+    const MeshRenderer* mesh;
+    Mat4 model;
+    float depth;
+  };
+  std::vector<ModelPart> modelParts_;
+  void collectModel(GameObject& g, const Mat4& toModel, const Mat4& turn);
 };
 
 }  // namespace engine

@@ -10,12 +10,14 @@
 #include "engine/core/ref.h"
 #include "engine/ui/button_look.h"
 #include "engine/ui/screen_fit.h"
+#include "engine/ui/ui_model_view.h"
 #include "game/meta/slider.h"
 #include "game/meta/uniform_group.h"
 #include "game/meta/uniform_inform.h"
 #include "game/meta/uniform_panel.h"
 #include "game/scenes/palette.h"
 #include "game/scenes/ui_build.h"
+#include "game/scenes/unit_figure.h"
 #include "game/services/uniform_materials.h"
 
 using engine::GameObject;
@@ -221,27 +223,28 @@ UniformPanelCS& buildPanel(World& w, Transform* board, const char* name,
   return panel;
 }
 
-// The display figure, seen from the front, built from the same blocks as a unit: head, arms and
-// legs in skin, shirt and shorts wearing the locker's showing materials.
+// The display figure: the same jointed figure as the units, wearing the locker's showing
+// materials, turning slowly in its rectangle. Its model is kept hidden in the scene, so only the
+// locker draws it.
 void buildFigure(World& w, Transform* parent) {
   GameObject& fig =
       uiNode(w, "DisplayModel", parent, Vec2(0.5f, 0.5f), Vec2(kFigureX, -5.0f), Vec2(200.0f, 320.0f));
-  auto part = [&](const char* name, Vec2 pos, Vec2 size, const char* picture,
-                  Vec4 color) -> engine::UiImage& {
-    auto& img = uiImage(uiNode(w, name, &fig.transform(), Vec2(0.5f, 0.5f), pos, size), picture, color);
-    img.raycastTarget = false;
-    return img;
-  };
-  part("Shadow", Vec2(0.0f, -152.0f), Vec2(150.0f, 30.0f), "blob", Vec4(1.0f));
-  part("LegL", Vec2(-24.0f, -105.0f), Vec2(34.0f, 80.0f), "", colour::skin);
-  part("LegR", Vec2(24.0f, -105.0f), Vec2(34.0f, 80.0f), "", colour::skin);
-  part("ArmL", Vec2(-68.0f, 25.0f), Vec2(24.0f, 96.0f), "", colour::skin);
-  part("ArmR", Vec2(68.0f, 25.0f), Vec2(24.0f, 96.0f), "", colour::skin);
-  part("Shorts", Vec2(0.0f, -48.0f), Vec2(104.0f, 46.0f), "", Vec4(1.0f)).sharedMaterial =
-      UniformMaterials::shared().showingBottom;
-  part("Shirt", Vec2(0.0f, 35.0f), Vec2(112.0f, 124.0f), "", Vec4(1.0f)).sharedMaterial =
-      UniformMaterials::shared().showingTop;
-  part("Head", Vec2(0.0f, 126.0f), Vec2(58.0f, 58.0f), "round", colour::skin);
+  uiImage(uiNode(w, "Shadow", &fig.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f, -148.0f), Vec2(150.0f, 30.0f)),
+          "blob", Vec4(1.0f))
+      .raycastTarget = false;
+  GameObject& model = w.createObject("DisplayFigure");
+  GameObject& body = w.createObject("Body", &model.transform());
+  UniformMaterials& mats = UniformMaterials::shared();
+  buildPlayerFigure(body, {mats.showingTop, mats.showingBottom, true});
+  model.setActive(false);
+  GameObject& view =
+      uiNode(w, "Figure", &fig.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(200.0f, 320.0f));
+  auto& turn = view.addComponent<engine::UiModelView>();
+  turn.model = &model;
+  turn.yawDeg = -15.0f;
+  turn.turnDegPerSecond = 30.0f;
+  turn.viewHeight = 2.7f;
+  turn.baseY = -0.12f;
 }
 
 // A tab toggle: shows on/off by colour; turning one on turns the other off, and a tab cannot be

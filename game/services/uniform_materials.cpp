@@ -2,9 +2,8 @@
 
 namespace {
 
-// Kit sheets hold the shirt in the upper half and the shorts in the lower half. A unit's torso
-// runs once round the shirt; the display model is seen from the front only, so its shirt shows
-// the chest half (u 0 .. 0.5).
+// Kit sheets hold the shirt in the upper half and the shorts in the lower half. A figure's torso
+// runs once round the shirt, on the pitch and in the locker's turning display alike.
 void wear(engine::Material& m, engine::Vec2 scale, engine::Vec2 offset) {
   m = engine::Material{};
   m.mainTexture = "uniform0";
@@ -30,6 +29,6 @@ UniformMaterials& UniformMaterials::shared() {
 void UniformMaterials::reset() {
   wear(*topUniform, {1.0f, 0.5f}, {0.0f, 0.0f});
   wear(*bottomUniform, {1.0f, 0.5f}, {0.0f, 0.5f});
-  wear(*showingTop, {0.5f, 0.5f}, {0.0f, 0.0f});
+  wear(*showingTop, {1.0f, 0.5f}, {0.0f, 0.0f});
   wear(*showingBottom, {1.0f, 0.5f}, {0.0f, 0.5f});
 }

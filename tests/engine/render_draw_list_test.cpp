@@ -8,6 +8,7 @@
 #include "engine/render/pictures.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_draw.h"
+#include "engine/ui/ui_model_view.h"
 
 using namespace engine;
 
@@ -495,4 +496,65 @@ TEST_F(SceneFixture, InstancedSetsOutOfViewAreNotDrawn) {
   ahead.setInstances({{{0, 0, 0}, 1.0f, {1, 1, 1, 1}}});
   EXPECT_NE(ahead.serial(), before);
   EXPECT_TRUE(l.opaque.empty() && l.shadows.count == 0) << "copies cast no shadow";
+}
+
+// A model in a screen rectangle: drawn inside it from a model the scene keeps hidden, near parts
+// over far ones; turned round, the part on its front goes behind.
+TEST_F(UiFixture, AModelViewDrawsItsModelInsideTheRectangleNearPartsLast) {
+  GameObject& c = canvas(0);
+  GameObject& model = world.createObject("model");
+  auto part = [&](Vec3 size, Vec3 offset, Vec4 colour) {
+    GameObject& g = world.createObject("part", &model.transform());
+    auto& m = g.addComponent<MeshRenderer>();
+    m.size = size;
+    m.offset = offset;
+    m.material.color = colour;
+  };
+  part({1.0f, 2.0f, 0.5f}, {0.0f, 1.0f, 0.0f}, {1, 0, 0, 1});   // the body
+  part({0.3f, 0.3f, 0.1f}, {0.0f, 1.5f, 0.35f}, {0, 0, 1, 1});  // a badge on its front
+  model.setActive(false);
+  GameObject& frame = image(c, "", {1, 1, 1, 0}, {200, 300});  // the rectangle draws nothing itself
+  auto& view = frame.addComponent<UiModelView>();
+  view.model = &model;
+  view.viewHeight = 2.5f;
+  view.baseY = 0.0f;
+  view.turnDegPerSecond = 90.0f;
+  world.flushAwake();
+
+  struct Seen {
+    long lastBody = -1, firstBody = -1, lastBadge = -1, firstBadge = -1;
+    bool inside = true;
+  };
+  auto look = [&] {
+    Seen s;
+    ui.build(world, 800, 600);  // one pixel per reference unit
+    const auto& v = ui.vertices();
+    for (size_t i = 0; i < v.size(); ++i) {
+      const Vec3 p = v[i].position;
+      if (p.x < -0.01f || p.x > 200.01f || p.y < -0.01f || p.y > 300.01f) s.inside = false;
+      const bool body = v[i].color.r > 0.0f, badge = v[i].color.b > 0.0f;
+      long at = static_cast<long>(i);
+      if (body && s.firstBody < 0) s.firstBody = at;
+      if (body) s.lastBody = at;
+      if (badge && s.firstBadge < 0) s.firstBadge = at;
+      if (badge) s.lastBadge = at;
+    }
+    return s;
+  };
+  Seen front = look();
+  ASSERT_GE(front.firstBody, 0);
+  ASSERT_GE(front.firstBadge, 0);
+  EXPECT_TRUE(front.inside);
+  EXPECT_GT(front.firstBadge, front.lastBody) << "the badge in front is drawn over the body";
+  // Only faces toward the viewer: a box shows at most three of its six faces.
+  EXPECT_LE(front.lastBody - front.firstBody + 1, 3 * 6);
+
+  world.frame(2.0f);  // 90 degrees a second: turned half round
+  EXPECT_NEAR(view.yawDeg, 180.0f, 1e-3f);
+  Seen back = look();
+  EXPECT_TRUE(back.inside);
+  EXPECT_LT(back.lastBadge, back.firstBody) << "turned round, the badge is behind the body";
+
+  view.model = nullptr;
+  EXPECT_TRUE(look().firstBody < 0) << "no model, nothing drawn";
 }

@@ -11,8 +11,12 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/render/pictures.h"
+#include "engine/render/render_components.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
+#include "engine/ui/ui_draw.h"
+#include "engine/ui/ui_model_view.h"
 #include "game/meta/slider.h"
 #include "game/meta/uniform_group.h"
 #include "game/meta/uniform_inform.h"
@@ -518,4 +522,37 @@ TEST(UniformLocker, OnlyTheTilesOnShowCanBeTapped) {
     EXPECT_EQ(e->getComponent<engine::UiButton>()->interactable, near) << i;
     EXPECT_EQ(e->getComponent<engine::UiImage>()->color.a > 0.5f, near) << i;
   }
+}
+
+// The display is the units' own figure, wearing the uniform on show and turning.
+TEST(UniformLocker, TheDisplayFigureWearsTheShownUniformAndTurns) {
+  TempDir dir;
+  Locker l(dir.path(), 1000);
+  l.open();
+  std::vector<engine::UiModelView*> views = l.world.findObjectsOfType<engine::UiModelView>(true);
+  ASSERT_EQ(views.size(), 1u);
+  engine::UiModelView& view = *views[0];
+  engine::GameObject* model = view.model.get();
+  ASSERT_NE(model, nullptr);
+  EXPECT_FALSE(model->activeSelf()) << "the scene's camera does not draw it";
+  engine::Transform* torso = model->transform().find("Body");
+  ASSERT_NE(torso, nullptr);
+  torso = torso->find("Torso");
+  ASSERT_NE(torso, nullptr);
+  auto* shirt = torso->gameObject().getComponent<engine::MeshRenderer>();
+  ASSERT_NE(shirt, nullptr);
+  EXPECT_EQ(shirt->sharedMaterial, UniformMaterials::shared().showingTop);
+
+  l.group->ChangeShowingUniform(U::Top_2);
+  EXPECT_EQ(shirt->drawnMaterial().mainTexture, "uniform2");
+  engine::UiDrawList ui;
+  ui.build(l.world, 1280, 720);
+  bool drawn = false;
+  for (const engine::DynBatch& b : ui.batches())
+    if (b.texture == engine::pictureId("uniform2") && b.count > 0) drawn = true;
+  EXPECT_TRUE(drawn) << "the shown shirt is drawn";
+
+  const float yaw = view.yawDeg;
+  for (int i = 0; i < 30; ++i) l.frame();
+  EXPECT_GT(std::abs(view.yawDeg - yaw), 5.0f) << "it turns";
 }
