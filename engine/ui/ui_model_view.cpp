@@ -6,8 +6,6 @@
 
 namespace engine {
 
-void UiModelView::update() {
-  yawDeg = std::fmod(yawDeg + turnDegPerSecond * Time::deltaTime(), 360.0f);
-}
+void UiModelView::update() { yawDeg = std::fmod(yawDeg + turnDegPerSecond * Time::deltaTime(), 360.0f); }
 
 }  // namespace engine

@@ -15,10 +15,10 @@ class GameObject;
 class UiModelView : public Behaviour {
  public:
   Ref<GameObject> model;
-  float yawDeg = 0.0f;           // 0 shows the model's front (its +z toward the viewer)
-  float turnDegPerSecond = 0.0f;  // turned by update() with the game's frame time
-  float viewHeight = 2.6f;       // model units that fill the rectangle's height
-  float baseY = -0.15f;          // model height at the rectangle's bottom edge
+  float yawDeg = 0.0f;                     // 0 shows the model's front (its +z toward the viewer)
+  float turnDegPerSecond = 0.0f;           // turned by update() with the game's frame time
+  float viewHeight = 2.6f;                 // model units that fill the rectangle's height
+  float baseY = -0.15f;                    // model height at the rectangle's bottom edge
   Vec3 lightDirection{-0.4f, 0.7f, 0.6f};  // toward the light, in view space (+z toward the viewer)
 
   void update() override;
