@@ -236,6 +236,13 @@ bool GlRenderer::init(std::string* error, MultisampleMode multisample) {
   glUseProgram(meshProgram_);
   glUniform3f(uShapeSize_, 1.0f, 1.0f, 1.0f);
   glUseProgram(0);
+  // Meshes sample every picture the same way (tiling, mipmapped): a software rasteriser builds a
+  // shader variant per sampling state, and a mesh's clamped icon looks the same tiled.
+  glGenSamplers(1, &meshSampler_);
+  glSamplerParameteri(meshSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glSamplerParameteri(meshSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(meshSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glSamplerParameteri(meshSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
 
   glGenVertexArrays(1, &dynVao_);
   glGenBuffers(1, &dynVbo_);
@@ -306,6 +313,7 @@ void GlRenderer::shutdown() {
   glDeleteProgram(meshProgram_);
   glDeleteProgram(dynProgram_);
   glDeleteProgram(skyProgram_);
+  glDeleteSamplers(1, &meshSampler_);
   glDeleteVertexArrays(1, &skyVao_);
   ready_ = false;
 }
@@ -551,6 +559,7 @@ void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVer
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     glUseProgram(meshProgram_);
+    glBindSampler(0, meshSampler_);
     glUniform1i(uMeshTex_, 0);
     Vec3 l = glm::normalize(lightDirection);
     glUniform3f(uLight_, l.x, l.y, l.z);
@@ -585,6 +594,7 @@ void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVer
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     uploadDynamic(scene.vertices);
+    glBindSampler(0, 0);
     glUseProgram(dynProgram_);
     glUniform1i(uDynTex_, 0);
     glUniformMatrix4fv(uDynMvp_, 1, GL_FALSE, glm::value_ptr(viewProj));
@@ -598,9 +608,11 @@ void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVer
     for (const DrawList::Item& it : scene.transparentOrder) {
       if (it.mesh) {
         glUseProgram(meshProgram_);
+        glBindSampler(0, meshSampler_);
         drawMesh(scene.transparent[it.index], viewProj);
       } else {
         glUseProgram(dynProgram_);
+        glBindSampler(0, 0);
         glBindVertexArray(dynVao_);
         drawBatch(scene.batches[it.index]);
       }
@@ -624,6 +636,7 @@ void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVer
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     uploadDynamic(uiVertices);
+    glBindSampler(0, 0);
     glUseProgram(dynProgram_);
     glUniform1i(uDynTex_, 0);
     Mat4 ortho = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
@@ -631,6 +644,7 @@ void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVer
     glBindVertexArray(dynVao_);
     for (const DynBatch& b : uiBatches) drawBatch(b);
   }
+  glBindSampler(0, 0);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
 #ifndef __EMSCRIPTEN__

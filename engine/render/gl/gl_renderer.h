@@ -68,6 +68,7 @@ class GlRenderer {
 
   bool ready_ = false;
   unsigned meshProgram_ = 0, dynProgram_ = 0, skyProgram_ = 0;
+  unsigned meshSampler_ = 0;
   int uSkyInvViewProj_ = -1, uSkyZenith_ = -1, uSkyHorizon_ = -1, uSkyBottom_ = -1;
   unsigned skyVao_ = 0;
   int uShapeSize_ = -1;
