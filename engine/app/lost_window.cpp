@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl_library.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(ORC_HAVE_X11)
 #include <X11/Xlib.h>
@@ -56,7 +57,7 @@ void watchForLostWindow(SDL_Window* window) {
 #ifdef ORC_WATCH_X11
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  if (!window || !sdl().GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   watchedWindow = info.info.x11.window;
   XSetErrorHandler(onXError);
   XSetIOErrorHandler(onXIoError);

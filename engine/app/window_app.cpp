@@ -23,6 +23,7 @@
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_draw.h"
+#include "engine/platform/sdl_library.h"
 
 namespace engine {
 
@@ -42,21 +43,21 @@ double percentile(std::vector<double> v, double p) {
 }
 
 SDL_Window* openWindow(const WindowOptions& o, SDL_GLContext& ctx) {
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
+  sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  sdl().GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
   if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* w = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+  SDL_Window* w = sdl().CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    std::max(o.width, 1), std::max(o.height, 1), flags);
   if (!w) return nullptr;
-  ctx = SDL_GL_CreateContext(w);
+  ctx = sdl().GL_CreateContext(w);
   if (!ctx) {
-    SDL_DestroyWindow(w);
+    sdl().DestroyWindow(w);
     return nullptr;
   }
   return w;
@@ -70,22 +71,26 @@ WindowApp::~WindowApp() = default;
 int WindowApp::run(World& world) {
   const Clock::time_point start = Clock::now();
   stats_ = {};
+  if (!openSdl()) {
+    std::fprintf(stderr, "orcpass: cannot start the video system: SDL2 could not be loaded\n");
+    return 1;
+  }
   SdlInput::configureHints();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "orcpass: cannot start the video system: %s\n", SDL_GetError());
+  if (sdl().InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "orcpass: cannot start the video system: %s\n", sdl().GetError());
     return 1;
   }
   SDL_GLContext ctx = nullptr;
   SDL_Window* window = openWindow(options_, ctx);
   if (!window) {
-    std::fprintf(stderr, "orcpass: cannot open an OpenGL 3.3 window: %s\n", SDL_GetError());
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    std::fprintf(stderr, "orcpass: cannot open an OpenGL 3.3 window: %s\n", sdl().GetError());
+    sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     return 1;
   }
   // Pads are welcome but not needed: without the subsystem the game plays by mouse and keys.
-  const bool pads = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  SDL_GL_MakeCurrent(window, ctx);
-  SDL_GL_SetSwapInterval(options_.vsync ? 1 : 0);
+  const bool pads = sdl().InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  sdl().GL_MakeCurrent(window, ctx);
+  sdl().GL_SetSwapInterval(options_.vsync ? 1 : 0);
   watchForLostWindow(window);
   const double windowMs = msSince(start, Clock::now());
   double rendererMs = 0.0, audioMs = 0.0;
@@ -104,8 +109,8 @@ int WindowApp::run(World& world) {
 
     int winW = 0, winH = 0, pixW = 0, pixH = 0;
     auto querySize = [&] {
-      SDL_GetWindowSize(window, &winW, &winH);
-      SDL_GL_GetDrawableSize(window, &pixW, &pixH);
+      sdl().GetWindowSize(window, &winW, &winH);
+      sdl().GL_GetDrawableSize(window, &pixW, &pixH);
       world.input().setScreenSize(pixW, pixH);
     };
     querySize();
@@ -135,7 +140,7 @@ int WindowApp::run(World& world) {
 
       world.frame(dt, [&] {
         SDL_Event e;
-        while (SDL_PollEvent(&e)) {
+        while (sdl().PollEvent(&e)) {
           if (e.type == SDL_QUIT || e.type == SDL_APP_TERMINATING) {
             closed = true;
           } else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
@@ -179,7 +184,7 @@ int WindowApp::run(World& world) {
       if (lastFrame && !options_.screenshot.empty() &&
           !renderer.writeScreenshot(options_.screenshot, pixW, pixH))
         exitCode = kExitOutputFailed;
-      SDL_GL_SwapWindow(window);
+      sdl().GL_SwapWindow(window);
 
       Clock::time_point end = Clock::now();
       if (frame == 1)
@@ -203,11 +208,11 @@ int WindowApp::run(World& world) {
   // the process exit.
   if (!windowLost()) {
     SdlInput::closeControllers();
-    if (pads) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    SDL_GL_DeleteContext(ctx);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    SDL_Quit();  // also ends SDL's D-Bus connection
+    if (pads) sdl().QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    sdl().GL_DeleteContext(ctx);
+    sdl().DestroyWindow(window);
+    sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    sdl().Quit();  // also ends SDL's D-Bus connection
   }
   if (options_.stats) {
     std::printf("frames %d, frame time median %.2f ms, p99 %.2f ms, start to first frame %.1f ms\n",

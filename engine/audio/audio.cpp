@@ -3,11 +3,15 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
+#include "engine/platform/sdl_library.h"
 
 namespace engine {
 
@@ -34,16 +38,76 @@ void AudioSystem::setGlobalVolume(float v) {
 
 // ---- silent backend
 
+namespace {
+
+uint32_t le32(const unsigned char* p) {
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+uint16_t le16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+
+// The length of a plain PCM or float WAV from its header alone, as SDL would decode it (24-bit
+// samples widened to 32, the data cut to whole frames); false for any other file.
+bool wavSecondsFromHeader(const std::string& file, float& seconds) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char riff[12];
+  if (!in.read(reinterpret_cast<char*>(riff), 12) || std::memcmp(riff, "RIFF", 4) != 0 ||
+      std::memcmp(riff + 8, "WAVE", 4) != 0)
+    return false;
+  int format = 0, channels = 0, bits = 0, blockAlign = 0;
+  uint32_t rate = 0;
+  for (int chunks = 0; chunks < 64; ++chunks) {
+    unsigned char head[8];
+    if (!in.read(reinterpret_cast<char*>(head), 8)) return false;
+    const uint32_t size = le32(head + 4);
+    if (std::memcmp(head, "fmt ", 4) == 0) {
+      unsigned char fmt[16];
+      if (size < 16 || !in.read(reinterpret_cast<char*>(fmt), 16)) return false;
+      format = le16(fmt);
+      channels = le16(fmt + 2);
+      rate = le32(fmt + 4);
+      blockAlign = le16(fmt + 12);
+      bits = le16(fmt + 14);
+      in.seekg(static_cast<std::streamoff>(size - 16 + (size & 1)), std::ios::cur);
+      continue;
+    }
+    if (std::memcmp(head, "data", 4) == 0) {
+      const bool pcm = format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
+      const bool ieee = format == 3 && bits == 32;
+      if ((!pcm && !ieee) || channels <= 0 || rate == 0 || blockAlign != bits / 8 * channels) return false;
+      // A data chunk longer than the file holds only what is there.
+      const std::streamoff at = in.tellg();
+      in.seekg(0, std::ios::end);
+      const std::streamoff left = in.tellg() - at;
+      const uint64_t bytes = std::min<uint64_t>(size, left > 0 ? static_cast<uint64_t>(left) : 0);
+      const int outBytes = (bits == 24 ? 32 : bits) / 8;
+      const uint64_t len =
+          bytes / static_cast<uint64_t>(blockAlign) * static_cast<uint64_t>(outBytes * channels);
+      const int bytesPerFrame = outBytes * channels;
+      seconds = static_cast<float>(static_cast<Uint32>(len)) /
+                static_cast<float>(bytesPerFrame * static_cast<int>(rate));
+      return true;
+    }
+    in.seekg(static_cast<std::streamoff>(size + (size & 1)), std::ios::cur);
+  }
+  return false;
+}
+
+}  // namespace
+
+// Only the length is needed: read from the header, so a silent run neither decodes every clip
+// nor loads SDL. Anything unusual goes through SDL's own loader.
 bool SilentAudio::decode(AudioClip& clip) {
+  if (wavSecondsFromHeader(clip.file, clip.seconds)) return true;
+  if (!openSdl()) return false;
   SDL_AudioSpec wav;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(clip.file.c_str(), &wav, &buf, &len)) return false;
+  if (!sdl().LoadWAV_RW(sdl().RWFromFile(clip.file.c_str(), "rb"), 1, &wav, &buf, &len)) return false;
   int bytesPerFrame = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
   clip.seconds = bytesPerFrame > 0 && wav.freq > 0
                      ? static_cast<float>(len) / static_cast<float>(bytesPerFrame * wav.freq)
                      : 0.0f;
-  SDL_FreeWAV(buf);
+  sdl().FreeWAV(buf);
   return true;
 }
 

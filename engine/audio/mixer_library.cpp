@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl_library.h"
 
 namespace engine {
 
@@ -36,14 +37,16 @@ constexpr const char* kSoname = "libSDL2_mixer-2.0.so.0";
 
 template <class F>
 bool take(void* lib, const char* name, F& out) {
-  out = reinterpret_cast<F>(SDL_LoadFunction(lib, name));
+  out = reinterpret_cast<F>(sdl().LoadFunction(lib, name));
   return out != nullptr;
 }
 
 bool load(MixerLibrary& m) {
-  void* lib = SDL_LoadObject(kSoname);
+  if (!openSdl()) return false;
+  void* lib = sdl().LoadObject(kSoname);
   if (!lib) {
-    logWarning(std::string("audio: cannot load ") + kSoname + " (" + SDL_GetError() + "), playing silently");
+    logWarning(std::string("audio: cannot load ") + kSoname + " (" + sdl().GetError() +
+               "), playing silently");
     return false;
   }
   // Kept loaded for the rest of the run: the mixer's audio thread may still be in it at exit.

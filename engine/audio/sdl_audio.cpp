@@ -8,6 +8,7 @@
 
 #include "engine/audio/mixer_library.h"
 #include "engine/core/log.h"
+#include "engine/platform/sdl_library.h"
 
 namespace engine {
 
@@ -24,9 +25,13 @@ std::unique_ptr<AudioSystem> SdlAudio::create() {
 }
 
 bool SdlAudio::open() {
-  if (!SDL_WasInit(SDL_INIT_AUDIO)) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      logWarning(std::string("audio: no audio device (") + SDL_GetError() + "), playing silently");
+  if (!openSdl()) {
+    logWarning("audio: no SDL2, playing silently");
+    return false;
+  }
+  if (!sdl().WasInit(SDL_INIT_AUDIO)) {
+    if (sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      logWarning(std::string("audio: no audio device (") + sdl().GetError() + "), playing silently");
       return false;
     }
     subsystemStarted_ = true;
@@ -34,8 +39,8 @@ bool SdlAudio::open() {
   mix_ = MixerLibrary::get();
   if (!mix_ || mix_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     if (mix_)
-      logWarning(std::string("audio: cannot open the mixer (") + SDL_GetError() + "), playing silently");
-    if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      logWarning(std::string("audio: cannot open the mixer (") + sdl().GetError() + "), playing silently");
+    if (subsystemStarted_) sdl().QuitSubSystem(SDL_INIT_AUDIO);
     subsystemStarted_ = false;
     return false;
   }
@@ -53,11 +58,11 @@ SdlAudio::~SdlAudio() {
     for (Mix_Chunk* c : chunks_) mix_->FreeChunk(c);
     mix_->CloseAudio();
   }
-  if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (subsystemStarted_) sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudio::decode(AudioClip& clip) {
-  Mix_Chunk* c = mix_->LoadWAV_RW(SDL_RWFromFile(clip.file.c_str(), "rb"), 1);
+  Mix_Chunk* c = mix_->LoadWAV_RW(sdl().RWFromFile(clip.file.c_str(), "rb"), 1);
   if (!c) return false;
   chunks_.push_back(c);
   clip.handle = c;
@@ -76,7 +81,7 @@ Mix_Chunk* SdlAudio::chunkFor(const AudioClip& clip) {
   for (Mix_Chunk* c : chunks_)
     if (c == clip.handle) return c;
   if (clip.file.empty()) return nullptr;
-  Mix_Chunk* c = mix_->LoadWAV_RW(SDL_RWFromFile(clip.file.c_str(), "rb"), 1);
+  Mix_Chunk* c = mix_->LoadWAV_RW(sdl().RWFromFile(clip.file.c_str(), "rb"), 1);
   if (!c) return nullptr;
   chunks_.push_back(c);
   const_cast<AudioClip&>(clip).handle = c;

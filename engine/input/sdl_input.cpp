@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/input/input.h"
+#include "engine/platform/sdl_library.h"
 
 namespace engine {
 
@@ -14,7 +15,7 @@ std::vector<SDL_GameController*> g_pads;
 
 SDL_GameController* padOf(SDL_JoystickID id) {
   for (SDL_GameController* c : g_pads)
-    if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == id) return c;
+    if (sdl().JoystickInstanceID(sdl().GameControllerGetJoystick(c)) == id) return c;
   return nullptr;
 }
 
@@ -82,13 +83,14 @@ float axisValue(Sint16 v) { return std::clamp(static_cast<float>(v) / 32767.0f, 
 }  // namespace
 
 void SdlInput::closeControllers() {
-  for (SDL_GameController* c : g_pads) SDL_GameControllerClose(c);
+  for (SDL_GameController* c : g_pads) sdl().GameControllerClose(c);
   g_pads.clear();
 }
 
 void SdlInput::configureHints() {
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  if (!openSdl()) return;
+  sdl().SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  sdl().SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 }
 
 Vec2 SdlInput::fingerToPixels(float nx, float ny, int pixelW, int pixelH) {
@@ -132,11 +134,11 @@ bool SdlInput::translate(const SDL_Event& e, Input& input, int windowW, int wind
     }
     case SDL_CONTROLLERDEVICEADDED: {
       // The device index of an added pad; it is known by its instance id from now on.
-      if (!SDL_IsGameController(e.cdevice.which)) return false;
-      SDL_GameController* c = SDL_GameControllerOpen(e.cdevice.which);
+      if (!openSdl() || !sdl().IsGameController(e.cdevice.which)) return false;
+      SDL_GameController* c = sdl().GameControllerOpen(e.cdevice.which);
       if (!c) return false;
-      if (padOf(SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)))) {
-        SDL_GameControllerClose(c);  // already open (SDL reports pads present at start too)
+      if (padOf(sdl().JoystickInstanceID(sdl().GameControllerGetJoystick(c)))) {
+        sdl().GameControllerClose(c);  // already open (SDL reports pads present at start too)
         return false;
       }
       g_pads.push_back(c);
@@ -147,7 +149,7 @@ bool SdlInput::translate(const SDL_Event& e, Input& input, int windowW, int wind
       SDL_GameController* c = padOf(e.cdevice.which);
       if (!c) return false;
       g_pads.erase(std::find(g_pads.begin(), g_pads.end(), c));
-      SDL_GameControllerClose(c);
+      sdl().GameControllerClose(c);
       input.padConnected(false);
       return true;
     }
@@ -162,8 +164,8 @@ bool SdlInput::translate(const SDL_Event& e, Input& input, int windowW, int wind
       SDL_GameController* c = padOf(e.caxis.which);
       if (!c || (e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX && e.caxis.axis != SDL_CONTROLLER_AXIS_LEFTY))
         return false;
-      input.padStickEvent({axisValue(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX)),
-                           -axisValue(SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY))});
+      input.padStickEvent({axisValue(sdl().GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX)),
+                           -axisValue(sdl().GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY))});
       return true;
     }
     default:

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl_library.h"
 
 namespace engine {
 
@@ -44,7 +45,7 @@ bool Platform::openUrl(const std::string& url) {
     return false;
   }
   // SDL execs the opener with the address as one argument; no shell is involved.
-  return SDL_OpenURL(url.c_str()) == 0;
+  return openSdl() && sdl().OpenURL(url.c_str()) == 0;
 }
 
 bool Platform::hasWebOpener() const {
@@ -70,11 +71,11 @@ bool Platform::hasWebOpener() const {
 
 std::string Platform::systemLanguage() const {
   if (!languageOverride.empty()) return languageOverride;
-  SDL_Locale* locales = SDL_GetPreferredLocales();
+  SDL_Locale* locales = openSdl() ? sdl().GetPreferredLocales() : nullptr;
   std::string lang;
   if (locales) {
     if (locales[0].language) lang = locales[0].language;
-    SDL_free(locales);
+    sdl().free(locales);
   }
   return languageNameFromLocale(lang);
 }

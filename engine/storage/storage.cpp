@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <system_error>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/sdl_library.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -674,16 +678,56 @@ std::vector<Storage::ScoreEntry> Storage::topScores(std::string_view board) cons
   return it == scores_.end() ? std::vector<ScoreEntry>{} : it->second;
 }
 
-fs::path Storage::defaultDataDir() {
-  if (char* pref = SDL_GetPrefPath("orcpass", "orcpass")) {
-    fs::path dir(pref);
-    SDL_free(pref);
-    return dir;
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+namespace {
+// SDL_GetPrefPath's folder, made here so that finding it does not load SDL and the fifty
+// libraries it brings: $XDG_DATA_HOME/org/app/, else $HOME/.local/share/org/app/, each
+// missing folder made private to the user. Empty with `why` set when it cannot be had.
+fs::path prefPath(const std::string& org, const std::string& app, std::string& why) {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  std::string base;
+  if (xdg && *xdg) {
+    base = xdg;
+  } else if (home && *home) {
+    base = std::string(home) + (home[std::strlen(home) - 1] == '/' ? "" : "/") + ".local/share";
+  } else {
+    why = "neither XDG_DATA_HOME nor HOME is set";
+    return {};
   }
+  if (base.back() != '/') base += '/';
+  const std::string dir = base + org + "/" + app + "/";
+  for (size_t at = dir.find('/', 1); at != std::string::npos; at = dir.find('/', at + 1)) {
+    const std::string part = dir.substr(0, at);
+    if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+      why = "cannot make " + part + ": " + std::strerror(errno);
+      return {};
+    }
+  }
+  return dir;
+}
+}  // namespace
+#endif
+
+fs::path Storage::defaultDataDir() {
+  std::string why;
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  const fs::path pref = prefPath("orcpass", "orcpass", why);
+  if (!pref.empty()) return pref;
+#else
+  if (!openSdl()) {
+    why = "no SDL2";
+  } else if (char* pref = sdl().GetPrefPath("orcpass", "orcpass")) {
+    fs::path dir(pref);
+    sdl().free(pref);
+    return dir;
+  } else {
+    why = sdl().GetError();
+  }
+#endif
   std::error_code ec;
   fs::path cwd = fs::current_path(ec);
-  logWarning(std::string("storage: no user data folder (") + SDL_GetError() + "); using " +
-             (ec ? std::string(".") : cwd.string()));
+  logWarning("storage: no user data folder (" + why + "); using " + (ec ? std::string(".") : cwd.string()));
   return ec ? fs::path(".") : cwd;
 }
 

@@ -1125,4 +1125,39 @@ TEST(StorageDataDir, IsThePrefPathUnderXdgDataHome) {
   EXPECT_EQ(s.file().lexically_normal(), tmp.path() / "orcpass" / "orcpass" / "orcpass.sqlite");
 }
 
+// Without XDG_DATA_HOME (or with it empty) the folder is under $HOME/.local/share, and every
+// folder made on the way is the user's alone.
+TEST(StorageDataDir, FallsBackToHomeAndMakesPrivateFolders) {
+  for (const char* xdg : {static_cast<const char*>(nullptr), ""}) {
+    TempDir tmp;
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::optional<std::string> savedXdg = oldXdg ? std::optional<std::string>(oldXdg) : std::nullopt;
+    const std::optional<std::string> savedHome = oldHome ? std::optional<std::string>(oldHome) : std::nullopt;
+    if (xdg)
+      setenv("XDG_DATA_HOME", xdg, 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+    setenv("HOME", (tmp.path().string() + "/").c_str(), 1);  // a trailing slash is no second one
+    const fs::path d = Storage::defaultDataDir();
+    if (savedXdg)
+      setenv("XDG_DATA_HOME", savedXdg->c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+    if (savedHome)
+      setenv("HOME", savedHome->c_str(), 1);
+    else
+      unsetenv("HOME");
+    EXPECT_EQ(d.string(), tmp.path().string() + "/.local/share/orcpass/orcpass/")
+        << (xdg ? "empty" : "unset");
+    for (const fs::path& made :
+         {tmp.path() / ".local", tmp.path() / ".local/share/orcpass", d.parent_path()}) {
+      ASSERT_TRUE(fs::is_directory(made)) << made;
+      EXPECT_EQ(fs::status(made).permissions() & (fs::perms::group_all | fs::perms::others_all),
+                fs::perms::none)
+          << made;
+    }
+  }
+}
+
 }  // namespace
