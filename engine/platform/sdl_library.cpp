@@ -1,8 +1,8 @@
 #include "engine/platform/sdl_library.h"
 
-#include <string>
-
 #include <SDL_syswm.h>
+
+#include <string>
 
 #include "engine/core/log.h"
 

@@ -11,13 +11,16 @@ struct SDL_SysWMinfo;
 namespace engine {
 
 // Every SDL function the engine calls.
-#define ORC_SDL_FUNCTIONS(X)                                                                          \
-  X(InitSubSystem) X(QuitSubSystem) X(WasInit) X(Quit) X(GetError) X(SetHint) X(free) X(RWFromFile) \
-  X(LoadWAV_RW) X(FreeWAV) X(PollEvent) X(CreateWindow) X(DestroyWindow) X(GetWindowSize)             \
-  X(GL_SetAttribute) X(GL_CreateContext) X(GL_DeleteContext) X(GL_MakeCurrent)    \
-  X(GL_GetDrawableSize) X(GL_SwapWindow) X(GL_SetSwapInterval) X(GetPrefPath) X(OpenURL)            \
-  X(GetPreferredLocales) X(LoadObject) X(LoadFunction) X(IsGameController) X(GameControllerOpen) \
-  X(GameControllerClose) X(GameControllerGetAxis) X(GameControllerGetJoystick) X(JoystickInstanceID)
+// clang-format off
+#define ORC_SDL_FUNCTIONS(X)                                                                 \
+  X(InitSubSystem) X(QuitSubSystem) X(WasInit) X(Quit) X(GetError) X(SetHint) X(free)      \
+  X(RWFromFile) X(LoadWAV_RW) X(FreeWAV) X(PollEvent) X(CreateWindow) X(DestroyWindow)      \
+  X(GetWindowSize) X(GL_SetAttribute) X(GL_CreateContext) X(GL_DeleteContext)               \
+  X(GL_MakeCurrent) X(GL_GetDrawableSize) X(GL_SwapWindow) X(GL_SetSwapInterval)           \
+  X(GetPrefPath) X(OpenURL) X(GetPreferredLocales) X(LoadObject) X(LoadFunction)           \
+  X(IsGameController) X(GameControllerOpen) X(GameControllerClose) X(GameControllerGetAxis) \
+  X(GameControllerGetJoystick) X(JoystickInstanceID)
+// clang-format on
 
 struct SdlLibrary {
 #define ORC_SDL_POINTER(name) decltype(&::SDL_##name) name = nullptr;

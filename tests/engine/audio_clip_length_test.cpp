@@ -88,9 +88,7 @@ TEST_P(ClipLength, IsWhatSdlDecodes) {
   const fs::path dir = fs::temp_directory_path() / ("orc_cliplen_" + std::to_string(::getpid()));
   fs::create_directories(dir / "SOUND");
   const std::string name = GetParam().name;
-  {
-    std::ofstream(dir / "SOUND" / (name + ".wav"), std::ios::binary) << makeWav(GetParam());
-  }
+  { std::ofstream(dir / "SOUND" / (name + ".wav"), std::ios::binary) << makeWav(GetParam()); }
   Resources::addSearchDir(dir.string());
   SilentAudio audio;
   const auto clip = audio.loadClip("SOUND/" + name);
