@@ -57,7 +57,8 @@ void watchForLostWindow(SDL_Window* window) {
 #ifdef ORC_WATCH_X11
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!window || !sdl().GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  if (!window || !openSdl() || !sdl().GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+    return;
   watchedWindow = info.info.x11.window;
   XSetErrorHandler(onXError);
   XSetIOErrorHandler(onXIoError);

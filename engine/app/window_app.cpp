@@ -19,11 +19,11 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/input/sdl_input.h"
+#include "engine/platform/sdl_library.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_draw.h"
-#include "engine/platform/sdl_library.h"
 
 namespace engine {
 
@@ -53,7 +53,7 @@ SDL_Window* openWindow(const WindowOptions& o, SDL_GLContext& ctx) {
   if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_Window* w = sdl().CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   std::max(o.width, 1), std::max(o.height, 1), flags);
+                                     std::max(o.width, 1), std::max(o.height, 1), flags);
   if (!w) return nullptr;
   ctx = sdl().GL_CreateContext(w);
   if (!ctx) {
