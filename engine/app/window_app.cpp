@@ -148,7 +148,7 @@ int WindowApp::run(World& world) {
           } else if (e.type == SDL_DROPFILE) {
             if (e.drop.file) {
               const std::string path = e.drop.file;
-              SDL_free(e.drop.file);
+              sdl().free(e.drop.file);
               if (onDropFile) onDropFile(path);
             }
           } else if (e.type == SDL_WINDOWEVENT) {
