@@ -5,10 +5,12 @@
 #include <cstdio>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/render_components.h"
 #include "game/match/game_events.h"
+#include "game/playscreen/key_aim.h"
 #include "game/scenes/editor_session.h"
 #include "game/scenes/my_levels.h"
 #include "game/scenes/palette.h"
@@ -80,10 +82,47 @@ bool EditorCS::pitchPoint(Vec2 pixel, Vec2& out) const {
 void EditorCS::update() {
   EditorSession& s = editorSession();
   layout();
+  moveKeyCursor();
   readPointers();
   if (!s.checkingText.empty() && !s.worker.running()) finishCheck();
   refreshView();
   refreshPanels();
+}
+
+void EditorCS::DoKeyCursor() {
+  const EditDoc& d = editorSession().level.doc();
+  _keyCursor = true;
+  _cursor = d.ball + Vec2(0.0f, 10.0f);
+}
+
+void EditorCS::moveKeyCursor() {
+  engine::Input& in = engine::World::current().input();
+  if (_keyCursor && (in.keyPressed(engine::Key::Escape) || in.padPressed(engine::PadButton::B)) &&
+      !in.keyPointerHeld())
+    _keyCursor = false;
+  if (!_keyCursor) {
+    if (in.keyPointerOn()) in.setKeyPointer(false, Vec2(0.0f));
+    show(keyMark.get(), false);
+    return;
+  }
+  const EditDoc& d = editorSession().level.doc();
+  _cursor += KeyAimCS::askedDirection() * KEY_CURSOR_SPEED * engine::Time::unscaledDeltaTime();
+  _cursor = Vec2(std::clamp(_cursor.x, d.left() - 4.0f, d.right() + 4.0f),
+                 std::clamp(_cursor.y, d.start() - 4.0f, d.end() + 4.0f));
+  Vec2 window(0.0f);
+  if (const engine::Camera* c = cam.get()) {
+    const Vec3 p =
+        c->worldToScreenPoint(Vec3(_cursor.x, 0.0f, _cursor.y), in.screenWidth(), in.screenHeight());
+    window = Vec2(p.x, static_cast<float>(in.screenHeight()) - p.y);
+  }
+  in.setKeyPointer(true, window);
+  show(keyMark.get(), true);
+  place(keyMark.get(), Vec3(_cursor.x, 0.1f, _cursor.y));
+}
+
+void EditorCS::onDestroy() {
+  if (engine::World* w = engine::World::currentOrNull())
+    if (w->input().keyPointerOn()) w->input().setKeyPointer(false, Vec2(0.0f));
 }
 
 void EditorCS::layout() {
@@ -311,9 +350,10 @@ void EditorCS::refreshPanels() {
     const EditOpponent* o = s.selected.kind == EditTarget::Kind::Opponent
                                 ? &d.opponents[static_cast<size_t>(s.selected.index)]
                                 : nullptr;
-    std::string title = "Tap to choose, drag to move; drag a + onto the pitch";
+    std::string title = "Tap to choose, drag to move";
     if (o)
-      title = std::string(o->kind->name) + " at (" + fmt(o->spot.x) + ", " + fmt(o->spot.y) + ")";
+      title = std::string(o->kind->name) + " (" + std::to_string(static_cast<int>(std::lround(o->spot.x))) +
+              ", " + std::to_string(static_cast<int>(std::lround(o->spot.y))) + ")";
     else if (s.selected.kind == EditTarget::Kind::Ball)
       title = "Ball: the pitch moves with it";
     else if (s.selected.kind == EditTarget::Kind::LeftSpot || s.selected.kind == EditTarget::Kind::RightSpot)

@@ -21,7 +21,7 @@ class EditorCS : public engine::Behaviour {
 
   // ---- set by the scene builder
   engine::Ref<engine::Camera> cam;
-  engine::Ref<engine::GameObject> pitch, goal, ball, leftMate, rightMate, holder, selectRing;
+  engine::Ref<engine::GameObject> pitch, goal, ball, leftMate, rightMate, holder, selectRing, keyMark;
   std::array<engine::Ref<engine::GameObject>, 4> pitchLines;   // left, right, start, end
   std::vector<engine::Ref<engine::GameObject>> opponentMarks;  // one per possible opponent
   std::vector<engine::Ref<engine::UiButton>> addButtons;       // one per opponent kind
@@ -42,6 +42,7 @@ class EditorCS : public engine::Behaviour {
 
   void start() override;
   void update() override;
+  void onDestroy() override;
 
   // ---- the buttons' handlers
   void DoUndo();
@@ -60,6 +61,15 @@ class EditorCS : public engine::Behaviour {
   void DoSave();
   void DoExport();
   void DoHome();
+  // The pitch by keys or pad: the arrows (D-pad, stick) move a point on the pitch and Space (A)
+  // presses there, held to drag, through the same pointer stream as a finger; Escape (B) gives
+  // the keys back to the buttons.
+  void DoKeyCursor();
+  bool keyCursorOn() const { return _keyCursor; }
+  engine::Vec2 keyCursor() const { return _cursor; }
+
+  // Pitch units a second the key point moves at a held key or a full tilt.
+  static constexpr float KEY_CURSOR_SPEED = 24.0f;
 
   // The pitch point under a screen pixel (origin bottom-left); false when it misses the ground.
   bool pitchPoint(engine::Vec2 pixel, engine::Vec2& out) const;
@@ -72,6 +82,9 @@ class EditorCS : public engine::Behaviour {
   void finishCheck();
   bool saveQuietly();
 
+  void moveKeyCursor();
+  bool _keyCursor = false;
+  engine::Vec2 _cursor{0.0f};
   int64_t _dragPointer = -1;  // the pointer that drags `_dragging`
   EditTarget _dragging;
   int _addPointer = -1;  // index of the add button whose press is being dragged, or -1

@@ -136,6 +136,8 @@ void buildEditorScene(World& w) {
   ed.holder = &shape(w, "EditHolder", engine::MeshShape::Cylinder, Vec3(3.6f, 1.0f, 3.6f), colour::kit);
   ed.leftMate = &shape(w, "EditLeftMate", engine::MeshShape::Cylinder, Vec3(4.4f, 1.0f, 4.4f), colour::kit);
   ed.rightMate = &shape(w, "EditRightMate", engine::MeshShape::Cylinder, Vec3(4.4f, 1.0f, 4.4f), colour::kit);
+  ed.keyMark = &shape(w, "EditKeyPoint", engine::MeshShape::Box, Vec3(2.4f, 0.2f, 2.4f), colour::aim);
+  ed.keyMark->setActive(false);
   ed.selectRing = &shape(w, "EditRing", engine::MeshShape::Cylinder, Vec3(7.6f, 0.1f, 7.6f),
                          Vec4(1.0f, 0.95f, 0.3f, 1.0f));
   for (size_t i = 0; i < kEditMaxOpponents; ++i) {
@@ -245,7 +247,9 @@ void buildEditorScene(World& w) {
   ed.selectPanel = &panel;
   Transform* pt = &panel.transform();
   ed.selectTitle = &uiText(
-      uiNode(w, "SelectTitle", pt, Vec2(0.5f, 1.0f), Vec2(-60.0f, -20.0f), Vec2(320.0f, 30.0f)), "", 15);
+      uiNode(w, "SelectTitle", pt, Vec2(0.5f, 1.0f), Vec2(-30.0f, -20.0f), Vec2(220.0f, 30.0f)), "", 15);
+  uiButton(w, "KeysBtn", pt, Vec2(0.0f, 1.0f), Vec2(46.0f, -24.0f), "Keys",
+           call([](EditorCS& e) { e.DoKeyCursor(); }), Vec2(76.0f, 40.0f), 16);
   GameObject& kindBtn = uiButton(w, "KindBtn", pt, Vec2(1.0f, 1.0f), Vec2(-150.0f, -24.0f), "Kind",
                                  call([](EditorCS& e) { e.DoNextKind(); }), Vec2(76.0f, 40.0f), 16)
                             .gameObject();

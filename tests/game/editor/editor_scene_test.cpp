@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/render_components.h"
@@ -33,12 +35,19 @@ class EditorSceneTest : public ::testing::Test {
     frames(3);
   }
 
-  // Frames whose input is the mouse at `at`, held or not, fed where the window's events are.
+  // Frames whose input is the mouse at `at`, held or not, and the keys held, fed where the
+  // window's events are.
   void frames(int n) {
     for (int i = 0; i < n; ++i)
       world.frame(1.0f / 60.0f, [this] {
-        world.input().mouseMove(mouseAt);
-        world.input().mouseButton(mouseDown);
+        engine::Input& in = world.input();
+        // Only what changed, as a window reports it: a mouse that lies still sends nothing.
+        if (mouseAt != fedAt) in.mouseMove(fedAt = mouseAt);
+        if (mouseDown != fedDown) in.mouseButton(fedDown = mouseDown);
+        for (engine::Key k : {engine::Key::Right, engine::Key::Up, engine::Key::Space, engine::Key::Escape}) {
+          const bool held = keys.count(k) > 0;
+          if (held != in.keyHeld(k)) in.keyEvent(k, held);
+        }
         engine::UiSystem::processInput();
       });
   }
@@ -75,6 +84,9 @@ class EditorSceneTest : public ::testing::Test {
   engine::World world;
   engine::Vec2 mouseAt{0.0f};
   bool mouseDown = false;
+  engine::Vec2 fedAt{-1.0f};
+  bool fedDown = false;
+  std::set<engine::Key> keys;
 };
 
 TEST_F(EditorSceneTest, AKindDraggedOntoThePitchIsPlacedWhereItIsLetGo) {
@@ -121,6 +133,34 @@ TEST_F(EditorSceneTest, AFieldSliderSetsTheValueWithinTheKindsRange) {
   EXPECT_FLOAT_EQ(*lv.doc().opponents[0].values[0], f.hi);
   click(pixelOfControl("UndoBtn"));  // the whole slide was one step
   EXPECT_FALSE(lv.doc().opponents[0].values[0].has_value());
+}
+
+TEST_F(EditorSceneTest, TheKeysMoveAPointOnThePitchAndSpaceDragsWhatIsUnderIt) {
+  EditorSession& s = editorSession();
+  auto* editor = world.findObjectOfType<EditorCS>();
+  ASSERT_NE(editor, nullptr);
+  click(pixelOfControl("KeysBtn"));
+  ASSERT_TRUE(editor->keyCursorOn());
+  const engine::Vec2 start = editor->keyCursor();
+  const int orc = s.level.addOpponent(*findOpponentKind(UnitCharType::Opp1), start);
+
+  keys = {engine::Key::Space};  // pressed on the orc under the point
+  frames(3);
+  keys = {engine::Key::Space, engine::Key::Right};
+  frames(30);  // half a second
+  keys = {};
+  frames(3);
+  const engine::Vec2 moved = s.level.doc().opponents[static_cast<size_t>(orc)].spot;
+  EXPECT_NEAR(moved.x - start.x, EditorCS::KEY_CURSOR_SPEED * 0.5f, 1.5f);
+  EXPECT_NEAR(moved.y, start.y, 0.5f);
+  EXPECT_NEAR(editor->keyCursor().x, moved.x, 0.5f);
+
+  keys = {engine::Key::Escape};  // the keys go back to the buttons
+  frames(2);
+  keys = {};
+  frames(1);
+  EXPECT_FALSE(editor->keyCursorOn());
+  EXPECT_FALSE(world.input().keyPointerOn());
 }
 
 TEST_F(EditorSceneTest, ATestPlayStoresNothingAndHomeReturnsToTheEditorAsItWas) {
