@@ -32,6 +32,7 @@ LevelFile makeLevel(int n) { return bench_levels::crowdLevel(n); }
 struct Play {
   std::unique_ptr<engine::World> world;
   BallCS* ball = nullptr;
+  bool kicked = false;  // the opening kick up the pitch was made
 };
 
 Play startPlay(const LevelFile& level) {
@@ -45,8 +46,10 @@ Play startPlay(const LevelFile& level) {
   // Let the start-up settle (first frames, first contacts, vectors reaching their size), then
   // kick up the pitch so the timed frames see a moving ball from the start.
   for (int i = 0; i < 20; ++i) p.world->frame(kDt);
-  if (p.ball->currState() == BallStateType::PlayersOwned)
+  if (p.ball->currState() == BallStateType::PlayersOwned) {
     p.ball->DoKick(UnitSideType::Players, 25.0f, engine::Vec3(0.0f, 0.0f, 1.0f), p.ball->ownedUnitIndex());
+    p.kicked = true;
+  }
   return p;
 }
 
@@ -57,6 +60,7 @@ void BM_OpponentsFrame(benchmark::State& state) {
   long allocs = 0, frames = 0, restarts = 0, endAllocs = 0, kicks = 0;
   double teardownUs = 0.0;
   int heldFor = 0;
+  kicks += play.kicked;
   for (auto _ : state) {
     if (play.ball->isPlayEnded()) {
       state.PauseTiming();
@@ -64,6 +68,7 @@ void BM_OpponentsFrame(benchmark::State& state) {
       play = Play{};
       teardownUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
       play = startPlay(level);
+      kicks += play.kicked;
       ++restarts;
       heldFor = 0;
       state.ResumeTiming();
