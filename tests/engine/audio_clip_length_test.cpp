@@ -96,7 +96,9 @@ TEST_P(ClipLength, IsWhatSdlDecodes) {
   const bool sdlLoads = sdlSeconds((dir / "SOUND" / (name + ".wav")).string(), expected);
   fs::remove_all(dir);
   ASSERT_EQ(clip != nullptr, sdlLoads) << "loads exactly when SDL's loader does";
-  if (clip) EXPECT_EQ(clip->seconds, expected);
+  if (clip) {
+    EXPECT_EQ(clip->seconds, expected);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ClipLength, ::testing::ValuesIn(kCases),

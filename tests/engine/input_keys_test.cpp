@@ -49,7 +49,9 @@ TEST(InputKeys, AStickInsideTheDeadZoneRestsAndAFullTiltReadsOne) {
     in.padStickEvent(c.raw);
     const Vec2 s = in.padStick();
     EXPECT_NEAR(std::sqrt(s.x * s.x + s.y * s.y), c.len, 1e-4f) << c.raw.x << "," << c.raw.y;
-    if (c.len > 0.0f) EXPECT_GT(s.x * c.raw.x + s.y * c.raw.y, 0.0f) << "keeps its direction";
+    if (c.len > 0.0f) {
+      EXPECT_GT(s.x * c.raw.x + s.y * c.raw.y, 0.0f) << "keeps its direction";
+    }
   }
 }
 

@@ -46,9 +46,10 @@ TEST(SceneBuildLog, EachLevelBuildSetsTheLatestOutcome) {
     engine::LogCapture captured;
     w.loadScene(sceneOfLevel(s.level));
     ASSERT_EQ(log->latest.ok(), s.ok);
-    if (!s.ok)
+    if (!s.ok) {
       EXPECT_EQ(log->latest.error().message(),
                 "made-in-test.json: field \"opponents[0].kind\": no opponent kind");
+    }
     EXPECT_EQ(captured.contains("no opponent kind"), s.logged) << captured.text();
   }
 }
