@@ -210,7 +210,8 @@ class World {
   void switchScene(int index);
   void advanceLoads();
 
-  static inline World* current_ = nullptr;
+  // Per thread: a worker may run worlds of its own (a daily level's proof) beside the game's.
+  static inline thread_local World* current_ = nullptr;
   uint32_t serial_ = 0;
   std::vector<Slot> slots_;
   std::vector<uint32_t> freeSlots_;

@@ -113,7 +113,8 @@ std::string scoreDate(int64_t secondsSince1970) {
 }
 
 GameService& GameService::instance() {
-  static GameService service;
+  // Per thread, with the worlds: plays proven on a worker post to a service of their own.
+  static thread_local GameService service;
   return service;
 }
 

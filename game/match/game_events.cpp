@@ -6,7 +6,8 @@
 #include "engine/core/world.h"
 
 namespace {
-GameEvents::Sink g_sink;
+// Per thread: plays run on a worker (a daily level's proof) write nowhere near the run's file.
+thread_local GameEvents::Sink g_sink;
 
 void appendNumber(std::string& out, double v) {
   if (!std::isfinite(v)) {

@@ -3,6 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/render/render_components.h"
 #include "game/match/game_events.h"
+#include "game/scenes/daily_entry.h"
 #include "game/scenes/editor_scene.h"
 #include "game/scenes/home_scene.h"
 #include "game/scenes/level_scene.h"
@@ -14,7 +15,11 @@ void buildLevel(engine::World& w, int level, const std::shared_ptr<const LevelFi
   log.latest = {};
   std::optional<LevelFile> bundled;
   const LevelFile* lv = nullptr;
-  if (override && override->lvNum == level) {
+  // The home screen's daily entry plays the day's level in the scene of its number.
+  const std::shared_ptr<const LevelFile> daily = dailyPlay();
+  if (daily && daily->lvNum == level) {
+    lv = daily.get();
+  } else if (override && override->lvNum == level) {
     lv = override.get();
   } else if (auto loaded = loadBundledLevel(level)) {
     bundled = std::move(*loaded);

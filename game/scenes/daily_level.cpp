@@ -113,6 +113,7 @@ DailyLevel provenDailyLevel(const DailyDate& date, const DailyProofBudget& budge
   search.seeds = budget.seeds;
   search.maxMoves = budget.maxMoves;
   search.maxPlays = budget.maxPlays;
+  search.stop = budget.stop;
   for (int attempt = 0; attempt < budget.attempts; ++attempt) {
     out.attempts = attempt + 1;
     std::string text = makeDailyLevelText(date, attempt);
@@ -121,6 +122,7 @@ DailyLevel provenDailyLevel(const DailyDate& date, const DailyProofBudget& budge
     auto level = std::make_shared<const LevelFile>(std::move(*lv));
     play_search::SearchResult proof = play_search::searchClearingPlay(level, search);
     out.playsTried += proof.tried;
+    if (budget.stop && budget.stop->load()) return out;
     if (proof.cleared) {
       out.level = std::move(level);
       out.text = std::move(text);

@@ -5,6 +5,7 @@
 // play search (play_search.h) has found a play that clears it; a level it cannot prove is made
 // again from the next seed, a bounded number of times, and then the shipped level of the same
 // number stands in. Every bound counts plays, not seconds, so every device ends on the same level.
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -18,6 +19,8 @@ struct DailyProofBudget {
   int seeds = 2;       // game seeds 1..N per candidate play
   int maxMoves = 3;    // moves before the shot
   int maxPlays = 600;  // candidate plays per level made
+  // Set from another thread to give up at once: no level, not even the fallback.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 struct DailyLevel {

@@ -1,5 +1,6 @@
 #include "game/scenes/game_app.h"
 
+#include <ctime>
 #include <filesystem>
 #include <optional>
 
@@ -21,6 +22,7 @@
 #include "game/meta/uniform_table.h"
 #include "game/playscreen/play_ui.h"
 #include "game/scenes/build_list.h"
+#include "game/scenes/daily_entry.h"
 #include "game/scenes/daily_level.h"
 #include "game/scenes/editor_session.h"
 #include "game/scenes/event_file.h"
@@ -50,6 +52,16 @@ engine::Status checkContentFiles() {
   if (auto uniforms = loadBundledUniformTable(); !uniforms) return uniforms.error();
   if (auto platform = loadPlatformConfig(); !platform) return platform.error();
   return {};
+}
+
+// The local calendar day, for the daily entry.
+std::optional<DailyDate> systemToday() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  if (!localtime_r(&now, &tm)) return std::nullopt;
+  char buf[16];
+  if (!std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm)) return std::nullopt;
+  return parseDailyDate(buf);
 }
 
 }  // namespace
@@ -175,6 +187,10 @@ int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
         engine::logWarning(added.error().message());
   }
 
+  // The home screen's daily entry: the day asked for, or in a window the system's date, read
+  // once here (a headless run stays off the clock and has no entry unless told the day).
+  setDailyToday(!o.today.empty() ? parseDailyDate(o.today) : o.headless ? std::nullopt : systemToday());
+
   engine::World world;
   std::shared_ptr<SceneBuildLog> builds =
       setUpGameWorld(world, o, o.levelFile.empty() && o.daily.empty() ? nullptr : level);
@@ -254,6 +270,8 @@ int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
     rc = app.run(world);
   }
   world.quit();
+  // A proof still running has no use now; it stops before its next play.
+  DailyProver::shared().stop();
   events.close();
   if (!events.writeError().empty()) {
     print(err, events.writeError());

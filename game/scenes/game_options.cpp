@@ -44,6 +44,8 @@ std::string gameUsage() {
          "                       in a window it is also added to \"My levels\"\n"
          "  --daily YYYY-MM-DD   play that day's daily level (made from the date, proven\n"
          "                       clearable before it starts)\n"
+         "  --today YYYY-MM-DD   the day the home screen's daily entry offers (default: the\n"
+         "                       system's date in a window; none without one)\n"
          "  --headless           run without a window, at a fixed frame time\n"
          "  --frames N           stop after N frames (headless default: 2 s after the result,\n"
          "                       at most 36000 frames)\n"
@@ -116,7 +118,8 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
     }
     bool known = flag == "--level" || flag == "--level-file" || flag == "--script" || flag == "--events" ||
                  flag == "--frames" || flag == "--frame-time" || flag == "--seed" || flag == "--size" ||
-                 flag == "--data-dir" || flag == "--screenshot" || flag == "--daily" || flag == "--msaa";
+                 flag == "--data-dir" || flag == "--screenshot" || flag == "--daily" || flag == "--msaa" ||
+                 flag == "--today";
     if (!known) {
       if (flag.rfind("-", 0) == 0) return fail("unknown flag \"" + flag + "\" (see --help)");
       return fail("unexpected argument \"" + flag + "\" (see --help)");
@@ -139,6 +142,11 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
       if (v != "auto" && v != "on" && v != "off")
         return fail("flag \"--msaa\": expected auto, on or off, got \"" + v + "\"");
       o.msaa = v;
+    } else if (flag == "--today") {
+      if (!parseDailyDate(v))
+        return fail("flag \"--today\": expected a date YYYY-MM-DD from " + std::to_string(kDailyFirstYear) +
+                    " to " + std::to_string(kDailyLastYear) + ", got \"" + v + "\"");
+      o.today = v;
     } else if (flag == "--frames") {
       if (!parseInt(v, 1, 100000000, n))
         return fail("flag \"--frames\": expected a whole number of at least 1, got \"" + v + "\"");

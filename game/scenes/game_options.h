@@ -17,6 +17,7 @@ struct GameOptions {
   int level = 1;          // --level N
   std::string levelFile;  // --level-file FILE (instead of the bundled level)
   std::string daily;      // --daily YYYY-MM-DD: that day's level (checked date)
+  std::string today;      // --today YYYY-MM-DD: the day of the home screen's daily entry
   std::string script;     // --script FILE
   std::string events;     // --events FILE
   int frames = 0;         // --frames N; 0: headless runs until shortly after the result (or a cap)

@@ -10,6 +10,7 @@
 #include "game/meta/save_warning.h"
 #include "game/meta/setting.h"
 #include "game/meta/uniform_group.h"
+#include "game/scenes/daily_entry.h"
 #include "game/scenes/my_levels_panel.h"
 #include "game/scenes/palette.h"
 #include "game/scenes/star_widgets.h"
@@ -165,6 +166,8 @@ void buildHomeScene(World& w) {
                          .gameObject();
   zoomable(play);
   play.getComponent<engine::UiButton>()->focusFirst = true;  // keys and pads start on Play
+
+  buildDailyEntry(w, m, homeRef);
 
   // The row along the bottom (a two-by-two block in portrait).
   struct RowButton {

@@ -35,7 +35,7 @@ SearchResult searchClearingPlay(const std::shared_ptr<const LevelFile>& level, c
         for (int k = 1; k < n && !skip; ++k) skip = deadStarts.count(prefixKey(c, k)) > 0;
         skip = skip || deadStarts.count(prefixKey(c, n - 1) + "shots") > 0;
         if (skip || (!o.only.empty() && c.name() != o.only)) continue;
-        if (o.maxPlays > 0 && out.tried >= o.maxPlays) {
+        if ((o.maxPlays > 0 && out.tried >= o.maxPlays) || (o.stop && o.stop->load())) {
           out.outOfPlays = true;
           return out;
         }

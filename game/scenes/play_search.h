@@ -4,6 +4,7 @@
 // until one scores. A start of moves that ended the play early is not played again with that
 // seed. The level checker reports with it; the daily level is proven with it before it is
 // offered. Bounded by a count of plays, so two runs of the same search end alike.
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -28,6 +29,8 @@ struct SearchOptions {
   // Asked before every candidate in the search's order (also those it passes over), with how far
   // through the search it is (0 to 1); false stops the search there (a cancel, a bound of its own).
   std::function<bool(const Candidate& next, float done)> keepGoing;
+  // Set from another thread to end the search before its next play (it ends as out of plays).
+  const std::atomic<bool>* stop = nullptr;
 };
 
 struct SearchResult {

@@ -11,7 +11,7 @@
 #include "engine/storage/storage.h"
 #include "game/services/level_stars.h"
 
-DataMr* DataMr::s_Instance = nullptr;
+thread_local DataMr* DataMr::s_Instance = nullptr;
 
 namespace {
 engine::Storage& store() { return engine::World::current().storage(); }

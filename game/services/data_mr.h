@@ -50,7 +50,7 @@ class DataMr : public engine::Behaviour {
   void ReadStore();
   void SyncWithStore();
 
-  static DataMr* s_Instance;
+  static thread_local DataMr* s_Instance;  // per thread, as the world is
 
   bool _isLoaded = false;
   int32_t _bestScore = 0;

@@ -8,7 +8,7 @@
 #include "engine/platform/platform.h"
 #include "game/services/data_mr.h"
 
-GlobalMr* GlobalMr::s_Instance = nullptr;
+thread_local GlobalMr* GlobalMr::s_Instance = nullptr;
 
 GlobalMr::~GlobalMr() {
   if (s_Instance == this) s_Instance = nullptr;

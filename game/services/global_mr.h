@@ -73,7 +73,7 @@ class GlobalMr : public engine::Behaviour {
   void LoadConfig();
 
   // Plain pointer cleared by the destructor, so a World that goes away never leaves it dangling.
-  static GlobalMr* s_Instance;
+  static thread_local GlobalMr* s_Instance;  // per thread, as the world is
   bool _resetedUniform = false;
   bool _configLoaded = false;
   PlatformConfig _ids;

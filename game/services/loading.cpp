@@ -4,7 +4,7 @@
 
 #include "engine/core/world.h"
 
-int32_t LoadingCS::s_loadSceneNum = -1;
+thread_local int32_t LoadingCS::s_loadSceneNum = -1;
 
 namespace {
 engine::World& world() { return engine::World::current(); }

@@ -22,7 +22,7 @@ class LoadingCS : public engine::Behaviour {
   static constexpr int32_t PLAY_SCENE_START_NO = 2;
 
   // The scene the loading scene is to load; -1: none chosen (home then).
-  static int32_t s_loadSceneNum;
+  static thread_local int32_t s_loadSceneNum;
 
   static void LoadPlayScene(int sceneNo);  // sceneNo is a level number
   static void LoadHomeScene();

@@ -7,8 +7,8 @@
 #include "engine/core/world.h"
 #include "engine/storage/storage.h"
 
-SoundManager* SoundManager::s_Instance = nullptr;
-engine::AudioSource* SoundManager::as_loopAudio = nullptr;
+thread_local SoundManager* SoundManager::s_Instance = nullptr;
+thread_local engine::AudioSource* SoundManager::as_loopAudio = nullptr;
 
 SoundManager::~SoundManager() {
   if (s_Instance == this) s_Instance = nullptr;
