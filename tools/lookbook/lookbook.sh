@@ -44,6 +44,17 @@ shots=(
   "editor|The level editor: a field orc dragged in and chosen|--click MyLevelsBtn@0.3 --click NewLevelBtn@0.7 --click AddOppUnit1CS@1.1 --seconds 1.6"
   "editor-check|The editor's Check: its verdict|--hold-for-check --click MyLevelsBtn@0.3 --click NewLevelBtn@0.7 --click CheckBtn@1.1 --seconds 1.6"
   "my-levels|My levels: a level saved after its check|--hold-for-check --click MyLevelsBtn@0.3 --click NewLevelBtn@0.7 --click CheckBtn@1.1 --click CloseCheckBtn@1.5 --click SaveBtn@1.8 --click EditHomeBtn@2.1 --seconds 3.4"
+  "focus-home|Keys: the first key shows the focus on Play|--script $here/keys-home.script --seconds 0.6"
+  "focus-level|Keys: five levels cleared, the focus on the level's down arrow|--cleared 5 --script $here/keys-level.script --seconds 0.9"
+  "focus-settings|Keys: settings, both accessibility switches on, the focus on Colour-safe|--setting ColourSafe=1 --setting LargeText=1 --click SettingsBtn@0.3 --script $here/keys-settings.script --seconds 1.2"
+  "focus-locker|Keys: the locker, the focus on its first control|--click LockerBtn@0.3 --script $here/keys-locker.script --seconds 1.5"
+  "focus-pause|Keys: Escape paused the play, the focus on Resume|--level 2 --script $here/keys-pause.script --seconds 1.5"
+  "focus-result|Keys: the result dialog, the focus on Next|--level 2 --script $here/keys-result.script --seconds 5.0"
+  "keys-aim|Keys: the aim point moved by the arrow keys (level 2)|--level 2 --script $here/keys-aim.script --seconds 1.2"
+  "colour-safe|Colour-safe: team discs, orc diamonds (level 12)|--level 12 --setting ColourSafe=1 --script $here/keys-aim.script --seconds 1.2"
+  "large-text|Larger text on the home screen|--setting LargeText=1 --seconds 0.5"
+  "daily-checking|The daily entry while its level is being proven (a Sunday, the hardest day)|--today 2026-12-27 --seconds 0.5"
+  "daily-ready|The daily entry once its level is proven|--today 2026-12-28 --daily-cache DAILY_CACHE --script $here/keys-daily.script --seconds 0.9"
 )
 sizes=(1280x720 720x1280 480x320)
 [[ -n "${LOOKBOOK_SIZES:-}" ]] && read -r -a sizes <<<"$LOOKBOOK_SIZES"
@@ -62,10 +73,14 @@ shoot() {
     return 1
   fi
 }
+# The daily entry's proven level, as a former run of the game would have kept it.
+dailyCache=$(mktemp -d)
+"$build/tools/levelcheck/levelcheck" --daily 2026-12-28 2026-12-28 --write-daily "$dailyCache" >/dev/null
 status=0
 running=0
 for entry in "${shots[@]}"; do
   IFS='|' read -r name _ flags <<<"$entry"
+  flags=${flags//DAILY_CACHE/$dailyCache}
   for size in "${sizes[@]}"; do
     shoot "$name" "$size" "$flags" &
     if ((++running >= jobs)); then
@@ -78,7 +93,7 @@ while ((running > 0)); do
   wait -n || status=1
   ((running--))
 done
-rm -rf "$logs"
+rm -rf "$logs" "$dailyCache"
 
 # The effects showcase, each animation a third of the way through.
 showcase="$build/tools/effects_showcase/effects_showcase"

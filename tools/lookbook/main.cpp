@@ -26,6 +26,7 @@
 #include "engine/ui/ui.h"
 #include "game/match/ball.h"
 #include "game/scenes/build_list.h"
+#include "game/scenes/daily_entry.h"
 #include "game/scenes/editor_session.h"
 #include "game/scenes/game_app.h"
 #include "game/scenes/game_options.h"
@@ -62,6 +63,8 @@ int main(int argc, char** argv) {
   int gold = 0, cleared = 0;
   std::vector<int> own, wear;
   bool scores = false, noOpener = false, holdForCheck = false;
+  std::vector<std::pair<std::string, int>> settings;  // --setting KEY=VALUE
+  std::string dailyCache;                             // --daily-cache DIR: levels proven before
   std::vector<Click> clicks;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -98,6 +101,16 @@ int main(int argc, char** argv) {
       holdForCheck = true;
     } else if (a == "--no-opener") {
       noOpener = true;
+    } else if (a == "--setting") {
+      const std::string v = next();
+      const size_t eq = v.find('=');
+      if (eq == std::string::npos || eq == 0) usage("--setting takes KEY=VALUE");
+      settings.emplace_back(v.substr(0, eq), std::atoi(v.c_str() + eq + 1));
+    } else if (a == "--today") {
+      o.today = next();
+      if (!parseDailyDate(o.today)) usage("--today takes YYYY-MM-DD");
+    } else if (a == "--daily-cache") {
+      dailyCache = next();
     } else if (a == "--click") {
       const std::string v = next();
       const size_t at = v.rfind('@');
@@ -133,6 +146,15 @@ int main(int argc, char** argv) {
     engine::Storage& saves = world.storage();
     saves.saveInt(DataMr::Key_GoldAmount, gold);
     saves.saveInt(DataMr::Key_maxClearedLv, cleared);
+    for (const auto& [key, value] : settings) saves.setSettingInt(key, value);
+    if (!dailyCache.empty()) {
+      std::error_code ec;
+      std::filesystem::copy(
+          dailyCache, dataDir / "daily",
+          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing, ec);
+      if (ec) usage(dailyCache + ": " + ec.message());
+    }
+    setDailyToday(o.today.empty() ? std::nullopt : parseDailyDate(o.today));
     for (int code : own) saves.saveBool("u_" + std::to_string(code), true);
     for (int code : wear) saves.saveInt(code >= 100 ? "SELECTED_BOTTUMUKEY" : "SELECTED_TOPUKEY", code);
     if (scores) {
@@ -197,6 +219,7 @@ int main(int argc, char** argv) {
     engine::WindowApp app(wo);
     rc = app.run(world);
   }
+  DailyProver::shared().stop();
   std::filesystem::remove_all(dataDir);
   return rc;
 }
