@@ -70,6 +70,22 @@ stop_game() {
 mouse_to() { xdotool mousemove --window "$WID" "$1" "$2"; }
 mouse_down() { xdotool mousedown 1; }
 mouse_up() { xdotool mouseup 1; }
+# drag_through "X Y" "X Y" ...: presses at the first point, moves through the others a step every
+# 0.05 s, holds 0.2 s and lets go, as a finger or mouse aiming a pass does.
+drag_through() {
+  local p
+  # shellcheck disable=SC2086  # each point is two words
+  mouse_to $1
+  shift
+  mouse_down
+  for p in "$@"; do
+    sleep 0.05
+    # shellcheck disable=SC2086
+    mouse_to $p
+  done
+  sleep 0.2
+  mouse_up
+}
 click_at() {
   mouse_to "$1" "$2"
   sleep 0.1

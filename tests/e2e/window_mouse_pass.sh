@@ -6,14 +6,7 @@ source "$2/tests/e2e/window_common.bash" "$@"
 start_game --level 1
 # Press near the holder, drag ahead-left over the pitch, release: the first press starts the
 # play, holding aims, releasing kicks to the release point.
-mouse_to 640 520
-mouse_down
-for p in "600 470" "540 410" "470 340" "400 270" "300 200"; do
-  sleep 0.05
-  mouse_to $p
-done
-sleep 0.2
-mouse_up
+drag_through "640 520" "600 470" "540 410" "470 340" "400 270" "300 200"
 wait_for_event kick 5 || fail "no kick after the drag and release"
 wait_for_event pass_received 15 || fail "the pass was not received"
 stop_game

@@ -7,14 +7,7 @@ source "$2/tests/e2e/window_common.bash" "$@"
 
 start_game --level 1 --size 720x1280
 # The holder stands near (360, 854) and the left team-mate near (245, 767) of this window.
-mouse_to 360 862
-mouse_down
-for p in "340 846" "310 824" "280 800" "258 780" "245 769"; do
-  sleep 0.05
-  mouse_to $p
-done
-sleep 0.2
-mouse_up
+drag_through "360 862" "340 846" "310 824" "280 800" "258 780" "245 769"
 wait_for_event kick 5 || fail "no kick after the drag and release"
 wait_for_event pass_received 15 || fail "the pass was not received"
 stop_game

@@ -19,15 +19,7 @@ wait_for_line() {
 
 start_game --level 1 --size 720x1280
 # The holder stands near (360, 854) and the left team-mate near (245, 767) of this window.
-mouse_to 360 862
-mouse_down
-for p in "340 846" "310 824" "280 800" "258 780" "245 769"; do
-  sleep 0.05
-  # shellcheck disable=SC2086
-  mouse_to $p
-done
-sleep 0.2
-mouse_up
+drag_through "360 862" "340 846" "310 824" "280 800" "258 780" "245 769"
 wait_for_event pass_received 15 || fail "the pass was not received"
 has_line '"event":"pass_received","unit":1' || fail "the left team-mate did not receive it"
 
