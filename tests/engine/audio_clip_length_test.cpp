@@ -20,13 +20,13 @@ namespace {
 
 // SDL's answer: the decoded bytes over bytes per second, as the silent backend used to compute it.
 bool sdlSeconds(const std::string& file, float& seconds) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec wav;
   Uint8* buf = nullptr;
   Uint32 len = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &buf, &len)) return false;
-  const int bytesPerFrame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-  seconds = bytesPerFrame > 0 && spec.freq > 0
-                ? static_cast<float>(len) / static_cast<float>(bytesPerFrame * spec.freq)
+  if (!SDL_LoadWAV(file.c_str(), &wav, &buf, &len)) return false;
+  const int bytesPerFrame = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+  seconds = bytesPerFrame > 0 && wav.freq > 0
+                ? static_cast<float>(len) / static_cast<float>(bytesPerFrame * wav.freq)
                 : 0.0f;
   SDL_FreeWAV(buf);
   return true;
