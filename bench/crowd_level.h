@@ -5,8 +5,8 @@
 #include <string>
 
 #include "engine/core/random.h"
-#include "game/scenes/level_file.h"
-#include "game/scenes/opponent_kinds.h"
+#include "game/levels/level_file.h"
+#include "game/levels/opponent_kinds.h"
 
 namespace bench_levels {
 

@@ -10,8 +10,8 @@
 
 #include "engine/core/file_read.h"
 #include "engine/core/resources.h"
-#include "game/scenes/level_check.h"
-#include "game/scenes/level_file.h"
+#include "game/levels/level_file.h"
+#include "game/proof/level_check.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui.h"
+#include "game/app/build_list.h"
+#include "game/app/game_app.h"
 #include "game/match/play_flow.h"
-#include "game/scenes/build_list.h"
-#include "game/scenes/game_app.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include "engine/app/headless_app.h"
 #include "engine/app/input_script.h"
 #include "engine/core/world.h"
+#include "game/app/build_list.h"
+#include "game/app/game_app.h"
 #include "game/match/ball.h"
-#include "game/scenes/build_list.h"
-#include "game/scenes/game_app.h"
 
 namespace bench_replay {
 

@@ -19,8 +19,8 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "game/levels/level_file.h"
 #include "game/match/ball.h"
-#include "game/scenes/level_file.h"
 #include "game/scenes/level_scene.h"
 
 namespace {

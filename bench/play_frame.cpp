@@ -17,9 +17,9 @@
 #include "engine/input/input.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/ui.h"
+#include "game/app/build_list.h"
+#include "game/app/game_app.h"
 #include "game/match/ball.h"
-#include "game/scenes/build_list.h"
-#include "game/scenes/game_app.h"
 #include "game/units/player_unit.h"
 
 // ---------------------------------------------------------------- the passing play

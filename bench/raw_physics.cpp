@@ -27,8 +27,8 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/physics/physics_internal.h"
+#include "game/levels/opponent_kinds.h"
 #include "game/scenes/level_scene.h"
-#include "game/scenes/opponent_kinds.h"
 #include "level_replay.h"
 
 namespace {

@@ -27,8 +27,8 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "game/levels/level_file.h"
 #include "game/match/ball.h"
-#include "game/scenes/level_file.h"
 #include "game/scenes/level_scene.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "game/scenes/level_file.h"
+#include "game/levels/level_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto level = parseLevelFile(std::string(reinterpret_cast<const char*>(data), size), "fuzz.json");

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "game/scenes/game_app.h"
-#include "game/scenes/game_options.h"
-#include "game/scenes/level_check.h"
-#include "game/scenes/web_game.h"
+#include "game/app/game_app.h"
+#include "game/app/game_options.h"
+#include "game/app/web_game.h"
+#include "game/proof/level_check.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

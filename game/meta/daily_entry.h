@@ -1,7 +1,7 @@
 #pragma once
 // The home screen's daily entry: "checking…" while the day's level is being proven, the day
 // once it is ready, and a press then starts it. What proving and starting mean is given by the
-// scene builder (game/scenes/daily_entry.h), which this folder cannot reach.
+// scene builder (game/menus/daily_entry.h), which this folder cannot reach.
 #include <functional>
 #include <string>
 

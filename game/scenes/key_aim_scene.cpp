@@ -3,11 +3,11 @@
 #include "engine/core/game_object.h"
 #include "engine/math/math.h"
 #include "engine/render/render_components.h"
+#include "game/look/palette.h"
 #include "game/match/ball.h"
 #include "game/playscreen/colour_safe_marks.h"
 #include "game/playscreen/key_aim.h"
 #include "game/playscreen/play_ui.h"
-#include "game/scenes/palette.h"
 
 using engine::GameObject;
 using engine::Vec3;

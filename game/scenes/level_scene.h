@@ -5,7 +5,7 @@
 // the opponents the level places. Every value a scene editor would have set is set here, before
 // the engine wakes the scene.
 #include "engine/core/error.h"
-#include "game/scenes/level_file.h"
+#include "game/levels/level_file.h"
 
 namespace engine {
 class World;

@@ -5,12 +5,12 @@
 #include "engine/core/ref.h"
 #include "engine/core/resources.h"
 #include "engine/ui/screen_fit.h"
+#include "game/levels/level_file.h"
+#include "game/look/ui_build.h"
 #include "game/match/ball.h"
 #include "game/playscreen/result_dialog.h"
 #include "game/playscreen/watch_again.h"
-#include "game/scenes/build_list.h"
-#include "game/scenes/level_file.h"
-#include "game/scenes/ui_build.h"
+#include "game/services/scene_numbers.h"
 
 using engine::GameObject;
 using engine::Transform;

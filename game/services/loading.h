@@ -13,13 +13,14 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/sequence.h"
 #include "engine/core/world.h"
+#include "game/services/scene_numbers.h"
 
 class LoadingCS : public engine::Behaviour {
  public:
-  static constexpr int32_t LAST_PLAY_SCENE_NO = 31;
-  static constexpr int32_t LOADING_SCENE_NUM = 1;
-  static constexpr int32_t HOME_SCENE_NUM = 0;
-  static constexpr int32_t PLAY_SCENE_START_NO = 2;
+  static constexpr int32_t LAST_PLAY_SCENE_NO = kLastLevelScene;
+  static constexpr int32_t LOADING_SCENE_NUM = kLoadingSceneNum;
+  static constexpr int32_t HOME_SCENE_NUM = kHomeSceneNum;
+  static constexpr int32_t PLAY_SCENE_START_NO = kFirstLevelScene;
 
   // The scene the loading scene is to load; -1: none chosen (home then).
   static thread_local int32_t s_loadSceneNum;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The folders of game/ form one order, and an #include may only run down it or stay level:
 #
-#   services  ->  match, units  ->  playscreen, meta  ->  scenes  ->  game/main.cpp
+#   services  ->  match, units  ->  playscreen, meta  ->  look  ->  levels  ->  scenes  ->  proof
+#     ->  editor  ->  menus  ->  app  ->  game/main.cpp
 #
 # match and units may include each other (the ball drives the units); playscreen and meta stand
 # side by side but include nothing of each other. engine/ includes nothing of game/. Project
@@ -15,7 +16,8 @@ cd "$src"
 python3 - <<'PY'
 import pathlib, re, sys
 
-rank = {"services": 0, "match": 1, "units": 1, "playscreen": 2, "meta": 2, "scenes": 3}
+rank = {"services": 0, "match": 1, "units": 1, "playscreen": 2, "meta": 2, "look": 3, "levels": 4,
+        "scenes": 5, "proof": 6, "editor": 7, "menus": 8, "app": 9}
 mutual = {frozenset(("match", "units"))}
 include = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 

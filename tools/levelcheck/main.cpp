@@ -19,11 +19,11 @@
 #include <vector>
 
 #include "engine/core/resources.h"
-#include "game/scenes/candidate_plays.h"
-#include "game/scenes/daily_level.h"
-#include "game/scenes/level_file.h"
-#include "game/scenes/play_runner.h"
-#include "game/scenes/play_search.h"
+#include "game/levels/level_file.h"
+#include "game/proof/candidate_plays.h"
+#include "game/proof/daily_proof.h"
+#include "game/proof/play_runner.h"
+#include "game/proof/play_search.h"
 
 namespace {
 

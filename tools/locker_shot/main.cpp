@@ -14,9 +14,9 @@
 #include "engine/core/world.h"
 #include "engine/render/render_components.h"
 #include "engine/storage/storage.h"
+#include "game/menus/uniform_locker_scene.h"
 #include "game/meta/uniform_group.h"
 #include "game/meta/uniform_panel.h"
-#include "game/scenes/uniform_locker_scene.h"
 #include "game/services/data_mr.h"
 #include "game/services/uniform_materials.h"
 

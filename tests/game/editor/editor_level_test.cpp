@@ -1,4 +1,4 @@
-#include "game/scenes/editor_level.h"
+#include "game/editor/editor_level.h"
 
 #include <gtest/gtest.h>
 

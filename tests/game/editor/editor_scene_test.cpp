@@ -1,7 +1,7 @@
 // The editor scene driven through the pointer stream as the windowed game feeds it: presses on
 // controls belong to them, presses on the pitch pick and drag; a test play goes back to the
 // editor with the level as it was.
-#include "game/scenes/editor_scene.h"
+#include "game/menus/editor_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,11 @@
 #include "engine/input/input.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/ui.h"
+#include "game/app/game_app.h"
+#include "game/editor/editor.h"
+#include "game/editor/editor_session.h"
+#include "game/editor/my_levels_panel.h"
 #include "game/match/play_flow.h"
-#include "game/scenes/editor.h"
-#include "game/scenes/editor_session.h"
-#include "game/scenes/game_app.h"
-#include "game/scenes/my_levels_panel.h"
 
 namespace {
 

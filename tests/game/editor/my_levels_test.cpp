@@ -1,4 +1,4 @@
-#include "game/scenes/my_levels.h"
+#include "game/editor/my_levels.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

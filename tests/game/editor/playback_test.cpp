@@ -4,12 +4,12 @@
 
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
+#include "game/app/game_app.h"
+#include "game/editor/editor_session.h"
 #include "game/match/ball.h"
 #include "game/match/play_flow.h"
-#include "game/scenes/editor_session.h"
-#include "game/scenes/game_app.h"
-#include "game/scenes/level_check.h"
-#include "game/scenes/play_runner.h"
+#include "game/proof/level_check.h"
+#include "game/proof/play_runner.h"
 
 namespace {
 

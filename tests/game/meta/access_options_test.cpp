@@ -9,10 +9,10 @@
 #include "engine/core/game_object.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
+#include "game/app/build_list.h"
 #include "game/meta/main_scene.h"
 #include "game/meta/setting.h"
 #include "game/playscreen/colour_safe_marks.h"
-#include "game/scenes/build_list.h"
 #include "tests/game/scenario/play_test_context.h"
 #include "tests/support/temp_dir.h"
 

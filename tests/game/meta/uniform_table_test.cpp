@@ -8,8 +8,8 @@
 #include <string>
 
 #include "engine/core/world.h"
+#include "game/menus/uniform_locker_scene.h"
 #include "game/meta/uniform_group.h"
-#include "game/scenes/uniform_locker_scene.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "game/app/build_list.h"
 #include "game/match/play_flow.h"
 #include "game/playscreen/play_ui.h"
-#include "game/scenes/build_list.h"
 #include "game/services/data_mr.h"
 #include "game/services/loading.h"
 #include "tests/game/scenario/play_test_context.h"

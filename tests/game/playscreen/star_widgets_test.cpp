@@ -6,11 +6,11 @@
 #include <sstream>
 
 #include "engine/ui/ui.h"
+#include "game/app/build_list.h"
 #include "game/match/play_flow.h"
 #include "game/meta/level_stars_view.h"
 #include "game/meta/main_scene.h"
 #include "game/playscreen/result_stars.h"
-#include "game/scenes/build_list.h"
 #include "game/services/data_mr.h"
 #include "tests/game/scenario/play_test_context.h"
 

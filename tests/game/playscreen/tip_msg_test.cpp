@@ -6,7 +6,7 @@
 
 #include "engine/platform/platform.h"
 #include "engine/ui/ui.h"
-#include "game/scenes/build_list.h"
+#include "game/app/build_list.h"
 #include "tests/game/scenario/play_test_context.h"
 
 TEST(TipMsg, KoreanSystemsGetTheKoreanTip) {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/scenes/game_app.h"
-#include "game/scenes/game_options.h"
+#include "game/app/game_app.h"
+#include "game/app/game_options.h"
 
 namespace fs = std::filesystem;
 

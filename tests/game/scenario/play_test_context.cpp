@@ -6,13 +6,13 @@
 #include "engine/render/render_components.h"
 #include "engine/storage/storage.h"
 #include "engine/ui/ui.h"
+#include "game/app/build_list.h"
+#include "game/app/game_app.h"
 #include "game/match/ball.h"
 #include "game/match/game_events.h"
 #include "game/match/kick_line_mark.h"
 #include "game/match/play_flow.h"
 #include "game/playscreen/play_ui.h"
-#include "game/scenes/build_list.h"
-#include "game/scenes/game_app.h"
 #include "game/units/player_unit.h"
 
 PlayTestContext::PlayTestContext(int level, Options options) : PlayTestContext(nullptr, level, options) {}

@@ -13,7 +13,7 @@
 #include "engine/app/input_script.h"
 #include "engine/core/world.h"
 #include "engine/math/math.h"
-#include "game/scenes/level_file.h"
+#include "game/levels/level_file.h"
 
 class BallCS;
 class PlayFlowCS;

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "game/app/build_list.h"
 #include "game/match/play_flow.h"
-#include "game/scenes/build_list.h"
 #include "tests/game/scenario/play_test_context.h"
 
 namespace {

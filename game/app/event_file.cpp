@@ -1,0 +1,62 @@
+#include "game/app/event_file.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include "engine/core/error.h"
+#include "engine/core/log.h"
+#include "game/match/game_events.h"
+
+EventFile::~EventFile() { close(); }
+
+bool EventFile::open(const std::string& path, std::string* error) {
+  close();
+  file_ = std::fopen(path.c_str(), "wb");
+  if (!file_) {
+    if (error)
+      *error =
+          engine::Error{path, "", std::string("cannot write the events file (") + std::strerror(errno) + ")"}
+              .message();
+    return false;
+  }
+  path_ = path;
+  writeError_.clear();
+  lines_ = 0;
+  listen();
+  return true;
+}
+
+void EventFile::listen() {
+  GameEvents::setSink([this](const std::string& line) { write(line); });
+  sinkInstalled_ = true;
+}
+
+void EventFile::write(const std::string& line) {
+  ++lines_;
+  if (file_ && writeError_.empty()) {
+    // Whole lines, flushed, so a watching test can read them while the game runs; a full disk
+    // shows here (or at the flush), and the run ends with the fault instead of a short file.
+    if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fputc('\n', file_) == EOF ||
+        std::fflush(file_) != 0)
+      noteWriteError();
+  }
+  if (onLine) onLine(line);
+}
+
+void EventFile::close() {
+  if (sinkInstalled_) {
+    GameEvents::setSink(nullptr);
+    sinkInstalled_ = false;
+  }
+  if (file_) {
+    if (std::fclose(file_) != 0 && writeError_.empty()) noteWriteError();
+    file_ = nullptr;
+  }
+}
+
+void EventFile::noteWriteError() {
+  writeError_ =
+      engine::Error{path_, "",
+                    std::string("the events file could not be written (") + std::strerror(errno) + ")"}
+          .message();
+}

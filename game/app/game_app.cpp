@@ -1,0 +1,281 @@
+#include "game/app/game_app.h"
+
+#include <ctime>
+#include <filesystem>
+#include <optional>
+
+#include "engine/app/headless_app.h"
+#include "engine/app/input_script.h"
+#include "engine/app/quit_signal.h"
+#include "engine/app/window_app.h"
+#include "engine/audio/audio.h"
+#include "engine/core/file_read.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/input/input.h"
+#include "engine/platform/game_service.h"
+#include "engine/platform/platform.h"
+#include "engine/storage/folder_lock.h"
+#include "engine/storage/storage.h"
+#include "game/app/build_list.h"
+#include "game/app/event_file.h"
+#include "game/editor/editor_session.h"
+#include "game/editor/my_levels.h"
+#include "game/match/ball.h"
+#include "game/match/play_flow.h"
+#include "game/menus/daily_entry.h"
+#include "game/meta/uniform_table.h"
+#include "game/playscreen/play_ui.h"
+#include "game/proof/daily_proof.h"
+#include "game/scenes/level_scene.h"
+#include "game/services/platform_config.h"
+
+namespace {
+
+// Headless runs without --frames stop this long after the result dialog opens, or at the cap.
+constexpr int kFramesAfterResult = 120;
+constexpr int kHeadlessFrameCap = 36000;
+
+void print(std::FILE* f, const std::string& line) {
+  std::fputs(line.c_str(), f);
+  std::fputc('\n', f);
+}
+
+// The ground height of the level on screen: scripted "pitch X Z" points lie on it.
+float groundOf(engine::World& world) {
+  if (BallCS* ball = world.findObjectOfType<BallCS>(true)) return ball->fieldGroudPosY;
+  return 0.0f;
+}
+
+// The bundled tables the run reads after its start, each checked as strictly as a level file.
+engine::Status checkContentFiles() {
+  if (auto uniforms = loadBundledUniformTable(); !uniforms) return uniforms.error();
+  if (auto platform = loadPlatformConfig(); !platform) return platform.error();
+  return {};
+}
+
+// The local calendar day, for the daily entry.
+std::optional<DailyDate> systemToday() {
+  const std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  if (!localtime_r(&now, &tm)) return std::nullopt;
+  char buf[16];
+  if (!std::strftime(buf, sizeof buf, "%Y-%m-%d", &tm)) return std::nullopt;
+  return parseDailyDate(buf);
+}
+
+}  // namespace
+
+engine::Result<std::shared_ptr<const LevelFile>> loadStartLevel(const GameOptions& o) {
+  if (!o.daily.empty()) {
+    const std::optional<DailyDate> date = parseDailyDate(o.daily);
+    if (!date) return engine::Error{"--daily", "", "not a date: " + o.daily};
+    DailyLevel daily = provenDailyLevel(*date);
+    // The search's plays ran against the process-wide game service; the run starts it afresh.
+    engine::GameService::instance().reset();
+    if (!daily.level)
+      return engine::Error{"daily/" + o.daily + ".json", "", "no level could be made for this day"};
+    return daily.level;
+  }
+  engine::Result<LevelFile> lv = o.levelFile.empty() ? loadBundledLevel(o.level) : loadLevelFile(o.levelFile);
+  if (!lv) return lv.error();
+  return std::make_shared<const LevelFile>(std::move(*lv));
+}
+
+std::shared_ptr<SceneBuildLog> setUpGameWorld(engine::World& world, const GameOptions& o,
+                                              std::shared_ptr<const LevelFile> overrideLevel) {
+  PlayWorldSettings settings;
+  settings.seed = o.seed;
+  settings.width = o.width;
+  settings.height = o.height;
+  settings.touch = o.touch;
+  settings.headless = o.headless;
+  std::shared_ptr<SceneBuildLog> builds = setUpPlayWorld(world, settings, overrideLevel);
+  // The menus around the level scenes.
+  world.setBuildList(makeBuildList(std::move(overrideLevel), builds));
+  return builds;
+}
+
+int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
+  if (o.help) {
+    std::fputs(gameUsage().c_str(), out);
+    return 0;
+  }
+  if (o.headless && !o.screenshot.empty()) {
+    print(err, "orcpass: flag \"--screenshot\" needs a window; it cannot be used with --headless");
+    return 2;
+  }
+
+  auto loaded = loadStartLevel(o);
+  if (!loaded) {
+    print(err, loaded.error().message());
+    return 2;
+  }
+  std::shared_ptr<const LevelFile> level = *loaded;
+
+  std::string error;
+
+  std::optional<engine::InputScript> script;
+  if (!o.script.empty()) {
+    engine::Result<engine::InputScript> loaded = engine::InputScript::load(o.script);
+    if (!loaded) {
+      print(err, loaded.error().message());
+      return 2;
+    }
+    script = std::move(*loaded);
+  }
+
+  std::filesystem::path dataDir =
+      o.dataDir.empty() ? engine::Storage::defaultDataDir() : std::filesystem::path(o.dataDir);
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec || !std::filesystem::is_directory(dataDir, ec)) {
+    print(err, dataDir.string() + ": cannot use this folder for the save file" +
+                   (ec ? " (" + ec.message() + ")" : ""));
+    return 2;
+  }
+  if (engine::Status outputs = checkOutputPaths(o, dataDir); !outputs) {
+    print(err, outputs.error().message());
+    return 2;
+  }
+  // The content files the run will need later are checked now: a broken one stops the game at
+  // the start with its fault, instead of an empty locker or a dead store link in the middle.
+  if (engine::Status content = checkContentFiles(); !content) {
+    print(err, content.error().message());
+    return 2;
+  }
+
+  // One game per save folder: two would each write their own totals over the other's. Held until
+  // the world (and its store) is gone.
+  engine::SaveFolderLock folderLock(dataDir);
+  if (folderLock.state() == engine::SaveFolderLock::State::Busy) {
+    print(err, "orcpass: " + dataDir.string() +
+                   ": another copy of the game is using this save folder; close it first");
+    return 4;
+  }
+  if (folderLock.state() == engine::SaveFolderLock::State::Unavailable)
+    engine::logWarning("orcpass: cannot lock " + folderLock.file().string() + " (" + folderLock.reason() +
+                       "); another copy on this folder would not be noticed");
+
+  // Declared before the world so that it outlives every object that might still emit.
+  EventFile events;
+  bool resultShown = false;
+  events.onLine = [&resultShown](const std::string& line) {
+    if (line.find("\"event\":\"result\"") != std::string::npos) resultShown = true;
+  };
+  if (!o.events.empty()) {
+    if (!events.open(o.events, &error)) {
+      print(err, error);
+      return 2;
+    }
+  } else if (o.headless && o.frames == 0) {
+    events.listen();
+  }
+
+  // The player's own levels live in the save folder; a level opened in a window joins them
+  // (once: a file already there under any name is not added again).
+  editorSession().dataDir = dataDir;
+  if (!o.headless && !o.levelFile.empty()) {
+    bool known = false;
+    for (const my_levels::Entry& e : my_levels::list(dataDir))
+      if (auto a = my_levels::loadText(dataDir, e.name),
+          b = engine::readBoundedFile(o.levelFile, kMaxLevelFileBytes, "level file");
+          a && b && *a == *b)
+        known = true;
+    if (!known)
+      if (auto added = my_levels::importFile(dataDir, o.levelFile); !added)
+        engine::logWarning(added.error().message());
+  }
+
+  // The home screen's daily entry: the day asked for, or in a window the system's date, read
+  // once here (a headless run stays off the clock and has no entry unless told the day).
+  setDailyToday(!o.today.empty() ? parseDailyDate(o.today) : o.headless ? std::nullopt : systemToday());
+
+  engine::World world;
+  std::shared_ptr<SceneBuildLog> builds =
+      setUpGameWorld(world, o, o.levelFile.empty() && o.daily.empty() ? nullptr : level);
+  world.setStorage(std::make_unique<engine::Storage>(dataDir));
+
+  builds->logErrors = false;
+  world.loadScene(o.startHome ? kHomeSceneNum : sceneOfLevel(level->lvNum));
+  builds->logErrors = true;
+  if (!builds->latest) {
+    print(err, builds->latest.error().message());
+    return 2;
+  }
+  // Pitch points lie on the ground of the level being played: read it again whenever the scene
+  // changes (a run that starts at home reaches its level later).
+  int groundScene = world.currentScene();
+  if (script) script->groundY = groundOf(world);
+  auto followGround = [&] {
+    if (!script || world.currentScene() == groundScene) return;
+    groundScene = world.currentScene();
+    script->groundY = groundOf(world);
+  };
+
+  // A termination signal ends the run like closing the window: a decided play is stored first.
+  engine::installQuitSignals();
+  int rc = 0;
+  int framesRun = 0;
+  if (o.headless) {
+    engine::HeadlessApp app(world, o.frameTime);
+    app.afterFrame = followGround;
+    if (script) app.setScript(&*script);
+    if (o.frames > 0) {
+      framesRun = app.run(o.frames);
+    } else {
+      int after = -1;
+      while (framesRun < kHeadlessFrameCap && app.step()) {
+        ++framesRun;
+        if (resultShown && after < 0) after = 0;
+        if (after >= 0 && ++after >= kFramesAfterResult) break;
+      }
+    }
+    if (o.stats) {
+      char line[160];
+      std::snprintf(line, sizeof line, "frames %d, game time %.3f s, frame time %.6f s, events %ld",
+                    framesRun, static_cast<double>(world.time().time), static_cast<double>(o.frameTime),
+                    events.lines());
+      print(out, line);
+    }
+  } else {
+    engine::WindowOptions wo;
+    wo.width = o.width;
+    wo.height = o.height;
+    wo.fullscreen = o.fullscreen;
+    wo.frames = o.frames;
+    wo.script = script ? &*script : nullptr;
+    wo.screenshot = o.screenshot;
+    wo.stats = o.stats;
+    wo.multisample = o.msaa == "on"    ? engine::MultisampleMode::On
+                     : o.msaa == "off" ? engine::MultisampleMode::Off
+                                       : engine::MultisampleMode::Auto;
+    wo.audio = !o.mute;
+    if (o.frameTimeGiven) wo.fixedFrameTime = o.frameTime;
+    engine::WindowApp app(wo);
+    app.afterFrame = followGround;
+    app.onDropFile = [](const std::string& path) { editorSession().droppedFiles.push_back(path); };
+    // Leaving the window pauses a running play, as a phone does when the app goes away.
+    app.onFocusLost = [&world] {
+      if (PlayUiCs* ui = world.findObjectOfType<PlayUiCs>())
+        if (ui->currentState() == PlayingState::InputStarted) ui->ActBtnPause();
+    };
+    // A phone may end an app in the background without another word: pause, and store a play
+    // whose end is decided now rather than at the end of its end sequence.
+    app.onWillEnterBackground = [&world] {
+      if (PlayUiCs* ui = world.findObjectOfType<PlayUiCs>())
+        if (ui->currentState() == PlayingState::InputStarted) ui->ActBtnPause();
+      if (PlayFlowCS* flow = world.findObjectOfType<PlayFlowCS>()) flow->StoreDecidedResult();
+    };
+    rc = app.run(world);
+  }
+  world.quit();
+  // A proof still running has no use now; it stops before its next play.
+  DailyProver::shared().stop();
+  events.close();
+  if (!events.writeError().empty()) {
+    print(err, events.writeError());
+    if (rc == 0) rc = engine::kExitOutputFailed;
+  }
+  return rc;
+}

@@ -1,0 +1,6 @@
+#include "game/editor/editor_session.h"
+
+EditorSession& editorSession() {
+  static EditorSession session;
+  return session;
+}

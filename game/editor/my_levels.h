@@ -1,0 +1,71 @@
+#pragma once
+// "My levels": the player's own level files, kept in <data folder>/levels/<name>.json with the
+// outcome of their last check beside them (<name>.check, valid only while the file is unchanged).
+// Every file read here, made in the editor or brought from outside, goes through parseLevelFile
+// as a shipped level does. Names come from the player and from dropped files, so a name is made
+// safe before it becomes part of a path.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/error.h"
+#include "game/levels/level_file.h"
+
+namespace my_levels {
+
+inline constexpr std::size_t kMaxNameBytes = 40;
+// The list shows this many files at most (a folder filled by hand is not read without end).
+inline constexpr std::size_t kMaxListed = 200;
+
+enum class CheckState { Unchecked, Clearable, NotClearable };
+
+struct CheckMark {
+  CheckState state = CheckState::Unchecked;
+  int plays = 0;  // clearing plays found, when clearable
+};
+
+struct Entry {
+  std::string name;  // the file's stem, already a safe name
+  std::filesystem::path file;
+  CheckMark check;
+  std::string error;  // the file does not load: its one-line message
+};
+
+// The player's text as a file name: letters, digits, spaces, '-' and '_' kept, anything else
+// (separators, dots, control characters) turned into '_', trimmed, at most kMaxNameBytes bytes;
+// "level" when nothing is left.
+std::string safeName(std::string_view text);
+
+std::filesystem::path folder(const std::filesystem::path& dataDir);
+std::filesystem::path fileOf(const std::filesystem::path& dataDir, const std::string& name);
+
+// Every level file of the folder, by name.
+std::vector<Entry> list(const std::filesystem::path& dataDir);
+// A name not yet taken: `base` (made safe), or "base 2", "base 3"...
+std::string freeName(const std::filesystem::path& dataDir, std::string_view base);
+
+// Checks the text with parseLevelFile, then writes it (through a temporary file, so a failed
+// write leaves the old file whole). The old check mark goes: it was for other text.
+engine::Status save(const std::filesystem::path& dataDir, const std::string& name, const std::string& text);
+engine::Result<LevelFile> load(const std::filesystem::path& dataDir, const std::string& name);
+engine::Result<std::string> loadText(const std::filesystem::path& dataDir, const std::string& name);
+
+// A level file from anywhere (a file dropped on the window, --level-file): validated, then saved
+// under a free name made from its file name. Returns the name it was saved as.
+engine::Result<std::string> importFile(const std::filesystem::path& dataDir,
+                                       const std::filesystem::path& path);
+// Writes a copy of the level to <data folder>/exports/<name>.json; returns that path.
+engine::Result<std::filesystem::path> exportLevel(const std::filesystem::path& dataDir,
+                                                  const std::string& name);
+
+// The check mark stored for the level's current text (Unchecked when none or when stale).
+CheckMark readCheck(const std::filesystem::path& dataDir, const std::string& name);
+void writeCheck(const std::filesystem::path& dataDir, const std::string& name, const std::string& text,
+                CheckMark mark);
+
+// "Clearable — 3 plays found", "Not clearable", "Not checked".
+std::string checkText(CheckMark mark);
+
+}  // namespace my_levels

@@ -1,0 +1,296 @@
+#include "game/menus/home_scene.h"
+
+#include <vector>
+
+#include "engine/render/render_components.h"
+#include "engine/ui/screen_fit.h"
+#include "engine/ui/ui.h"
+#include "game/editor/my_levels_panel.h"
+#include "game/look/palette.h"
+#include "game/look/star_widgets.h"
+#include "game/look/ui_build.h"
+#include "game/look/unit_figure.h"
+#include "game/match/game_events.h"
+#include "game/menus/daily_entry.h"
+#include "game/menus/uniform_locker_scene.h"
+#include "game/meta/main_scene.h"
+#include "game/meta/save_warning.h"
+#include "game/meta/setting.h"
+#include "game/meta/uniform_group.h"
+#include "game/services/global_mr.h"
+#include "game/services/loading.h"
+#include "game/services/run_managers.h"
+#include "game/services/uniform_materials.h"
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Transform;
+using engine::Vec2;
+using engine::Vec3;
+using engine::Vec4;
+using engine::World;
+using namespace ui_build;
+
+namespace {
+
+const Vec4 kGrass{0.22f, 0.58f, 0.22f, 1.0f};
+const Vec4 kLine{0.97f, 0.97f, 0.97f, 1.0f};
+
+engine::MeshRenderer& shape(World& w, const char* name, engine::MeshShape s, Vec3 pos, Vec3 size, Vec4 color,
+                            const char* texture = "") {
+  GameObject& g = w.createObject(name);
+  g.transform().setPosition(pos);
+  auto& m = g.addComponent<engine::MeshRenderer>();
+  m.shape = s;
+  m.size = size;
+  m.material.color = color;
+  m.material.mainTexture = texture;
+  return m;
+}
+
+// A still picture of the pitch behind the menu: grass, a line, the ball and a few figures.
+void buildBackdrop(World& w) {
+  GameObject& cam = w.createObject("MainCamera");
+  cam.setTag("MainCamera");
+  const Vec3 eye(0.0f, 6.0f, -10.0f);
+  cam.transform().setPosition(eye);
+  cam.transform().setRotation(engine::math::lookRotation(Vec3(0.0f, 0.0f, 8.0f) - eye));
+  auto& c = cam.addComponent<engine::Camera>();
+  c.fieldOfViewDeg = 55.0f;
+  shape(w, "Field", engine::MeshShape::Plane, Vec3(0.0f), Vec3(80.0f, 1.0f, 120.0f), kGrass, "grass")
+      .castShadow = false;
+  shape(w, "Line", engine::MeshShape::Plane, Vec3(0.0f, 0.01f, 6.0f), Vec3(60.0f, 1.0f, 0.25f), kLine)
+      .castShadow = false;
+  shape(w, "Ball", engine::MeshShape::Sphere, Vec3(-4.2f, 0.3f, 0.2f), Vec3(0.6f), Vec4(1.0f), "checker");
+  // The same figures as on the pitch: our side in the chosen kit, turned toward the viewer,
+  // and the orcs facing them.
+  UniformMaterials& kit = UniformMaterials::shared();
+  struct Placed {
+    Vec3 pos;
+    float yawDeg;
+    const char* state;
+  };
+  const Placed mates[] = {{{-5.2f, 0.0f, -0.5f}, 150.0f, "Idle"},
+                          {{-9.0f, 0.0f, 9.0f}, 20.0f, "C_Run"},
+                          {{9.5f, 0.0f, 10.0f}, -30.0f, "Idle"}};
+  for (const Placed& p : mates) {
+    GameObject& mate = w.createObject("Mate");
+    mate.transform().setPosition(p.pos);
+    mate.transform().setRotation(engine::math::euler(0.0f, p.yawDeg, 0.0f));
+    GameObject& body = w.createObject("Body", &mate.transform());
+    body.addComponent<engine::Animator>().play(p.state);
+    buildPlayerFigure(body, {kit.topUniform, kit.bottomUniform, true});
+  }
+  const Placed orcs[] = {{{4.8f, 0.0f, 0.5f}, 200.0f, "OrcUnit"},
+                         {{-3.0f, 0.0f, 14.0f}, 170.0f, "UnitMove"},
+                         {{3.0f, 0.0f, 18.0f}, 185.0f, "OrcUnit"}};
+  for (const Placed& p : orcs) {
+    GameObject& orc = w.createObject("Orc");
+    orc.transform().setPosition(p.pos);
+    orc.transform().setRotation(engine::math::euler(0.0f, p.yawDeg, 0.0f));
+    GameObject& body = w.createObject("Body", &orc.transform());
+    body.addComponent<engine::Animator>().play(p.state);
+    buildOrcFigure(body, {orcShirt(colour::fieldShirt), 1.0f, false, true});
+  }
+}
+
+// A settings row: the switch's name on the left, the ON/OFF switch on the right.
+engine::UiToggle& uiToggle(World& w, const char* name, Transform* parent, Vec2 pos, const char* label) {
+  GameObject& row = uiNode(w, name, parent, Vec2(0.5f, 1.0f), pos, Vec2(340.0f, 64.0f));
+  auto& text =
+      uiText(uiNode(w, "Label", &row.transform(), Vec2(0.0f, 0.5f), Vec2(90.0f, 0.0f), Vec2(180.0f, 50.0f)),
+             label, 30);
+  text.align = engine::TextAlign::Left;
+  return uiSwitch(w, "Switch", &row.transform(), Vec2(1.0f, 0.5f), Vec2(-65.0f, 0.0f));
+}
+
+}  // namespace
+
+void buildHomeScene(World& w) {
+  // The run's managers live from the first home scene on (a second progress store removes itself).
+  placeRunManagers(w);
+  buildBackdrop(w);
+
+  GameObject& canvasGo = w.createObject(home_scene::kCanvas);
+  canvasGo.addComponent<engine::Canvas>();
+  Transform* root = &canvasGo.transform();
+  auto& home = canvasGo.addComponent<MainSceneCS>();
+  Ref<MainSceneCS> homeRef(&home);
+  auto call = [homeRef](void (MainSceneCS::*fn)()) {
+    return [homeRef, fn] {
+      if (MainSceneCS* h = homeRef.get()) (h->*fn)();
+    };
+  };
+
+  GameObject& group = uiStretch(w, home_scene::kMainGroup, root);
+  GameObject& menu = uiStretch(w, home_scene::kMainMenu, &group.transform());
+  Transform* m = &menu.transform();
+  GameObject& titleGo = uiNode(w, "Title", m, Vec2(0.5f, 1.0f), Vec2(0.0f, -70.0f), Vec2(600.0f, 90.0f));
+  auto& title = uiText(titleGo, "ORC PASS", 72, colour::gold);
+  title.bold = true;
+  zoomable(titleGo);
+  // Under the title: said only while progress cannot reach the save file.
+  GameObject& warningGo =
+      uiNode(w, "SaveWarning", m, Vec2(0.5f, 1.0f), Vec2(0.0f, -135.0f), Vec2(780.0f, 40.0f));
+  auto& warning = warningGo.addComponent<SaveWarningCS>();
+  warning.ui_text = &uiText(warningGo, "", 20, Vec4(1.0f, 0.55f, 0.35f, 1.0f));
+
+  // The level to play, between two arrows.
+  GameObject& lvBox = uiNode(w, "LevelChoice", m, Vec2(0.5f, 0.5f), Vec2(0.0f, 40.0f), Vec2(360.0f, 110.0f));
+  uiImage(lvBox, "panel", colour::panel);
+  zoomable(lvBox);
+  uiText(
+      uiNode(w, "LevelWord", &lvBox.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -24.0f), Vec2(200.0f, 36.0f)),
+      "LEVEL", 26);
+  auto& lvText = uiText(
+      uiNode(w, "PlayLv", &lvBox.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f, -12.0f), Vec2(160.0f, 64.0f)), "1",
+      56, colour::gold);
+  lvText.bold = true;
+  buildLevelStarsView(w, lvBox, homeRef);
+  auto& lvDown = uiButton(
+      w, "LvDownBtn", &lvBox.transform(), Vec2(0.0f, 0.5f), Vec2(48.0f, 0.0f), "<",
+      [homeRef] {
+        if (MainSceneCS* h = homeRef.get()) h->DoBtnChangePlayLv(-1);
+      },
+      Vec2(72.0f, 80.0f), 40);
+  auto& lvUp = uiButton(
+      w, "LvUpBtn", &lvBox.transform(), Vec2(1.0f, 0.5f), Vec2(-48.0f, 0.0f), ">",
+      [homeRef] {
+        if (MainSceneCS* h = homeRef.get()) h->DoBtnChangePlayLv(1);
+      },
+      Vec2(72.0f, 80.0f), 40);
+
+  // The play button taps by itself (DoBtnPlay), so its wrapper does not click as well.
+  GameObject& play = uiButton(w, "PlayBtn", m, Vec2(0.5f, 0.5f), Vec2(0.0f, -75.0f), "PLAY",
+                              call(&MainSceneCS::DoBtnPlay), Vec2(280.0f, 84.0f), 44, colour::go, false)
+                         .gameObject();
+  zoomable(play);
+  play.getComponent<engine::UiButton>()->focusFirst = true;  // keys and pads start on Play
+
+  buildDailyEntry(w, m, homeRef);
+
+  // The row along the bottom (a two-by-two block in portrait).
+  struct RowButton {
+    const char* name;
+    const char* label;
+    void (MainSceneCS::*fn)();
+  };
+  const RowButton rowButtons[] = {{"LockerBtn", "Locker", &MainSceneCS::DoShowUniformSettingGroup},
+                                  {"RankBtn", "Rank", &MainSceneCS::DoBtnRank},
+                                  {"RateBtn", "Rate", &MainSceneCS::DoBtnRate},
+                                  {"SettingsBtn", "Settings", &MainSceneCS::DoShowSettingGroup}};
+  std::vector<Ref<GameObject>> row;
+  for (const RowButton& r : rowButtons) {
+    GameObject& b =
+        uiButton(w, r.name, m, Vec2(0.5f, 0.0f), Vec2(0.0f), r.label, call(r.fn), Vec2(170.0f, 64.0f), 26)
+            .gameObject();
+    zoomable(b);
+    row.emplace_back(&b);
+  }
+  // Wide screens keep one row of side buttons; tall ones make everything larger, with the side
+  // buttons in a block, so every target is a good thumb's width.
+  auto& shape = menu.addComponent<engine::ShapeWatch>();
+  shape.onShape = [title = Ref<GameObject>(&titleGo), box = Ref<GameObject>(&lvBox),
+                   playBtn = Ref<GameObject>(&play), warn = Ref<GameObject>(&warningGo), row](bool portrait) {
+    if (GameObject* g = warn.get())
+      arrange(*g, Vec2(0.5f, 1.0f), Vec2(0.0f, portrait ? -340.0f : -135.0f), 1.0f);
+    if (GameObject* g = title.get())
+      arrange(*g, Vec2(0.5f, 1.0f), Vec2(0.0f, portrait ? -220.0f : -70.0f), portrait ? 1.25f : 1.0f);
+    if (GameObject* g = box.get())
+      arrange(*g, Vec2(0.5f, 0.5f), Vec2(0.0f, portrait ? 210.0f : 40.0f), portrait ? 1.6f : 1.0f);
+    if (GameObject* g = playBtn.get())
+      arrange(*g, Vec2(0.5f, 0.5f), Vec2(0.0f, portrait ? -20.0f : -75.0f), portrait ? 1.6f : 1.0f);
+    for (size_t i = 0; i < row.size(); ++i) {
+      GameObject* g = row[i].get();
+      if (!g) continue;
+      if (portrait)
+        arrange(*g, Vec2(0.5f, 0.0f), Vec2(i % 2 == 0 ? -175.0f : 175.0f, i < 2 ? 370.0f : 220.0f), 1.9f);
+      else
+        arrange(*g, Vec2(0.5f, 0.0f), Vec2(-282.0f + 188.0f * static_cast<float>(i), 50.0f), 1.0f);
+    }
+  };
+
+  // The settings panel, over the backdrop in place of the main menu.
+  // Two columns: sound on the left, the accessibility switches on the right.
+  GameObject& settings = uiNode(w, home_scene::kSettings, &group.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f),
+                                Vec2(780.0f, 360.0f));
+  uiImage(settings, "panel", colour::panel);
+  settings.addComponent<engine::FitToScreen>().maxZoom = 1.6f;
+  uiText(uiNode(w, "SettingsTitle", &settings.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -45.0f),
+                Vec2(380.0f, 60.0f)),
+         "Settings", 40)
+      .bold = true;
+  auto& setting = settings.addComponent<SettingCS>();
+  Ref<SettingCS> settingRef(&setting);
+  auto& sound = uiToggle(w, "SoundToggle", &settings.transform(), Vec2(-190.0f, -115.0f), "Sound");
+  auto& music = uiToggle(w, "MusicToggle", &settings.transform(), Vec2(-190.0f, -190.0f), "Music");
+  auto& safe = uiToggle(w, "ColourSafeToggle", &settings.transform(), Vec2(190.0f, -115.0f), "Colour-safe");
+  auto& large = uiToggle(w, "LargeTextToggle", &settings.transform(), Vec2(190.0f, -190.0f), "Larger text");
+  sound.focusFirst = true;
+  for (auto [toggle, fn] : {std::pair{&sound, &SettingCS::BtnSoundToggle},
+                            {&music, &SettingCS::BtnMusicToggle},
+                            {&safe, &SettingCS::BtnColourSafeToggle},
+                            {&large, &SettingCS::BtnLargeTextToggle}}) {
+    auto handler = fn;  // a structured binding cannot be captured by clang 14 (the fuzz build)
+    toggle->onValueChanged = [label = std::move(toggle->onValueChanged), settingRef, handler](bool on) {
+      if (label) label(on);
+      SettingCS* s = settingRef.get();
+      if (!s) return;
+      // Only the player's own turns click: the panel's setting of them on showing does not.
+      if (!s->protectToggleOn()) clickSound();
+      (s->*handler)();
+    };
+  }
+  setting.ui_soundToggle = &sound;
+  setting.ui_musicToggle = &music;
+  setting.ui_colourSafeToggle = &safe;
+  setting.ui_largeTextToggle = &large;
+  uiButton(w, "SettingsBackBtn", &settings.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 55.0f), "Back",
+           call(&MainSceneCS::DoShowMainMenuGroup))
+      .cancel = true;  // Escape or B goes back
+  settings.setActive(false);
+
+  // The uniform locker's group, shown in place of the main group; its exit keeps the uniforms
+  // on show as the choice, then goes back to the main menu.
+  GameObject& locker = buildUniformLocker(w, root);
+  if (auto* uniforms = locker.getComponent<UniformGroupCS>()) {
+    uniforms->verifyReadyRewardAd = [] {
+      GlobalMr* services = GlobalMr::instance();
+      return services && services->VerifyReadyRewardAd();
+    };
+    uniforms->showRewardAd = [] {
+      if (GlobalMr* services = GlobalMr::instance()) services->ShowRewardAd();
+    };
+  }
+  if (engine::UiButton* exit = uniform_locker::exitButton(locker)) {
+    exit->cancel = true;
+    exit->onClick = [prev = exit->onClick, homeRef] {
+      if (prev) prev();
+      if (MainSceneCS* h = homeRef.get()) h->DoShowMainMenuFromUniform();
+    };
+  }
+
+  buildMyLevelsPanel(w, root, group, m);
+
+  home.ui_playLvText = &lvText;
+  home.ui_lvDownBtn = &lvDown;
+  home.ui_lvUpBtn = &lvUp;
+  home.mainGroupCanvas = &group;
+  home.mainMenuPanel = &menu;
+  home.SettingMenuPanel = &settings;
+  home.go_uniformSettingGroup = &locker;
+  GameEvents::emit("scene_loaded", {{"scene", LoadingCS::HOME_SCENE_NUM}, {"level", 0}});
+}
+
+void buildLoadingScene(World& w) {
+  GameObject& cam = w.createObject("MainCamera");
+  cam.setTag("MainCamera");
+  cam.addComponent<engine::Camera>().background = Vec4(0.06f, 0.1f, 0.2f, 1.0f);
+  GameObject& canvasGo = w.createObject("LoadingCanvas");
+  canvasGo.addComponent<engine::Canvas>();
+  uiText(uiNode(w, "LoadingText", &canvasGo.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(400.0f, 80.0f)),
+         "Loading...", 40)
+      .bold = true;
+  w.createObject("Loading").addComponent<LoadingCS>();
+  GameEvents::emit("scene_loaded", {{"scene", LoadingCS::LOADING_SCENE_NUM}, {"level", 0}});
+}

@@ -1,0 +1,41 @@
+#include "game/proof/daily_proof.h"
+
+#include "engine/core/file_read.h"
+#include "engine/core/resources.h"
+
+DailyLevel provenDailyLevel(const DailyDate& date, const DailyProofBudget& budget) {
+  DailyLevel out;
+  const std::string source = "daily/" + date.text() + ".json";
+  play_search::SearchOptions search;
+  search.seeds = budget.seeds;
+  search.maxMoves = budget.maxMoves;
+  search.maxPlays = budget.maxPlays;
+  search.stop = budget.stop;
+  for (int attempt = 0; attempt < budget.attempts; ++attempt) {
+    out.attempts = attempt + 1;
+    std::string text = makeDailyLevelText(date, attempt);
+    engine::Result<LevelFile> lv = parseLevelFile(text, source);
+    if (!lv) continue;  // cannot happen for our own text; the next seed then
+    auto level = std::make_shared<const LevelFile>(std::move(*lv));
+    play_search::SearchResult proof = play_search::searchClearingPlay(level, search);
+    out.playsTried += proof.tried;
+    if (budget.stop && budget.stop->load()) return out;
+    if (proof.cleared) {
+      out.level = std::move(level);
+      out.text = std::move(text);
+      out.proof = std::move(proof);
+      return out;
+    }
+  }
+  // The shipped level of the day's number, played as the day's level.
+  out.fallback = true;
+  const int number = dailyLevelNumber(date);
+  if (auto shipped = loadBundledLevel(number)) {
+    shipped->daily = date.text();
+    if (auto text = engine::readBoundedFile(engine::Resources::find(levelResourcePath(number)),
+                                            kMaxLevelFileBytes, "level file", levelResourcePath(number)))
+      out.text = std::move(*text);
+    out.level = std::make_shared<const LevelFile>(std::move(*shipped));
+  }
+  return out;
+}

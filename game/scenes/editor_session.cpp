@@ -1,6 +1,0 @@
-#include "game/scenes/editor_session.h"
-
-EditorSession& editorSession() {
-  static EditorSession session;
-  return session;
-}

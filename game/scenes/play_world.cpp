@@ -1,0 +1,65 @@
+#include "game/scenes/play_world.h"
+
+#include <optional>
+
+#include "engine/audio/audio.h"
+#include "engine/core/log.h"
+#include "engine/input/input.h"
+#include "engine/platform/platform.h"
+#include "engine/render/render_components.h"
+#include "game/match/game_events.h"
+#include "game/scenes/level_scene.h"
+
+namespace {
+
+void buildEmpty(engine::World& w) { w.createObject("MainCamera").addComponent<engine::Camera>(); }
+
+}  // namespace
+
+void buildLevelOrMissing(engine::World& w, int level, const LevelFile* chosen, SceneBuildLog& log) {
+  log.latest = {};
+  std::optional<LevelFile> bundled;
+  const LevelFile* lv = chosen;
+  if (!lv) {
+    if (auto loaded = loadBundledLevel(level)) {
+      bundled = std::move(*loaded);
+      lv = &*bundled;
+    } else {
+      log.latest = loaded.error();
+    }
+  }
+  if (!lv) {
+    // Nothing to play: an empty pitch-less scene with a camera, and the message in the log.
+    engine::GameObject& g = w.createObject("MissingLevel");
+    g.addComponent<engine::Camera>();
+    GameEvents::emit("scene_loaded", {{"scene", sceneOfLevel(level)}, {"level", level}});
+  } else {
+    log.latest = buildLevelScene(w, *lv);
+  }
+  if (!log.latest && log.logErrors) engine::logError(log.latest.error().message());
+}
+
+std::vector<engine::SceneBuilder> makeLevelBuildList(std::shared_ptr<const LevelFile> override,
+                                                     std::shared_ptr<SceneBuildLog> log) {
+  if (!log) log = std::make_shared<SceneBuildLog>();
+  std::vector<engine::SceneBuilder> list(kEditorScene + 1, buildEmpty);
+  for (int level = 1; level <= kLevelCount; ++level)
+    list[sceneOfLevel(level)] = [level, override, log](engine::World& w) {
+      buildLevelOrMissing(w, level, override && override->lvNum == level ? override.get() : nullptr, *log);
+    };
+  return list;
+}
+
+std::shared_ptr<SceneBuildLog> setUpPlayWorld(engine::World& world, const PlayWorldSettings& s,
+                                              std::shared_ptr<const LevelFile> override) {
+  world.random().seed(s.seed);
+  world.input().setScreenSize(s.width, s.height);
+  world.input().setTouchPlatform(s.touch);
+  world.platform().launchBrowser = !s.headless;
+  // Tests read the list of plays; a real run has no use for it and it would grow every kick.
+  world.audio().recordHistory = false;
+  auto builds = std::make_shared<SceneBuildLog>();
+  world.setBuildList(makeLevelBuildList(std::move(override), builds));
+  registerLevelTemplates(world);
+  return builds;
+}

@@ -1,0 +1,100 @@
+// The home screen's daily level: taken at once from the save folder when a former run proved
+// it, otherwise proven on a worker thread while the run goes on undisturbed, and kept for the
+// next start. Another day's file, or a damaged one, is not taken.
+#include "game/menus/daily_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "game/proof/daily_proof.h"
+#include "game/services/data_mr.h"
+#include "tests/game/scenario/play_test_context.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+const DailyDate kDay{2026, 12, 28};  // a Monday: the week's easiest
+
+void write(const std::filesystem::path& file, const std::string& text) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// The smallest proof that still ends on a level (most likely the shipped stand-in).
+DailyProofBudget quick() {
+  DailyProofBudget b;
+  b.attempts = 1;
+  b.seeds = 1;
+  b.maxMoves = 1;
+  b.maxPlays = 3;
+  return b;
+}
+}  // namespace
+
+TEST(DailyEntryCache, OnlyThatDaysProvenLevelIsTakenAtOnce) {
+  struct Case {
+    const char* name;
+    std::string text;  // "" writes no file
+    bool ready;
+  } cases[] = {
+      {"that day's level", makeDailyLevelText(kDay, 0), true},
+      {"the day before's", makeDailyLevelText(DailyDate{2026, 12, 27}, 0), false},
+      {"a damaged file", "{\"lvNum\": 3, ", false},
+      {"no file", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::TempDir dir("daily");
+    if (!c.text.empty()) write(DailyProver::cacheFile(dir.path(), kDay), c.text);
+    DailyProver prover;
+    prover.start(kDay, dir.path());
+    EXPECT_EQ(prover.state() == DailyProver::State::Ready, c.ready);
+    if (c.ready) {
+      ASSERT_NE(prover.level(), nullptr);
+      EXPECT_EQ(prover.level()->daily, kDay.text());
+    } else {
+      EXPECT_EQ(prover.state(), DailyProver::State::Checking) << "proving on the worker instead";
+      EXPECT_EQ(prover.level(), nullptr);
+      prover.stop();  // the run ends: the proof gives up before its next play
+      EXPECT_EQ(prover.state(), DailyProver::State::Idle);
+      EXPECT_FALSE(std::filesystem::exists(DailyProver::cacheFile(dir.path(), kDay)) && c.text.empty())
+          << "a proof cut short keeps nothing";
+    }
+  }
+}
+
+TEST(DailyEntryCache, AProofOnTheWorkerLeavesTheRunAloneAndIsKeptForTheNextStart) {
+  test_support::TempDir dir("daily");
+  // The same play with and without a proof running beside it.
+  auto play = [](bool withProof, const std::filesystem::path& cache) {
+    DailyProver prover;
+    PlayTestContext ctx(1);
+    EXPECT_TRUE(ctx.built());
+    DataMr* store = DataMr::instance();
+    if (withProof) prover.start(kDay, cache, quick());
+    ctx.runSeconds(0.3f);
+    ctx.tapPitch(-15.0f, 15.0f);
+    ctx.runSeconds(2.0f);
+    EXPECT_EQ(DataMr::instance(), store) << "the worker's worlds keep their stores to themselves";
+    if (withProof) {
+      // Waiting for it is the test's business; the run above never did.
+      for (int i = 0; i < 6000 && prover.state() != DailyProver::State::Ready; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      EXPECT_EQ(prover.state(), DailyProver::State::Ready);
+      EXPECT_NE(prover.level(), nullptr);
+    }
+    return ctx.eventLines();
+  };
+  const std::vector<std::string> alone = play(false, {});
+  const std::vector<std::string> beside = play(true, dir.path());
+  EXPECT_EQ(beside, alone) << "not one event of the proof's plays reaches the run";
+
+  ASSERT_TRUE(std::filesystem::exists(DailyProver::cacheFile(dir.path(), kDay)));
+  DailyProver again;
+  again.start(kDay, dir.path());
+  EXPECT_EQ(again.state(), DailyProver::State::Ready) << "the second start takes the kept level";
+  ASSERT_NE(again.level(), nullptr);
+  EXPECT_EQ(again.level()->daily, kDay.text());
+}
