@@ -387,9 +387,13 @@ TEST_F(StorageTest, KillDuringAStreamOfSavesLosesNoReturnedSave) {
 TEST_F(StorageTest, CrashInsideATransactionIsRolledBackNotTakenForDamage) {
   {
     Storage s(dir());
-    for (int i = 0; i < 3000; ++i) s.saveInt("key_" + std::to_string(i), i);
+    s.saveInt("key_0", 0);
   }
   const fs::path file = dbFile();
+  // Enough rows to span many pages, in one transaction: 3000 durable saves took seconds.
+  ASSERT_EQ(RawDb(file).exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
+                             "INSERT INTO kv(key, type, value) SELECT 'key_' || i, 'int', i FROM n;"),
+            SQLITE_OK);
   ChildResult child = runInChild([&](ChildChecks&) {
     // Someone's big transaction spills half-done pages into the file, then the process dies.
     RawDb raw(file);

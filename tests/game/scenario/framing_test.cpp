@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -22,6 +23,7 @@ struct Shape {
   const char* name;
   int width, height;
 };
+void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 
 constexpr Shape kShapes[] = {
     {"16:9", 1280, 720},
@@ -116,18 +118,24 @@ bool replay(int level, const Shape& shape, Tally& tally) {
   return result && result->value("end", "") == "Goalin";
 }
 
-TEST(Framing, KnownPlaysKeepHolderReceiverAndPitchWidthInViewAtEveryShape) {
-  for (const Shape& shape : kShapes) {
-    Tally tally;
-    for (int level = 1; level <= kLevels; ++level)
-      EXPECT_TRUE(replay(level, shape, tally))
-          << "level " << level << " at " << shape.name << " did not score";
-    std::printf(
-        "framing %-5s holder and receiver in view on %.2f %% of %ld frames; touch lines on %.2f %% of %ld\n",
-        shape.name, 100.0 * tally.unitShare(), tally.unitFrames, 100.0 * tally.lineShare(), tally.lineFrames);
-    EXPECT_GE(tally.unitShare(), kTarget) << shape.name;
-    EXPECT_GE(tally.lineShare(), kTarget) << shape.name;
-  }
+// One case per shape, so the four run side by side.
+class Framing : public ::testing::TestWithParam<Shape> {};
+
+TEST_P(Framing, KnownPlaysKeepHolderReceiverAndPitchWidthInView) {
+  const Shape& shape = GetParam();
+  Tally tally;
+  for (int level = 1; level <= kLevels; ++level)
+    EXPECT_TRUE(replay(level, shape, tally)) << "level " << level << " at " << shape.name << " did not score";
+  std::printf(
+      "framing %-5s holder and receiver in view on %.2f %% of %ld frames; touch lines on %.2f %% of %ld\n",
+      shape.name, 100.0 * tally.unitShare(), tally.unitFrames, 100.0 * tally.lineShare(), tally.lineFrames);
+  EXPECT_GE(tally.unitShare(), kTarget) << shape.name;
+  EXPECT_GE(tally.lineShare(), kTarget) << shape.name;
 }
+
+INSTANTIATE_TEST_SUITE_P(Shapes, Framing, ::testing::ValuesIn(kShapes),
+                         [](const ::testing::TestParamInfo<Shape>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace
