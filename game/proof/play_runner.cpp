@@ -95,8 +95,12 @@ float distToSegment(Vec3 p, Vec3 a, Vec3 b) {
 class Play {
  public:
   Play(const std::shared_ptr<const LevelFile>& level, const Candidate& candidate, uint32_t seed,
-       std::FILE* trace)
-      : candidate_(candidate), trace_(trace), sink_([this](const std::string& line) { log_.add(line); }) {
+       std::FILE* trace, const HandJitter* hand)
+      : candidate_(candidate),
+        trace_(trace),
+        hand_(hand ? std::optional<HandJitter>(*hand) : std::nullopt),
+        handState_(hand ? (static_cast<uint64_t>(hand->seed) << 32) ^ 0x9E3779B97F4A7C15ull : 0),
+        sink_([this](const std::string& line) { log_.add(line); }) {
     world_ = std::make_unique<engine::World>();
     PlayWorldSettings settings;
     settings.headless = true;
@@ -200,6 +204,8 @@ class Play {
       const Vec3 px = cam->worldToScreenPoint(Vec3(e.point.x, ball_->fieldGroudPosY, e.point.y),
                                               in.screenWidth(), in.screenHeight());
       const float w = static_cast<float>(in.screenWidth()), h = static_cast<float>(in.screenHeight());
+      // A jittered press is no replayable proof: a hand that presses at the edge is held there.
+      if (hand_) continue;
       if (px.z <= 0.0f || px.x < 0.0f || px.x > w - 1.0f || px.y < 1.0f || px.y > h) pressSlidOff_ = true;
     }
   }
@@ -418,12 +424,22 @@ class Play {
   bool give(const Move& m, int index) {
     const int holder = ball_->ownedUnitIndex();
     const Vec3 h = unit(holder)->unitPos();
-    const Vec3 target = pressablePoint(h, aim(m, h));
+    Vec3 target = pressablePoint(h, aim(m, h));
     shotRange_ = ball_->fieldEndPosZ() - h.z;
     if (m.isShot() && target.z < ball_->fieldEndPosZ() + 0.5f) return false;
     // Halfway into the next frame, so that the printed times land in the same frames on replay.
-    const float down = now() + kFrameTime * 0.5f;
-    const float up = down + kHoldTime;
+    float down = now() + kFrameTime * 0.5f;
+    float up = down + kHoldTime;
+    if (hand_) {
+      // Late on both, never early: a person reacts to the ball, and lifts after pressing.
+      down += hand_->maxLate * handUnit();
+      up = down + kHoldTime + hand_->maxLate * handUnit();
+      // Anywhere in the disc round the point, as likely in one spot as another.
+      const float r = hand_->maxOff * std::sqrt(handUnit());
+      const float a = 6.2831853f * handUnit();
+      target.x += r * std::cos(a);
+      target.z += r * std::sin(a);
+    }
     char text[320];
     std::snprintf(text, sizeof text,
                   "# move %d: %s by unit %d at (%.1f, %.1f)\n%.4f mouse down pitch %.3f %.3f\n%.4f mouse up "
@@ -446,8 +462,20 @@ class Play {
     return true;
   }
 
+  // 0 to 1 from the hand's own generator (splitmix64), so a jitter seed gives the same hand on
+  // every machine.
+  float handUnit() {
+    uint64_t z = (handState_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
+  }
+
   const Candidate& candidate_;
   std::FILE* trace_;
+  std::optional<HandJitter> hand_;
+  uint64_t handState_;
   EventLog log_;
   SinkGuard sink_;
   std::unique_ptr<engine::World> world_;
@@ -463,8 +491,8 @@ class Play {
 }  // namespace
 
 PlayResult runPlay(const std::shared_ptr<const LevelFile>& level, const Candidate& play, uint32_t seed,
-                   std::FILE* trace) {
-  Play p(level, play, seed, trace);
+                   std::FILE* trace, const HandJitter* hand) {
+  Play p(level, play, seed, trace, hand);
   return p.run();
 }
 

@@ -33,9 +33,20 @@ struct PlayResult {
   std::string buildError;  // the level scene could not be built (the play did not run)
 };
 
+// A person's imprecision, for replaying a play as a hand would: every press comes up to `maxLate`
+// seconds after the moment the holder is ready, every release up to `maxLate` after its press
+// and hold, and every aim point lands up to `maxOff` units from the point the move means, each
+// drawn afresh from `seed` (the game's own seed is left alone, so the orcs play as they would).
+struct HandJitter {
+  uint32_t seed = 1;
+  float maxLate = 0.25f;
+  float maxOff = 1.5f;
+};
+
 // With `trace`, every frame of the play is written there: game time, the ball's state and place,
-// and each opponent's kind, place and main behaviour (for working out why a play fails).
+// and each opponent's kind, place and main behaviour (for working out why a play fails). With
+// `hand`, the moves are given with that imprecision.
 PlayResult runPlay(const std::shared_ptr<const LevelFile>& level, const Candidate& play, uint32_t seed,
-                   std::FILE* trace = nullptr);
+                   std::FILE* trace = nullptr, const HandJitter* hand = nullptr);
 
 }  // namespace play_search

@@ -22,6 +22,7 @@
 #include "game/levels/level_file.h"
 #include "game/proof/candidate_plays.h"
 #include "game/proof/daily_proof.h"
+#include "game/proof/hand_score.h"
 #include "game/proof/play_runner.h"
 #include "game/proof/play_search.h"
 
@@ -56,6 +57,17 @@ const char* kUsage =
     "                     median less one for two stars, more than the best less one for\n"
     "                     three (so the median play earns two and the best found three)\n"
     "  --write-stars      the same, and write them as \"starPasses\" into the level files\n"
+    "  --human            how hard each level is for a hand: every play that clears it (the\n"
+    "                     candidates with as few moves as the first clearing one, over every\n"
+    "                     seed; seeds default to 1 here) is played again --jitters times with a\n"
+    "                     person's imprecision: every press and every release late by up to\n"
+    "                     --late seconds, every aim point off by up to --off units, from seeded\n"
+    "                     jitter. One line a level: \"levelNN.json: hand score H (N of M jittered\n"
+    "                     plays), survey share S\": H is the share of the jittered plays that\n"
+    "                     still clear, S the share of the search's plays that clear it\n"
+    "  --jitters N        jittered replays of each clearing play, 1 to 1000 (default 10)\n"
+    "  --late S           latest a press or release comes, 0 to 2 seconds (default 0.25)\n"
+    "  --off U            farthest an aim point lands from its mark, 0 to 20 units (default 1.5)\n"
     "  --daily FROM TO    make and prove the daily level of each day FROM..TO (YYYY-MM-DD)\n"
     "                     as the game does; one line a day, then the days checked, the\n"
     "                     levels made again, the fallbacks and the worst search time\n"
@@ -78,6 +90,10 @@ struct Options {
   std::string trace;  // a candidate's name
   int jobs = 1;       // levels checked at the same time, each in a process of its own
   std::string knownFile;
+  bool human = false;  // --human: hand scores
+  bool seedsGiven = false;
+  int jitters = 10;
+  float late = 0.25f, off = 1.5f;
   bool stars = false;              // propose star thresholds from every clearing play
   bool writeStars = false;         // and write them into the level files
   std::string dailyFrom, dailyTo;  // --daily FROM TO
@@ -95,6 +111,18 @@ bool parseCount(const std::string& flag, const char* text, int lo, int hi, int& 
     return false;
   }
   out = static_cast<int>(v);
+  return true;
+}
+
+bool parseAmount(const std::string& flag, const char* text, float lo, float hi, float& out) {
+  char* end = nullptr;
+  const float v = std::strtof(text, &end);
+  if (!*text || *end || !(v >= lo && v <= hi)) {
+    std::fprintf(stderr, "levelcheck: flag \"%s\" expects a number from %g to %g, got \"%s\"\n", flag.c_str(),
+                 static_cast<double>(lo), static_cast<double>(hi), text);
+    return false;
+  }
+  out = v;
   return true;
 }
 
@@ -127,6 +155,14 @@ bool parseArgs(int argc, char** argv, Options& o, bool& help) {
       o.knownFile = v;
     } else if (a == "--survey") {
       o.survey = true;
+    } else if (a == "--human") {
+      o.human = true;
+    } else if (a == "--jitters") {
+      if (!value(v) || !parseCount(a, v, 1, 1000, o.jitters)) return false;
+    } else if (a == "--late") {
+      if (!value(v) || !parseAmount(a, v, 0.0f, 2.0f, o.late)) return false;
+    } else if (a == "--off") {
+      if (!value(v) || !parseAmount(a, v, 0.0f, 20.0f, o.off)) return false;
     } else if (a == "--stars") {
       o.stars = true;
     } else if (a == "--write-stars") {
@@ -141,6 +177,7 @@ bool parseArgs(int argc, char** argv, Options& o, bool& help) {
       o.dailyDir = v;
     } else if (a == "--seeds") {
       if (!value(v) || !parseCount(a, v, 1, 100, o.seeds)) return false;
+      o.seedsGiven = true;
     } else if (a == "--max-moves") {
       if (!value(v) || !parseCount(a, v, 0, 6, o.maxMoves)) return false;
     } else if (a == "--write-scripts") {
@@ -303,6 +340,27 @@ bool checkLevel(const Options& o, const LevelToCheck& l) {
   if (!l.level) {
     printInvalid(l, l.error);
     return false;
+  }
+  if (o.human) {
+    play_search::HandScoreOptions ho;
+    ho.seeds = o.seedsGiven ? o.seeds : 1;
+    ho.maxMoves = o.maxMoves;
+    ho.jitters = o.jitters;
+    ho.maxLate = o.late;
+    ho.maxOff = o.off;
+    const play_search::HandScore h = play_search::measureHandScore(l.level, ho);
+    if (!h.buildError.empty()) {
+      printInvalid(l, h.buildError);
+      return false;
+    }
+    if (!h.cleared) {
+      std::printf("%s: not cleared by any candidate play (%d plays tried, seeds 1 to %d)\n", l.name.c_str(),
+                  h.tried, ho.seeds);
+      return false;
+    }
+    std::printf("%s: hand score %.2f (%d of %d jittered plays), survey share %.2f\n", l.name.c_str(),
+                h.handScore(), h.stillCleared, h.jittered, h.surveyShare());
+    return true;
   }
   const std::vector<Candidate> plays = play_search::candidatePlays(o.maxMoves);
   if (auto k = o.known.find(l.name); k != o.known.end() && o.trace.empty() && !o.survey && !o.stars) {
