@@ -24,7 +24,9 @@ HandScore measureHandScore(const std::shared_ptr<const LevelFile>& level, const 
     if (r.cleared) clearing.emplace_back(c, seed);
   };
   // Longer plays than the first clearing one are not what a player would look for.
-  so.keepGoing = [&](const Candidate& next, float) { return firstMoves == 0 || next.moves.size() <= firstMoves; };
+  so.keepGoing = [&](const Candidate& next, float) {
+    return firstMoves == 0 || next.moves.size() <= firstMoves;
+  };
   const SearchResult found = searchClearingPlay(level, so);
   out.buildError = found.buildError;
   out.tried = found.tried;
@@ -37,7 +39,8 @@ HandScore measureHandScore(const std::shared_ptr<const LevelFile>& level, const 
       hand.seed = handJitterSeed(static_cast<int>(p), j);
       hand.maxLate = o.maxLate;
       hand.maxOff = o.maxOff;
-      const PlayResult r = runPlay(level, clearing[p].first, static_cast<uint32_t>(clearing[p].second), nullptr, &hand);
+      const PlayResult r =
+          runPlay(level, clearing[p].first, static_cast<uint32_t>(clearing[p].second), nullptr, &hand);
       ++out.jittered;
       if (r.cleared) ++out.stillCleared;
     }
