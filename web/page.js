@@ -17,11 +17,25 @@
 
   // The desktop flags the page passes on: ?level=8&seed=3 is --level 8 --seed 3. Other names are
   // ignored; a script comes as text (?script=...) and is written into the page's file system.
+  // A shared level or play comes in the fragment (#level=CODE, #play=CODE), which never reaches
+  // a server; the game checks it as strictly as a file, and it names its own level (and a play
+  // its seed), so those flags of the query give way to it.
+  const shared = new URLSearchParams(location.hash.slice(1));
+  const args = [];
+  let sharedFlags = [];
+  if (shared.has('play')) {
+    args.push('--play-code', shared.get('play'));
+    sharedFlags = ['level', 'seed'];
+  } else if (shared.has('level')) {
+    args.push('--level-code', shared.get('level'));
+    sharedFlags = ['level'];
+  }
+  // A new link opened in this tab starts the game again on it.
+  window.addEventListener('hashchange', () => location.reload());
   const valueFlags = ['level', 'seed', 'frames', 'frame-time'];
   const switchFlags = ['mute', 'stats'];
-  const args = [];
   for (const name of valueFlags) {
-    if (query.has(name)) args.push('--' + name, query.get(name));
+    if (query.has(name) && !sharedFlags.includes(name)) args.push('--' + name, query.get(name));
   }
   for (const name of switchFlags) {
     if (query.has(name)) args.push('--' + name);

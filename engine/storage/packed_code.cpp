@@ -180,7 +180,9 @@ Result<std::string> unpackCode(std::string_view code, std::string_view tag, std:
                 std::string(tag) + "\")");
   }
   std::string payload;
-  if (!unbase64url(code.substr(dot + 1), payload)) return fail("damaged (a character that cannot be in a code)");
+  const std::string_view text = code.substr(dot + 1);
+  if (text.size() % 4 == 1) return fail("cut short");
+  if (!unbase64url(text, payload)) return fail("damaged (a character that cannot be in a code)");
   if (payload.size() < 5) return fail("cut short");
   uint32_t crc = 0;
   for (int i = 0; i < 4; ++i) crc = (crc << 8) | uint8_t(payload[i]);

@@ -28,8 +28,8 @@ std::string base64url(std::string_view bytes);
 class ByteWriter {
  public:
   void varint(uint64_t v);
-  void signedVarint(int64_t v);  // zigzag, so small negatives stay short
-  void f32(float v);             // the float's four bytes, little-endian
+  void signedVarint(int64_t v);   // zigzag, so small negatives stay short
+  void f32(float v);              // the float's four bytes, little-endian
   void text(std::string_view s);  // length, then the bytes
   const std::string& bytes() const { return out_; }
 

@@ -21,6 +21,8 @@
 #include "game/app/event_file.h"
 #include "game/editor/editor_session.h"
 #include "game/editor/my_levels.h"
+#include "game/levels/level_code.h"
+#include "game/levels/play_code.h"
 #include "game/match/ball.h"
 #include "game/match/play_flow.h"
 #include "game/menus/daily_entry.h"
@@ -77,7 +79,14 @@ engine::Result<std::shared_ptr<const LevelFile>> loadStartLevel(const GameOption
       return engine::Error{"daily/" + o.daily + ".json", "", "no level could be made for this day"};
     return daily.level;
   }
-  engine::Result<LevelFile> lv = o.levelFile.empty() ? loadBundledLevel(o.level) : loadLevelFile(o.levelFile);
+  if (!o.playCode.empty()) {
+    engine::Result<PlayCode> play = parsePlayCode(o.playCode, "--play-code");
+    if (!play) return play.error();
+    return std::make_shared<const LevelFile>(std::move(play->level));
+  }
+  engine::Result<LevelFile> lv = !o.levelCode.empty()  ? parseLevelCode(o.levelCode, "--level-code")
+                                 : o.levelFile.empty() ? loadBundledLevel(o.level)
+                                                       : loadLevelFile(o.levelFile);
   if (!lv) return lv.error();
   return std::make_shared<const LevelFile>(std::move(*lv));
 }
@@ -96,10 +105,38 @@ std::shared_ptr<SceneBuildLog> setUpGameWorld(engine::World& world, const GameOp
   return builds;
 }
 
-int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
-  if (o.help) {
+engine::Result<std::optional<engine::InputScript>> takePlayCode(GameOptions& o) {
+  if (o.playCode.empty()) return std::optional<engine::InputScript>();
+  engine::Result<PlayCode> play = parsePlayCode(o.playCode, "--play-code");
+  if (!play) return play.error();
+  o.seed = play->seed;
+  return std::optional<engine::InputScript>(std::move(play->script));
+}
+
+// Whether the run plays a level of its own rather than the bundled one of its number.
+bool ownLevel(const GameOptions& o) {
+  return !o.levelFile.empty() || !o.daily.empty() || !o.levelCode.empty() || !o.playCode.empty();
+}
+
+int runGame(const GameOptions& given, std::FILE* out, std::FILE* err) {
+  if (given.help) {
     std::fputs(gameUsage().c_str(), out);
     return 0;
+  }
+  if (!given.printLevelCode.empty()) {
+    engine::Result<LevelFile> lv = loadLevelFile(given.printLevelCode);
+    if (!lv) {
+      print(err, lv.error().message());
+      return 2;
+    }
+    print(out, levelCode(*lv));
+    return 0;
+  }
+  GameOptions o = given;
+  auto played = takePlayCode(o);
+  if (!played) {
+    print(err, played.error().message());
+    return 2;
   }
   if (o.headless && !o.screenshot.empty()) {
     print(err, "orcpass: flag \"--screenshot\" needs a window; it cannot be used with --headless");
@@ -123,6 +160,17 @@ int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
       return 2;
     }
     script = std::move(*loaded);
+  } else if (*played) {
+    script = std::move(**played);
+  }
+  if (o.printPlayCode) {
+    engine::Result<std::string> code = playCode(*level, o.seed, *script);
+    if (!code) {
+      print(err, code.error().message());
+      return 2;
+    }
+    print(out, *code);
+    return 0;
   }
 
   std::filesystem::path dataDir =
@@ -192,8 +240,7 @@ int runGame(const GameOptions& o, std::FILE* out, std::FILE* err) {
   setDailyToday(!o.today.empty() ? parseDailyDate(o.today) : o.headless ? std::nullopt : systemToday());
 
   engine::World world;
-  std::shared_ptr<SceneBuildLog> builds =
-      setUpGameWorld(world, o, o.levelFile.empty() && o.daily.empty() ? nullptr : level);
+  std::shared_ptr<SceneBuildLog> builds = setUpGameWorld(world, o, ownLevel(o) ? level : nullptr);
   world.setStorage(std::make_unique<engine::Storage>(dataDir));
 
   builds->logErrors = false;

@@ -4,8 +4,10 @@
 // window (engine::WindowApp). The binary is a thin shell around runGame().
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "engine/app/input_script.h"
 #include "engine/core/error.h"
 #include "game/app/build_list.h"
 #include "game/app/game_options.h"
@@ -24,6 +26,13 @@ engine::Result<std::shared_ptr<const LevelFile>> loadStartLevel(const GameOption
 // Returns the log the level scene builds report to.
 std::shared_ptr<SceneBuildLog> setUpGameWorld(engine::World& world, const GameOptions& options,
                                               std::shared_ptr<const LevelFile> overrideLevel = nullptr);
+
+// A shared play (--play-code) brings its own seed and input: parses it, sets `options.seed` and
+// returns its input script; nothing when no play code is given.
+engine::Result<std::optional<engine::InputScript>> takePlayCode(GameOptions& options);
+
+// Whether the run plays a level of its own (a file, a code, a day's) rather than a bundled one.
+bool ownLevel(const GameOptions& options);
 
 // Runs the game as the options say. Messages go to `err`, --help and --stats to `out`.
 // Returns the process exit code: 0, 1 (no window), 2 (bad flags or files).

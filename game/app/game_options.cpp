@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <set>
 
 #include "engine/core/error.h"
@@ -44,6 +45,11 @@ std::string gameUsage() {
          "                       in a window it is also added to \"My levels\"\n"
          "  --daily YYYY-MM-DD   play that day's daily level (made from the date, proven\n"
          "                       clearable before it starts)\n"
+         "  --level-code CODE    start in the level a level code holds (see --print-level-code)\n"
+         "  --play-code CODE     replay a shared play: its level, seed and input\n"
+         "  --print-level-code FILE  print the level code of a level file and exit\n"
+         "  --print-play-code    print the play code of the level, --seed and --script given\n"
+         "                       with it, and exit\n"
          "  --today YYYY-MM-DD   the day the home screen's daily entry offers (default: the\n"
          "                       system's date in a window; none without one)\n"
          "  --headless           run without a window, at a fixed frame time\n"
@@ -105,7 +111,7 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
     auto givenTwice = [&] { return !seen.insert(flag == "-h" ? "--help" : flag).second; };
 
     if (flag == "--headless" || flag == "--touch" || flag == "--mute" || flag == "--fullscreen" ||
-        flag == "--stats" || flag == "--help" || flag == "-h") {
+        flag == "--stats" || flag == "--help" || flag == "-h" || flag == "--print-play-code") {
       if (!noValue()) return fail("flag \"" + flag + "\" takes no value");
       if (givenTwice()) return fail("flag \"" + flag + "\" is given twice");
       if (flag == "--headless") o.headless = true;
@@ -114,12 +120,14 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
       if (flag == "--fullscreen") o.fullscreen = true;
       if (flag == "--stats") o.stats = true;
       if (flag == "--help" || flag == "-h") o.help = true;
+      if (flag == "--print-play-code") o.printPlayCode = true;
       continue;
     }
     bool known = flag == "--level" || flag == "--level-file" || flag == "--script" || flag == "--events" ||
                  flag == "--frames" || flag == "--frame-time" || flag == "--seed" || flag == "--size" ||
                  flag == "--data-dir" || flag == "--screenshot" || flag == "--daily" || flag == "--msaa" ||
-                 flag == "--today";
+                 flag == "--today" || flag == "--level-code" || flag == "--play-code" ||
+                 flag == "--print-level-code";
     if (!known) {
       if (flag.rfind("-", 0) == 0) return fail("unknown flag \"" + flag + "\" (see --help)");
       return fail("unexpected argument \"" + flag + "\" (see --help)");
@@ -174,6 +182,9 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
     } else {
       if (v.empty()) return fail("flag \"" + flag + "\" needs a non-empty value");
       if (flag == "--level-file") o.levelFile = v;
+      if (flag == "--level-code") o.levelCode = v;
+      if (flag == "--play-code") o.playCode = v;
+      if (flag == "--print-level-code") o.printLevelCode = v;
       if (flag == "--script") o.script = v;
       if (flag == "--events") o.events = v;
       if (flag == "--data-dir") o.dataDir = v;
@@ -185,7 +196,32 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
   if (!o.daily.empty() && (levelGiven || !o.levelFile.empty()))
     return fail(std::string("flag \"--daily\" cannot be used with \"") +
                 (levelGiven ? "--level" : "--level-file") + "\"");
-  o.startHome = !levelGiven && o.levelFile.empty() && o.daily.empty();
+  // A code names its own level (and a play code its seed and input too).
+  struct Other {
+    const char* flag;
+    bool given;
+  };
+  auto clash = [&](const char* codeFlag, std::initializer_list<Other> others) -> std::optional<std::string> {
+    for (const Other& other : others)
+      if (other.given)
+        return std::string("flag \"") + codeFlag + "\" cannot be used with \"" + other.flag + "\"";
+    return std::nullopt;
+  };
+  const Other levelFlags[] = {
+      {"--level", levelGiven}, {"--level-file", !o.levelFile.empty()}, {"--daily", !o.daily.empty()}};
+  if (!o.levelCode.empty())
+    if (auto why = clash("--level-code", {levelFlags[0], levelFlags[1], levelFlags[2]})) return fail(*why);
+  if (!o.playCode.empty())
+    if (auto why = clash("--play-code", {levelFlags[0],
+                                         levelFlags[1],
+                                         levelFlags[2],
+                                         {"--level-code", !o.levelCode.empty()},
+                                         {"--script", !o.script.empty()},
+                                         {"--seed", seen.count("--seed") > 0}}))
+      return fail(*why);
+  if (o.printPlayCode && o.script.empty()) return fail("flag \"--print-play-code\" needs --script");
+  o.startHome =
+      !levelGiven && o.levelFile.empty() && o.daily.empty() && o.levelCode.empty() && o.playCode.empty();
   return o;
 }
 

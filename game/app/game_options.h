@@ -14,13 +14,17 @@ inline constexpr float kMinFrameTime = 0.0001f;
 
 struct GameOptions {
   bool headless = false;
-  int level = 1;          // --level N
-  std::string levelFile;  // --level-file FILE (instead of the bundled level)
-  std::string daily;      // --daily YYYY-MM-DD: that day's level (checked date)
-  std::string today;      // --today YYYY-MM-DD: the day of the home screen's daily entry
-  std::string script;     // --script FILE
-  std::string events;     // --events FILE
-  int frames = 0;         // --frames N; 0: headless runs until shortly after the result (or a cap)
+  int level = 1;               // --level N
+  std::string levelFile;       // --level-file FILE (instead of the bundled level)
+  std::string daily;           // --daily YYYY-MM-DD: that day's level (checked date)
+  std::string levelCode;       // --level-code CODE: the level a level code holds
+  std::string playCode;        // --play-code CODE: a shared play (its level, seed and input)
+  std::string printLevelCode;  // --print-level-code FILE: print the code of a level file, play nothing
+  bool printPlayCode = false;  // --print-play-code: print the code of the play the flags describe
+  std::string today;           // --today YYYY-MM-DD: the day of the home screen's daily entry
+  std::string script;          // --script FILE
+  std::string events;          // --events FILE
+  int frames = 0;              // --frames N; 0: headless runs until shortly after the result (or a cap)
   float frameTime = 1.0f / 60.0f;
   bool frameTimeGiven = false;
   bool startHome = true;  // no level asked for: the game opens on the home screen  // in a window, only a

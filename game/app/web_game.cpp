@@ -84,7 +84,25 @@ void frame(void*) {
 
 }  // namespace
 
-int runWebGame(const GameOptions& o) {
+int runWebGame(const GameOptions& given) {
+  GameOptions o = given;
+  // A shared level or play that cannot be read: the page says why and opens home instead.
+  std::optional<engine::InputScript> played;
+  std::string refused;
+  if (auto play = takePlayCode(o); !play) {
+    refused = play.error().message();
+  } else {
+    played = std::move(*play);
+  }
+  if (refused.empty() && !o.levelCode.empty())
+    if (auto lv = loadStartLevel(o); !lv) refused = lv.error().message();
+  if (!refused.empty()) {
+    std::fprintf(stderr, "%s\n", refused.c_str());
+    o.levelCode.clear();
+    o.playCode.clear();
+    o.startHome = true;
+    played.reset();
+  }
   auto loaded = loadStartLevel(o);
   if (!loaded) {
     std::fprintf(stderr, "%s\n", loaded.error().message().c_str());
@@ -102,13 +120,15 @@ int runWebGame(const GameOptions& o) {
       return 2;
     }
     g->script = std::move(*script);
+  } else if (played) {
+    g->script = std::move(*played);
   }
   // The page reads the game's events from its console, one JSON line each, as --events writes them.
   g->events.listen();
   g->events.onLine = [](const std::string& line) { print(line); };
 
   engine::World& world = g->world;
-  setUpGameWorld(world, o, o.levelFile.empty() && o.daily.empty() ? nullptr : level);
+  setUpGameWorld(world, o, ownLevel(o) ? level : nullptr);
   world.platform().launchBrowser = true;
   engine::web_saves::install();
   const std::string folder = engine::web_saves::folder();
@@ -121,6 +141,7 @@ int runWebGame(const GameOptions& o) {
   } else {
     world.setStorage(std::make_unique<engine::Storage>(folder));
   }
+  if (!refused.empty()) engine::web_saves::warn("This link's code cannot be read: " + refused);
   const engine::Storage& store = world.storage();
   char line[200];
   std::snprintf(line, sizeof line, "{\"web\":\"saves\",\"kept\":%s,\"gold\":%d,\"maxClearedLv\":%d}",

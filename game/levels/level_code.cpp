@@ -16,7 +16,8 @@ constexpr double kStep = 20.0;
 
 void writeNum(engine::ByteWriter& w, float v) {
   const double k = std::round(static_cast<double>(v) * kStep);
-  if (std::isfinite(v) && std::fabs(k) < 1e12 && static_cast<float>(k / kStep) == v && !(v == 0.0f && std::signbit(v))) {
+  if (std::isfinite(v) && std::fabs(k) < 1e12 && static_cast<float>(k / kStep) == v &&
+      !(v == 0.0f && std::signbit(v))) {
     w.varint(static_cast<uint64_t>((static_cast<int64_t>(k) << 1) ^ (static_cast<int64_t>(k) >> 63)) << 1);
   } else {
     w.varint(1);

@@ -60,11 +60,14 @@ bool sameEvent(const ScriptEvent& a, const ScriptEvent& b) {
          a.phase == b.phase && a.button == b.button && a.onPitch == b.onPitch && a.point == b.point;
 }
 
-int64_t steps(float v, double step) { return static_cast<int64_t>(std::llround(static_cast<double>(v) / step)); }
+int64_t steps(float v, double step) {
+  return static_cast<int64_t>(std::llround(static_cast<double>(v) / step));
+}
 
 }  // namespace
 
-engine::Result<std::string> playCode(const LevelFile& level, uint32_t seed, const engine::InputScript& script) {
+engine::Result<std::string> playCode(const LevelFile& level, uint32_t seed,
+                                     const engine::InputScript& script) {
   engine::ByteWriter w;
   writeLevelBytes(w, level);
   w.varint(seed);
@@ -103,7 +106,8 @@ engine::Result<std::string> playCode(const LevelFile& level, uint32_t seed, cons
   bool same = again && again->events().size() == events.size();
   for (std::size_t i = 0; same && i < events.size(); ++i) same = sameEvent(events[i], again->events()[i]);
   if (!same)
-    return engine::Error{level.source, "", "this play's input is finer than a play code keeps; it cannot be shared"};
+    return engine::Error{level.source, "",
+                         "this play's input is finer than a play code keeps; it cannot be shared"};
   return engine::packCode(kPlayCodeTag, w.bytes());
 }
 
@@ -130,7 +134,8 @@ engine::Result<PlayCode> parsePlayCode(const std::string& code, const std::strin
     t += static_cast<int64_t>(dt);
     ScriptEvent e;
     const uint64_t device = head / 8, action = head % 8;
-    if (device > static_cast<uint64_t>(Device::Pad) || action > static_cast<uint64_t>(Action::Removed)) return damaged();
+    if (device > static_cast<uint64_t>(Device::Pad) || action > static_cast<uint64_t>(Action::Removed))
+      return damaged();
     e.device = static_cast<Device>(device);
     e.action = static_cast<Action>(action);
     switch (e.device) {

@@ -23,5 +23,6 @@ struct PlayCode {
 
 // Fails when an event cannot be coded exactly (a time or a point finer than scripts write),
 // since a replay of a rounded play might end differently.
-engine::Result<std::string> playCode(const LevelFile& level, uint32_t seed, const engine::InputScript& script);
+engine::Result<std::string> playCode(const LevelFile& level, uint32_t seed,
+                                     const engine::InputScript& script);
 engine::Result<PlayCode> parsePlayCode(const std::string& code, const std::string& source = "play code");
