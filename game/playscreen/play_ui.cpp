@@ -61,7 +61,10 @@ void PlayUiCs::update() {
       ScanMouse();
   } else if (_currentState == PlayingState::InputReady) {
     MovingHandT();
-    if (touch)
+    // The pause button is up before the first touch, so Escape or Start pauses there as well.
+    if (KeyPausePress())
+      ActBtnPause();
+    else if (touch)
       ReadyTouchUI();
     else
       ReadyMouseUI();
@@ -132,6 +135,12 @@ void PlayUiCs::ReadyTouchUI() {
   for (int i = 0; i < in.pointerCount(); ++i) {
     const engine::PointerEvent& t = in.pointer(i);
     if (t.phase != engine::PointerPhase::Began) continue;
+    // A touch on the drawn pause button pauses; it never starts (or kicks in) the play.
+    if (IsPausePress(t)) {
+      ActBtnPause();
+      _inputFinger = -1;
+      return;
+    }
     _inputFinger = fingerOf(t);
     StartPlay();
   }
@@ -139,6 +148,10 @@ void PlayUiCs::ReadyTouchUI() {
 
 void PlayUiCs::ReadyMouseUI() {
   const engine::PointerEvent* m = buttonPointer();
+  if (m && m->phase == engine::PointerPhase::Began && IsPausePress(*m)) {
+    ActBtnPause();  // the drawn pause button pauses; it never starts the play
+    return;
+  }
   if (m && m->phase == engine::PointerPhase::Began) {
     StartPlay();
     _mouseBtnPressed = true;
@@ -246,6 +259,9 @@ Vec3 PlayUiCs::GetScreenRayHitPos(Vec3 screenPos) const {
 }
 
 void PlayUiCs::ActBtnPause() {
+  // A pause before the first touch resumes to waiting for it, not to a running play.
+  _pausedFrom =
+      _currentState == PlayingState::InputReady ? PlayingState::InputReady : PlayingState::InputStarted;
   _currentState = PlayingState::Paused;
   show(go_pauseBtn, false);
   if (SoundManager* sound = SoundManager::instance()) sound->StopLoopPlay();
@@ -269,7 +285,7 @@ void PlayUiCs::DoResumeLv() {
 engine::Sequence PlayUiCs::ProcessRevertPlay() {
   // The press on the resume button must not reach the play: skip one frame of input.
   co_await engine::NextFrame{};
-  _currentState = PlayingState::InputStarted;
+  _currentState = _pausedFrom;
   show(go_pauseBtn, true);
 }
 

@@ -78,6 +78,7 @@ class PlayUiCs : public PlayFlowUi {
   int32_t _goldAmount = 0;
   int32_t _shownScore = std::numeric_limits<int32_t>::min();  // none shown yet
   PlayingState _currentState = PlayingState::None;
+  PlayingState _pausedFrom = PlayingState::InputStarted;  // the state a resume returns to
   int32_t _outputLblTurn = 0;
   engine::Vec2 _handPos{0.0f};
   float _handDuring = -1.0f;

@@ -46,7 +46,7 @@ drag 612 228 676 211  # and moved to about (10, 45)
 click_at 1144 264  # Test play
 wait_for '"event":"custom_level","scene":32,"test_play":true' 5 || fail "Test play did not start the level"
 sleep 1.0
-click_at 80 80     # a kick far out to the left: the play ends
+click_at 60 220    # a kick far out to the left, clear of the pause button: the play ends
 wait_for '"event":"result"' 10 || fail "the test play did not end"
 sleep 1.0
 # The result's Home (beside Replay: a custom level has no Next) goes back to the editor.
