@@ -17,7 +17,7 @@ namespace {
 
 struct PauseWay {
   const char* name;
-  bool touch;                                           // the touch-platform input path
+  bool touch;  // the touch-platform input path
   // down or up; `at` is the pause button's centre (window pixels)
   std::function<void(PlayTestContext&, bool down, engine::Vec2 at)> press;
 };
@@ -32,10 +32,13 @@ void pressButton(PlayTestContext& ctx, bool down, engine::Vec2 at, bool touch) {
 }
 
 const PauseWay kWays[] = {
-    {"mouse on the button", false, [](PlayTestContext& c, bool d, engine::Vec2 at) { pressButton(c, d, at, false); }},
-    {"finger on the button", true, [](PlayTestContext& c, bool d, engine::Vec2 at) { pressButton(c, d, at, true); }},
+    {"mouse on the button", false,
+     [](PlayTestContext& c, bool d, engine::Vec2 at) { pressButton(c, d, at, false); }},
+    {"finger on the button", true,
+     [](PlayTestContext& c, bool d, engine::Vec2 at) { pressButton(c, d, at, true); }},
     {"Escape", false, [](PlayTestContext& c, bool d, engine::Vec2) { c.key(engine::Key::Escape, d); }},
-    {"Start", false, [](PlayTestContext& c, bool d, engine::Vec2) { c.padButton(engine::PadButton::Start, d); }},
+    {"Start", false,
+     [](PlayTestContext& c, bool d, engine::Vec2) { c.padButton(engine::PadButton::Start, d); }},
 };
 
 PlayTestContext::Options optionsFor(const PauseWay& way) {
