@@ -80,7 +80,7 @@ void CameraFollowCS::lateUpdate() {
   const float t = 5.0f * engine::Time::fixedDeltaTime();
   const Vec3 here = self->position();
   const Vec3 aim = target->position();
-  const float x = engine::math::lerp(here.x, aim.x * FOLLOW_PERCENT_X, t);
+  const float x = engine::math::lerp(here.x, centreLineX + (aim.x - centreLineX) * FOLLOW_PERCENT_X, t);
   const float z = engine::math::lerp(here.z, aim.z + _offsetZ, t);
   self->setPosition(Vec3(x, here.y, z));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The following camera: after every frame's updates it eases toward its target, keeping its own
 // height and its start distance along z, and follows only a quarter of the target's sideways
-// position so the pitch stays in view.
+// position so the pitch stays in view. That quarter is measured from the pitch's centre line, so
+// a pitch laid off the world's x = 0 (a ball placed sideways in the editor) is framed as well.
 //
 // Our addition for tall (portrait) screens: the same rule from a second pose, higher, further
 // back and looking more steeply down with a narrower view, so the pitch ahead of the holder fills
@@ -15,6 +16,7 @@
 class CameraFollowCS : public engine::Behaviour {
  public:
   engine::Ref<engine::Transform> tr_target;  // set in the scene; normally the ball
+  float centreLineX = 0.0f;                  // set in the scene: the x of the pitch's centre line
 
   // The pose on a screen of 9:16 or taller; height 0 keeps the start pose at every shape.
   struct TallPose {

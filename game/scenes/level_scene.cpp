@@ -345,7 +345,8 @@ GameObject& buildCamera(World& w, const Built& built) {
   GameObject& cam = w.createObject(level_scene::kMainCamera);
   cam.setTag("MainCamera");
   // High behind the ball, looking up the pitch toward the goal.
-  Vec3 pos(bp.x * 0.25f, bp.y + kCameraHeight, bp.z - kCameraBack);
+  // The pitch is laid about the ball's start, so the camera starts over its centre line.
+  Vec3 pos(bp.x, bp.y + kCameraHeight, bp.z - kCameraBack);
   cam.transform().setPosition(pos);
   const float pitch = glm::radians(kCameraPitchDeg);
   cam.transform().setRotation(engine::math::lookRotation(Vec3(0.0f, -std::sin(pitch), std::cos(pitch))));
@@ -358,6 +359,7 @@ GameObject& buildCamera(World& w, const Built& built) {
   c.horizon = colour::skyHorizon;
   auto& follow = cam.addComponent<CameraFollowCS>();
   follow.tr_target = &built.ball->transform();
+  follow.centreLineX = bp.x;
   follow.tall = {kTallCameraHeight, kTallCameraBack, kTallCameraPitchDeg, kTallCameraWidthFovDeg};
   cam.addComponent<CameraPunchCS>().cam_main = &c;
   return cam;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -139,3 +140,88 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Framing, ::testing::ValuesIn(kShapes),
                          });
 
 }  // namespace
+
+// A level whose ball starts off the world's x = 0 (the editor lets the ball be dragged sideways)
+// has its pitch laid about the ball: it is framed as the same level at x = 0 is, shifted with it.
+// Level 1 and its known play, moved across, held to the screen as the level checker holds its
+// plays: the play must still score.
+namespace {
+
+std::string shiftedLevel(int level, float dx) {
+  char name[64];
+  std::snprintf(name, sizeof name, "/levels/level%02d.json", level);
+  std::ifstream in(std::string(ORC_CONTENT_DIR) + name);
+  nlohmann::json j = nlohmann::json::parse(in);
+  j["ball"]["position"][0] = j["ball"]["position"][0].get<float>() + dx;
+  for (auto& opp : j["opponents"]) opp["position"][0] = opp["position"][0].get<float>() + dx;
+  for (const char* spot : {"leftUnitPos", "rightUnitPos"})
+    if (j[spot].is_array()) j[spot][0] = j[spot][0].get<float>() + dx;
+  return j.dump();
+}
+
+// "mouse down pitch X Z" lines with X moved across.
+std::string shiftedScript(const std::string& script, float dx) {
+  std::istringstream in(script);
+  std::string line, out;
+  while (std::getline(in, line)) {
+    const size_t at = line.find(" pitch ");
+    if (at != std::string::npos) {
+      std::istringstream rest(line.substr(at + 7));
+      float x = 0.0f, z = 0.0f;
+      rest >> x >> z;
+      char moved[64];
+      std::snprintf(moved, sizeof moved, " pitch %.3f %.3f", x + dx, z);
+      line = line.substr(0, at) + moved;
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(FramingOffCentre, APitchLaidOffTheWorldsCentreIsFramedAsTheSameLevelAtTheCentre) {
+  for (const Shape& shape : {kShapes[0], kShapes[1]}) {
+    PlayTestContext::Options o;
+    o.width = shape.width;
+    o.height = shape.height;
+    const auto centred = PlayTestContext::fromJson(shiftedLevel(5, 0.0f), o);
+    ASSERT_TRUE(centred && centred->built());
+    centred->runFrames(30);
+    const Vec3 camAtCentre = engine::Camera::main()->transform().position();
+    for (float dx : {20.0f, -20.0f, 100.0f}) {
+      SCOPED_TRACE(testing::Message() << shape.name << " shifted " << dx);
+      const auto play = PlayTestContext::fromJson(shiftedLevel(5, dx), o);
+      ASSERT_TRUE(play && play->built());
+      play->runFrames(30);
+      const engine::Camera& cam = *engine::Camera::main();
+      const Vec3 p = cam.transform().position();
+      EXPECT_NEAR(p.x - dx, camAtCentre.x, 1e-3f);
+      EXPECT_NEAR(p.z, camAtCentre.z, 1e-3f);
+      BallCS& ball = play->ball();
+      const UnitACS* holder = ball.TakePlayerUnitCs(0);
+      ASSERT_NE(holder, nullptr);
+      EXPECT_TRUE(unitOnScreen(cam, *holder, o.width, o.height));
+      const float z = holder->transform().position().z, y = ball.fieldGroudPosY;
+      EXPECT_TRUE(onScreen(cam, Vec3(ball.fieldEndLeftPosX(), y, z), o.width, o.height, 0.0f));
+      EXPECT_TRUE(onScreen(cam, Vec3(ball.fieldEndRightPosX(), y, z), o.width, o.height, 0.0f));
+    }
+  }
+}
+
+TEST(FramingOffCentre, AKnownPlayMovedAcrossStillScoresWithTheFingerHeldToTheScreen) {
+  const std::string script = knownPlay(1);
+  for (float dx : {20.0f, 100.0f}) {
+    SCOPED_TRACE(testing::Message() << "shifted " << dx);
+    PlayTestContext::Options o;
+    o.seed = seedOf(script);
+    const auto play = PlayTestContext::fromJson(shiftedLevel(1, dx), o);
+    ASSERT_TRUE(play && play->built());
+    play->world().input().setHoldOnScreen(true);  // only points a player could touch
+    play->setScript(shiftedScript(script, dx));
+    play->runUntil([&] { return play->count("result") > 0; }, 20.0f);
+    const auto result = play->first("result");
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->value("end", ""), "Goalin");
+  }
+}
