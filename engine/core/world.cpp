@@ -48,6 +48,13 @@ World::~World() {
     if (GameObject* g = order_[i]; g && !g->transform().parent()) destroyRecursive(g);
   physics_->releaseRemovals();
   slots_.clear();
+  // After the objects, which may still reach it as they go; the latest first, as the values
+  // were made in the order they came to need each other.
+  while (!runStates_.empty()) {
+    std::unique_ptr<void, void (*)(void*)> last = std::move(runStates_.back().value);
+    runStates_.pop_back();
+    last.reset();
+  }
   physics_.reset();
   current_ = (saved == this) ? previous_ : saved;
 }

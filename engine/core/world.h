@@ -151,6 +151,26 @@ class World {
   // Frame-order hooks for engine backends (UI hit testing, render). Called every frame.
   std::function<void()> afterInputHook;
 
+  // ---- run-wide state of the layers above the engine
+  // One value per type, made (value-initialised) on first use and kept until the world goes,
+  // after its objects: state that lives as long as the run is reached from the world that owns
+  // it, never from a global, so a second world (a test's, a worker's) starts with its own.
+  template <class T>
+  T& runState() {
+    if (T* t = findRunState<T>()) return *t;
+    T* made = new T();
+    runStates_.push_back({&RunStateKey<T>::id, std::unique_ptr<void, void (*)(void*)>(
+                                                   made, [](void* v) { delete static_cast<T*>(v); })});
+    return *made;
+  }
+  // The value if it has been made; null otherwise (asking does not make it).
+  template <class T>
+  T* findRunState() const {
+    for (const RunStateSlot& s : runStates_)
+      if (s.key == &RunStateKey<T>::id) return static_cast<T*>(s.value.get());
+    return nullptr;
+  }
+
  private:
   friend class GameObject;
   friend class Behaviour;
@@ -210,6 +230,16 @@ class World {
   void switchScene(int index);
   void advanceLoads();
 
+  // A distinct address per type names its slot (no type names, no RTTI).
+  template <class T>
+  struct RunStateKey {
+    static constexpr char id = 0;
+  };
+  struct RunStateSlot {
+    const void* key;
+    std::unique_ptr<void, void (*)(void*)> value;
+  };
+
   // Per thread: a worker may run worlds of its own (a daily level's proof) beside the game's.
   static inline thread_local World* current_ = nullptr;
   uint32_t serial_ = 0;
@@ -251,6 +281,8 @@ class World {
   std::unique_ptr<AudioSystem> audio_;
   std::unique_ptr<Platform> platform_;
   std::unique_ptr<Storage> storage_;
+  // Last made, first gone (see ~World).
+  std::vector<RunStateSlot> runStates_;
 };
 
 }  // namespace engine

@@ -30,6 +30,7 @@
 #include "game/playscreen/play_ui.h"
 #include "game/proof/daily_proof.h"
 #include "game/scenes/level_scene.h"
+#include "game/services/loading.h"
 #include "game/services/platform_config.h"
 
 namespace {
@@ -244,7 +245,8 @@ int runGame(const GameOptions& given, std::FILE* out, std::FILE* err) {
   world.setStorage(std::make_unique<engine::Storage>(dataDir));
 
   builds->logErrors = false;
-  world.loadScene(o.startHome ? kHomeSceneNum : sceneOfLevel(level->lvNum));
+  LoadingCS::GoToScene(o.startHome ? kHomeSceneNum : sceneOfLevel(level->lvNum), LoadingCS::Route::Direct,
+                       &world);
   builds->logErrors = true;
   if (!builds->latest) {
     print(err, builds->latest.error().message());

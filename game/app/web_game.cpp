@@ -25,6 +25,7 @@
 #include "game/playscreen/play_ui.h"
 #include "game/scenes/level_scene.h"
 #include "game/services/data_mr.h"
+#include "game/services/loading.h"
 
 namespace {
 
@@ -149,7 +150,8 @@ int runWebGame(const GameOptions& given) {
                 store.loadInt(DataMr::Key_maxClearedLv));
   print(line);
 
-  world.loadScene(o.startHome ? kHomeSceneNum : sceneOfLevel(level->lvNum));
+  LoadingCS::GoToScene(o.startHome ? kHomeSceneNum : sceneOfLevel(level->lvNum), LoadingCS::Route::Direct,
+                       &world);
   g->groundScene = world.currentScene();
   if (g->script) g->script->groundY = groundOf(world);
 

@@ -516,7 +516,7 @@ void EditorCS::DoTestPlay() {
   }
   s.testPlaying = true;
   s.playbackScript.clear();
-  engine::World::current().loadScene(kCustomLevelScene);
+  LoadingCS::GoToScene(kCustomLevelScene);
 }
 
 void EditorCS::DoShowPlay() {
@@ -530,7 +530,7 @@ void EditorCS::DoShowPlay() {
   s.testPlaying = true;
   s.playbackScript = s.report->script;
   s.playbackSeed = static_cast<uint32_t>(s.report->seed);
-  engine::World::current().loadScene(kCustomLevelScene);
+  LoadingCS::GoToScene(kCustomLevelScene);
 }
 
 void EditorCS::DoCheck() {

@@ -94,8 +94,7 @@ void MyLevelsCS::DoPlay(int row) {
   s.playLevel = std::make_shared<const LevelFile>(std::move(*lv));
   s.testPlaying = false;
   s.playbackScript.clear();
-  LoadingCS::s_loadSceneNum = kCustomLevelScene;
-  engine::World::current().loadScene(LoadingCS::LOADING_SCENE_NUM);
+  LoadingCS::GoToScene(kCustomLevelScene, LoadingCS::Route::ThroughLoading);
 }
 
 void MyLevelsCS::DoEdit(int row) {
@@ -112,7 +111,7 @@ void MyLevelsCS::DoEdit(int row) {
   s.selected = {};
   s.report.reset();
   s.message = "Editing \"" + e->name + "\"";
-  engine::World::current().loadScene(kEditorScene);
+  LoadingCS::GoToScene(kEditorScene);
 }
 
 void MyLevelsCS::DoNew() {
@@ -122,7 +121,7 @@ void MyLevelsCS::DoNew() {
   s.selected = {};
   s.report.reset();
   s.message = "A new level: place the orcs, then Check and Save";
-  engine::World::current().loadScene(kEditorScene);
+  LoadingCS::GoToScene(kEditorScene);
 }
 
 void buildMyLevelsPanel(engine::World& w, engine::Transform* canvas, GameObject& mainGroup,

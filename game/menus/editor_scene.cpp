@@ -350,7 +350,7 @@ void buildCustomLevelScene(World& w) {
       EditorSession& session = editorSession();
       session.playbackScript.clear();
       if (session.testPlaying) {
-        engine::World::current().loadScene(kEditorScene);
+        LoadingCS::GoToScene(kEditorScene);
       } else {
         session.openMyLevels = true;
         LoadingCS::LoadHomeScene();

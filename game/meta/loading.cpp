@@ -5,12 +5,12 @@
 #include "engine/core/world.h"
 
 void LoadingCS::start() {
-  if (s_loadSceneNum < 0) s_loadSceneNum = HOME_SCENE_NUM;
+  if (s_loadSceneNum() < 0) s_loadSceneNum() = HOME_SCENE_NUM;
   startSequence(ProcessLoading());
 }
 
 engine::Sequence LoadingCS::ProcessLoading() {
-  _load = engine::World::current().loadSceneAsync(s_loadSceneNum);
+  _load = engine::World::current().loadSceneAsync(s_loadSceneNum());
   if (!_load) co_return;  // the engine has logged the bad number
   _load->allowSceneActivation = false;
   // A held-back load stops at 0.9 once it has finished loading.

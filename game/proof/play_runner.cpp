@@ -21,6 +21,7 @@
 #include "game/match/ball.h"
 #include "game/match/game_events.h"
 #include "game/scenes/play_world.h"
+#include "game/services/loading.h"
 #include "game/units/unit_a.h"
 
 using engine::Vec3;
@@ -110,7 +111,7 @@ class Play {
     // the moves are aimed inside it anyway, so a replay without this plays the same.
     world_->input().setHoldOnScreen(true);
     builds->logErrors = false;
-    world_->loadScene(sceneOfLevel(level->lvNum));
+    LoadingCS::GoToScene(sceneOfLevel(level->lvNum), LoadingCS::Route::Direct, world_.get());
     builds->logErrors = true;
     if (!builds->latest) result_.buildError = builds->latest.error().message();
     ball_ = world_->findObjectOfType<BallCS>(true);

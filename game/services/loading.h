@@ -22,8 +22,17 @@ class LoadingCS : public engine::Behaviour {
   static constexpr int32_t HOME_SCENE_NUM = kHomeSceneNum;
   static constexpr int32_t PLAY_SCENE_START_NO = kFirstLevelScene;
 
-  // The scene the loading scene is to load; -1: none chosen (home then).
-  static thread_local int32_t s_loadSceneNum;
+  // The run's trip state, kept by the world (World::runState): the scene the loading scene is to
+  // load; -1: none chosen (home then).
+  struct Trip {
+    int32_t s_loadSceneNum = -1;
+  };
+  static int32_t& s_loadSceneNum();
+
+  // The one way to another scene: at once, or through the loading scene, which then loads
+  // `scene` in the background. Of the current world unless one is given (the start of a run).
+  enum class Route { Direct, ThroughLoading };
+  static bool GoToScene(int scene, Route route = Route::Direct, engine::World* world = nullptr);
 
   static void LoadPlayScene(int sceneNo);  // sceneNo is a level number
   static void LoadHomeScene();

@@ -25,7 +25,7 @@ TEST(Loading, APlaySceneStartGoesThroughTheLoadingSceneToTheLevel) {
     PlayTestContext ctx(1);
     ASSERT_TRUE(ctx.built());
     LoadingCS::LoadPlayScene(level);
-    EXPECT_EQ(LoadingCS::s_loadSceneNum, scene) << "level " << level;
+    EXPECT_EQ(LoadingCS::s_loadSceneNum(), scene) << "level " << level;
     EXPECT_EQ(ctx.world().currentScene(), LoadingCS::LOADING_SCENE_NUM);
     const float took = runUntilScene(ctx, scene);
     EXPECT_GE(took, 0.25f) << "the loading scene stays up a moment once the level is ready";
@@ -37,10 +37,10 @@ TEST(Loading, APlaySceneStartGoesThroughTheLoadingSceneToTheLevel) {
 TEST(Loading, TheLoadingSceneWithoutATargetGoesHome) {
   PlayTestContext ctx(3);
   ASSERT_TRUE(ctx.built());
-  LoadingCS::s_loadSceneNum = -1;
+  LoadingCS::s_loadSceneNum() = -1;
   ctx.world().loadScene(LoadingCS::LOADING_SCENE_NUM);
   EXPECT_GE(runUntilScene(ctx, LoadingCS::HOME_SCENE_NUM), 0.25f);
-  EXPECT_EQ(LoadingCS::s_loadSceneNum, LoadingCS::HOME_SCENE_NUM);
+  EXPECT_EQ(LoadingCS::s_loadSceneNum(), LoadingCS::HOME_SCENE_NUM);
 
   LoadingCS::LoadPlayScene(3);
   ASSERT_GE(runUntilScene(ctx, 4), 0.0f);
@@ -59,4 +59,30 @@ TEST(Loading, NextAndReplayLoadDirectlyAndTheLastSceneReloadsItself) {
     LoadingCS::LoadCurrentScene();
     EXPECT_EQ(LoadingCS::GetCurrentBuildIndex(), next);
   }
+}
+
+// The chosen target is the run's own: a world made later starts with none, so its loading scene
+// goes home rather than to a level another run (a test's, a worker's proof) asked for.
+TEST(Loading, TheTargetBelongsToItsWorld) {
+  {
+    PlayTestContext first(1);
+    ASSERT_TRUE(first.built());
+    LoadingCS::LoadPlayScene(7);
+    EXPECT_EQ(LoadingCS::s_loadSceneNum(), 8);
+  }
+  PlayTestContext second(2);
+  ASSERT_TRUE(second.built());
+  EXPECT_EQ(LoadingCS::s_loadSceneNum(), -1);
+  ASSERT_TRUE(LoadingCS::GoToScene(LoadingCS::LOADING_SCENE_NUM));
+  EXPECT_GE(runUntilScene(second, LoadingCS::HOME_SCENE_NUM), 0.25f);
+}
+
+// Through the loading scene to a scene that is not a level (the editor's own scenes go this way).
+TEST(Loading, ARouteThroughTheLoadingSceneReachesAnyScene) {
+  PlayTestContext ctx(2);
+  ASSERT_TRUE(ctx.built());
+  ASSERT_TRUE(LoadingCS::GoToScene(5, LoadingCS::Route::ThroughLoading));
+  EXPECT_EQ(ctx.world().currentScene(), LoadingCS::LOADING_SCENE_NUM);
+  EXPECT_GE(runUntilScene(ctx, 5), 0.25f);
+  EXPECT_EQ(ctx.flow().lvNum, 4);
 }
