@@ -235,7 +235,7 @@ void Storage::reconnect() {
 
 void Storage::retry() {
   reconnect();
-  if (mode_ == Mode::Disk) flush("write the saves kept in memory", "");
+  if (mode_ == Mode::Disk) save("write the saves kept in memory", "");
 }
 
 void Storage::attach() {
@@ -610,7 +610,15 @@ void Storage::putEntry(std::string_view key, ValueType type, int32_t value) {
   }
   if (mode_ == Mode::Memory) return;
   if (dirtyKv_.find(key) == dirtyKv_.end()) dirtyKv_.emplace(key);
-  flush("save", key);
+  save("save", key);
+}
+
+void Storage::save(std::string_view what, std::string_view key) {
+  if (batchDepth_ == 0) flush(what, key);
+}
+
+void Storage::endBatch() {
+  if (--batchDepth_ == 0) flush("save the values changed together", "");
 }
 
 bool Storage::hasKey(std::string_view key) const { return kv_.find(key) != kv_.end(); }
@@ -634,7 +642,7 @@ void Storage::deleteKey(std::string_view key) {
   if (auto it = kv_.find(key); it != kv_.end()) kv_.erase(it);
   if (mode_ == Mode::Memory) return;
   if (dirtyKv_.find(key) == dirtyKv_.end()) dirtyKv_.emplace(key);
-  flush("delete", key);
+  save("delete", key);
 }
 
 int32_t Storage::settingInt(std::string_view key, int32_t fallback) const {
@@ -651,7 +659,7 @@ void Storage::setSettingInt(std::string_view key, int32_t value) {
   }
   if (mode_ == Mode::Memory) return;
   if (dirtySettings_.find(key) == dirtySettings_.end()) dirtySettings_.emplace(key);
-  flush("save the setting", key);
+  save("save the setting", key);
 }
 
 bool Storage::addScore(std::string_view board, int64_t score, int64_t at) {
@@ -669,7 +677,7 @@ bool Storage::addScore(std::string_view board, int64_t score, int64_t at) {
   if (target.size() > kScoresKept) target.resize(kScoresKept);
   if (mode_ == Mode::Memory) return true;
   pendingScores_.emplace_back(std::string(board), entry);
-  flush("save a score of", board);
+  save("save a score of", board);
   return true;
 }
 

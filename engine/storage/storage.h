@@ -63,7 +63,8 @@ class Storage {
   // Why saves do not reach the file right now; null while they do and for a store kept in memory
   // by design. The home screen shows it to the player.
   const Error* saveProblem() const { return problem_ ? &*problem_ : nullptr; }
-  // Tries the file again now when saves are failing (every save does this first). A copy that was
+  // Tries the file again now when saves are failing (every save does this first; inside a Batch
+  // what is owed is written with the batch). A copy that was
   // never read from the file (it could not be read at open) is then loaded: what the file holds
   // wins over what was saved meanwhile, and loads() counts up.
   void retry();
@@ -79,6 +80,20 @@ class Storage {
   bool loadBool(std::string_view key, bool fallback = false) const;
   void saveBool(std::string_view key, bool value);
   void deleteKey(std::string_view key);
+
+  // Saves that belong together (a play's gold, level, best score and stars) reach the file in one
+  // transaction: while a Batch lives, saves change the copy only; the last Batch to end writes
+  // them all. A kill before that commit leaves none of them, after it all of them.
+  class Batch {
+   public:
+    explicit Batch(Storage& s) : s_(s) { ++s_.batchDepth_; }
+    ~Batch() { s_.endBatch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    Storage& s_;
+  };
 
   // The engine's stored settings: an int under a string key with a default (a separate table).
   int32_t settingInt(std::string_view key, int32_t fallback) const;
@@ -122,12 +137,16 @@ class Storage {
   void flush(std::string_view what, std::string_view key);
   void setProblem(Error e, Mode mode);
   void putEntry(std::string_view key, ValueType type, int32_t value);
+  // Flushes now, or leaves it to the end of the open batch.
+  void save(std::string_view what, std::string_view key);
+  void endBatch();
 
   std::filesystem::path file_;
   Mode mode_ = Mode::Memory;
   // The copy holds what the file held (or the file had nothing yet): it may be written back whole.
   bool known_ = false;
   int loads_ = 0;
+  int batchDepth_ = 0;
   std::optional<Error> problem_;
   sqlite3* db_ = nullptr;
   // Prepared at open and reused by every save.

@@ -1,6 +1,8 @@
 #include "game/match/play_flow.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/storage/storage.h"
 #include "game/match/ball.h"
 #include "game/match/game_events.h"
 #include "game/match/kick_line_mark.h"
@@ -136,6 +138,8 @@ void PlayFlowCS::StoreDecidedResult() {
   _stars = starsForPlay(goal, _receivedPasses, starPasses);
   if (customLevel) return;
   if (DataMr* data = DataMr::instance()) {
+    // The result and the score on the device's board go to the file in one write.
+    const engine::Storage::Batch together(gameObject().world().storage());
     if (!dailyDate.empty()) {
       // A daily level opens no level and keeps its score on its day's board.
       data->SaveDailyResult(_gainedGold);
@@ -143,8 +147,7 @@ void PlayFlowCS::StoreDecidedResult() {
       if (GlobalMr* services = GlobalMr::instance()) services->PostDailyScore(dailyDate, _score);
       return;
     }
-    data->SavePlayResult(goal, lvNum, _score, _gainedGold);
-    data->SaveLevelStars(lvNum, _stars);
+    data->SavePlayEnd(goal, lvNum, _score, _gainedGold, _stars);
     _totalGold = data->goldAmount();
     if (GlobalMr* services = GlobalMr::instance()) services->PostScore(_score);
   }

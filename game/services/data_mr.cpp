@@ -76,6 +76,7 @@ void DataMr::SyncWithStore() {
 void DataMr::SavePlayResult(bool isCleared, int currentLv, int score, int collectedGold) {
   SyncWithStore();
   engine::Storage& s = store();
+  const engine::Storage::Batch together(s);
   // Widened so a total near the top of the range stops there instead of wrapping negative.
   const int64_t gold = static_cast<int64_t>(_goldAmount) + collectedGold;
   _goldAmount = static_cast<int32_t>(std::clamp<int64_t>(gold, 0, std::numeric_limits<int32_t>::max()));
@@ -88,6 +89,12 @@ void DataMr::SavePlayResult(bool isCleared, int currentLv, int score, int collec
     _bestScore = score;
     s.saveInt(Key_BestScore, _bestScore);
   }
+}
+
+void DataMr::SavePlayEnd(bool isCleared, int currentLv, int score, int collectedGold, int stars) {
+  const engine::Storage::Batch together(store());
+  SavePlayResult(isCleared, currentLv, score, collectedGold);
+  SaveLevelStars(currentLv, stars);
 }
 
 void DataMr::SaveDailyResult(int collectedGold) {

@@ -30,6 +30,9 @@ class DataMr : public engine::Behaviour {
   int32_t clearedMaxLv() const { return _clearedMaxLv; }
 
   void SavePlayResult(bool isCleared, int currentLv, int score, int collectedGold);
+  // The end of a level's play: SavePlayResult and the level's stars, in one write to the file, so
+  // a kill part-way never keeps the gold without the level or the stars.
+  void SavePlayEnd(bool isCleared, int currentLv, int score, int collectedGold, int stars);
   // A daily level's play: its gold, and nothing of the level progress or the best score.
   void SaveDailyResult(int collectedGold);
   // Best stars of a level so far (0 to 3); a play's stars are kept when they are more.

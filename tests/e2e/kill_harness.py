@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Kills the game with SIGKILL at random moments of gold-earning plays and checks, after every
-kill, that the stored progress never went back (gold, cleared level, best score) and that the
-save file passes PRAGMA integrity_check.
+kill, that the stored progress never went back (gold, cleared level, best score), that a play's
+result is there whole or not at all (gold, cleared level, best score and the level's stars), and
+that the save file passes PRAGMA integrity_check.
 
 Usage: kill_harness.py <orcpass> <source dir> [--trials N] [--seed S] [--levels N]
 
@@ -20,7 +21,7 @@ import sys
 import tempfile
 import time
 
-KEYS = ("GoldAmount", "maxClearedLv", "Best_Score")
+KEYS = ("GoldAmount", "maxClearedLv", "Best_Score") + tuple(f"Stars_Lv{lv:02d}" for lv in range(1, 31))
 
 
 def stored(path):
@@ -106,6 +107,20 @@ def main():
                 sys.exit(f"kill harness: {where}: {k} went back from {before[k]} to {after[k]}")
         if b"damaged" in err:
             sys.exit(f"kill harness: {where}: the save was taken for damaged: {err.decode()[-400:]}")
+        # Every play here clears its level and pays gold, so its stored result changes the gold, and
+        # with it the level is cleared, the level has a star and the best score is at least the
+        # level's base score; a play not stored changes none of them.
+        lv = play[0]
+        stars = f"Stars_Lv{lv:02d}"
+        if after["GoldAmount"] != before["GoldAmount"]:
+            part = [k for k, ok in (("maxClearedLv", after["maxClearedLv"] >= lv), (stars, after[stars] >= 1),
+                                    ("Best_Score", after["Best_Score"] >= (lv - 1) * 1000)) if not ok]
+        else:
+            part = [k for k in ("maxClearedLv", "Best_Score", stars) if after[k] != before[k]]
+        if part:
+            shown = ("GoldAmount", "maxClearedLv", "Best_Score", stars)
+            sys.exit(f"kill harness: {where}: only part of the play's result was stored ({part}): "
+                     f"{ {k: before[k] for k in shown} } -> { {k: after[k] for k in shown} }")
         before = after
     # Progress must actually have been made, or the checks above would prove nothing.
     if before["GoldAmount"] <= 0 or before["maxClearedLv"] <= 0:

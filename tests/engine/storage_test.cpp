@@ -384,6 +384,39 @@ TEST_F(StorageTest, KillDuringAStreamOfSavesLosesNoReturnedSave) {
   EXPECT_EQ(strayCopies(d), std::vector<std::string>());
 }
 
+// Saves made under one Batch reach the file together: killed before the batch ends, none of them
+// is there (and the saves before it are); killed right after, all of them.
+TEST_F(StorageTest, ABatchOfSavesSurvivesAKillWholeOrNotAtAll) {
+  for (const bool killInside : {true, false}) {
+    SCOPED_TRACE(killInside ? "killed inside the batch" : "killed after it");
+    fs::remove_all(dir());
+    const fs::path d = dir();
+    ChildResult child = runInChild([&](ChildChecks& checks) {
+      Storage s(d);
+      s.saveInt("GoldAmount", 10);
+      {
+        Storage::Batch together(s);
+        s.saveInt("GoldAmount", 25);
+        s.saveInt("maxClearedLv", 4);
+        s.saveInt("Best_Score", 3007);
+        s.setSettingInt("KeySound", -1);
+        checks.check(s.loadInt("GoldAmount") == 25, "the copy does not have the batch's save");
+        if (killInside) kill(getpid(), SIGKILL);
+      }
+      kill(getpid(), SIGKILL);
+    });
+    ASSERT_TRUE(WIFSIGNALED(child.status));
+    EXPECT_EQ(child.failures, "");
+    LogCapture log;
+    Storage s(d);
+    EXPECT_FALSE(log.contains("damaged")) << log.text();
+    EXPECT_EQ(s.loadInt("GoldAmount"), killInside ? 10 : 25);
+    EXPECT_EQ(s.hasKey("maxClearedLv"), !killInside);
+    EXPECT_EQ(s.hasKey("Best_Score"), !killInside);
+    EXPECT_EQ(s.settingInt("KeySound", 1), killInside ? 1 : -1);
+  }
+}
+
 TEST_F(StorageTest, CrashInsideATransactionIsRolledBackNotTakenForDamage) {
   {
     Storage s(dir());

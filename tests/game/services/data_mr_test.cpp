@@ -7,7 +7,9 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -214,4 +216,46 @@ TEST(DataMr, StoredValuesOutOfRangeAreClampedAndLogged) {
       EXPECT_EQ(run.saves().loadInt(DataMr::Key_GoldAmount), 4);
     }
   }
+}
+
+namespace {
+// SQLite's file change counter (big-endian, at byte 24 of the header): one more for every
+// transaction that changed the file.
+uint32_t fileChanges(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char b[28] = {};
+  in.read(reinterpret_cast<char*>(b), sizeof b);
+  return in ? (uint32_t{b[24]} << 24) | (uint32_t{b[25]} << 16) | (uint32_t{b[26]} << 8) | b[27] : 0;
+}
+}  // namespace
+
+// The end of a play changes gold, the cleared level, the best score and the stars (and the device's
+// board when signed in). They reach the file in one transaction: a kill can come between any two
+// writes, and must never keep some of them.
+TEST(DataMr, APlaysEndReachesTheFileInOneTransaction) {
+  TempDir dir;
+  PlayTestContext::Options o;
+  o.dataDir = dir.path().string();
+  const fs::path file = dir.path() / "orcpass.sqlite";
+  {
+    PlayTestContext ctx(2, o);
+    ASSERT_TRUE(ctx.built());
+    std::ifstream known(std::string(ORC_CONTENT_DIR) + "/../tests/e2e/data/events/level02.script");
+    std::stringstream script;
+    script << known.rdbuf();
+    ASSERT_FALSE(script.str().empty());
+    ctx.setScript(script.str());
+    ctx.world().storage().saveInt("before", 1);  // the file exists with the schema
+    const uint32_t before = fileChanges(file);
+    ASSERT_GT(before, 0u);
+    ASSERT_TRUE(ctx.runUntil([&] { return ctx.count("result") > 0; }, 10.0f));
+    ASSERT_EQ(ctx.last("result")->at("end"), "Goalin");
+    EXPECT_EQ(fileChanges(file), before + 1);
+  }
+  // All four changed, so each was a write of its own before.
+  GameRun again(dir.path());
+  EXPECT_GT(again.data().goldAmount(), 0);
+  EXPECT_EQ(again.data().clearedMaxLv(), 2);
+  EXPECT_GT(again.data().bestScore(), 0);
+  EXPECT_GE(again.data().levelStars(2), 1);
 }
