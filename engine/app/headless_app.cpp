@@ -8,9 +8,9 @@ namespace engine {
 
 bool HeadlessApp::step() {
   if (world_.quitRequested() || quitSignalled()) return false;
-  float now = world_.time().unscaledTime + frameTime_;
   world_.frame(frameTime_, [&] {
-    if (script_) script_->feed(world_, now);
+    // The clock has moved on to this frame's time already.
+    if (script_) script_->feed(world_, world_.time().unscaledTime);
     UiSystem::processInput();
   });
   if (afterFrame) afterFrame();

@@ -4,6 +4,22 @@
 
 namespace engine {
 
+namespace {
+float follow(float sum, double exact) {
+  const double drift = static_cast<double>(sum) - exact;
+  return drift > TimeState::kDrift || drift < -TimeState::kDrift ? static_cast<float>(exact) : sum;
+}
+}  // namespace
+
+void TimeState::advance(float dt) {
+  unscaledDeltaTime = dt;
+  exactUnscaledTime += static_cast<double>(dt);
+  unscaledTime = follow(unscaledTime + dt, exactUnscaledTime);
+  deltaTime = dt * timeScale;
+  exactTime += static_cast<double>(deltaTime);
+  time = follow(time + deltaTime, exactTime);
+}
+
 static TimeState& ts() { return World::current().time(); }
 
 float Time::time() { return ts().time; }

@@ -321,10 +321,7 @@ void World::frame(float dt, const std::function<void()>& input) {
   World* saved = current_;
   current_ = this;
   inFrame_ = true;
-  time_.unscaledDeltaTime = dt;
-  time_.unscaledTime += dt;
-  time_.deltaTime = dt * time_.timeScale;
-  time_.time += time_.deltaTime;
+  time_.advance(dt);
   ++time_.frameCount;
 
   input_->beginFrame();

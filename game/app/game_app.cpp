@@ -283,8 +283,7 @@ int runGame(const GameOptions& given, std::FILE* out, std::FILE* err) {
     if (o.stats) {
       char line[160];
       std::snprintf(line, sizeof line, "frames %d, game time %.3f s, frame time %.6f s, events %ld",
-                    framesRun, static_cast<double>(world.time().time), static_cast<double>(o.frameTime),
-                    events.lines());
+                    framesRun, world.time().exactTime, static_cast<double>(o.frameTime), events.lines());
       print(out, line);
     }
   } else {

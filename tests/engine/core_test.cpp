@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/app/headless_app.h"
+#include "engine/app/input_script.h"
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/core/world.h"
@@ -316,6 +320,65 @@ TEST(TimeTest, SlowFrameCannotSpiral) {
   EXPECT_EQ(fixedCalls, w.time().maxFixedStepsPerFrame);
   w.frame(0.02f);
   EXPECT_EQ(fixedCalls, w.time().maxFixedStepsPerFrame + 1);
+}
+
+// A run of any length keeps time: after 36 hours, 6 days or 60 days of play (one long first frame
+// here) ten seconds of 60 fps frames are still ten seconds of game and wall time, a timed call and
+// a sequence still come when due, and a script's event at its time. A float sum ran 6 % slow at
+// 36 hours and stood still from about 6 days on.
+TEST(TimeTest, TheClockKeepsItsRateAtAnyAge) {
+  for (const double age : {0.0, 36.0 * 3600.0, 6.0 * 86400.0, 60.0 * 86400.0}) {
+    SCOPED_TRACE("after " + std::to_string(age / 3600.0) + " h");
+    World w;
+    auto& h = w.createObject("h").addComponent<Holder>();
+    w.flushAwake();
+    if (age > 0.0) w.frame(static_cast<float>(age));
+    const float t0 = Time::time(), u0 = Time::unscaledTime();
+    // What a float can tell apart at that age: the reads can be no finer.
+    const float grain = std::max(1e-3f, std::nextafter(t0, 1e30f) - t0);
+    int calledAt = -1, frame = 0;
+    float markedAt = -1.0f;
+    h.invoke(2.0f, [&] { calledAt = frame; });
+    h.startSequence(waitThenMark(3.0f, &markedAt));
+    Result<InputScript> script =
+        InputScript::parse(std::to_string(u0 + 1.0f) + " key down left\n", "late script");
+    ASSERT_TRUE(script.ok()) << script.error().message();
+    HeadlessApp app(w, 1.0f / 60.0f);
+    app.setScript(&*script);
+    int keyAt = -1;
+    app.afterFrame = [&] {
+      ++frame;
+      if (keyAt < 0 && w.input().keyHeld(Key::Left)) keyAt = frame;
+    };
+    app.run(600);
+    EXPECT_NEAR(Time::time() - t0, 10.0f, grain);
+    EXPECT_NEAR(Time::unscaledTime() - u0, 10.0f, grain);
+    const float frames = grain * 60.0f + 1.0f;
+    EXPECT_NEAR(calledAt, 120, frames);
+    EXPECT_NEAR(markedAt - t0, 3.0f, 1.0f / 60.0f + grain);
+    EXPECT_NEAR(keyAt, 60, frames);
+  }
+}
+
+// What the game reads stays within the drift of the exact clock through a long run, also when
+// paused now and then and at an odd frame time; where a float is too coarse, it is the nearest one.
+TEST(TimeTest, WhatTheGameReadsNeverDriftsFromTheExactClock) {
+  for (const float dt : {1.0f / 60.0f, 0.0005f, 0.0371f}) {
+    SCOPED_TRACE("frame time " + std::to_string(dt));
+    World w;
+    // How far a read may be from the exact time: the drift, or half a float's step there.
+    auto within = [](float read, double exact) {
+      const double step = static_cast<double>(std::nextafter(read, 1e30f) - read);
+      return std::fabs(static_cast<double>(read) - exact) <= std::max(TimeState::kDrift, step);
+    };
+    for (int i = 0; i < 200000; ++i) {
+      Time::setTimeScale(i % 5000 < 300 ? 0.0f : 1.0f);
+      w.frame(dt);
+      ASSERT_TRUE(within(w.time().time, w.time().exactTime)) << "frame " << i;
+      ASSERT_TRUE(within(w.time().unscaledTime, w.time().exactUnscaledTime)) << "frame " << i;
+    }
+    EXPECT_NEAR(w.time().exactUnscaledTime, 200000.0 * dt, 1e-6 * 200000.0 * dt);
+  }
 }
 
 TEST(Scenes, LoadAtOnceReplacesObjectsButKeepsLongLivedOnes) {

@@ -128,10 +128,10 @@ void PlayTestContext::tapPitch(float x, float z) {
 
 void PlayTestContext::step() {
   engine::World& w = *world_;
-  float now = w.time().unscaledTime + options_.frameTime;
-  // The same order as the headless loop: script, then UI clicks, then the frame's callbacks.
+  // The same order as the headless loop: script (at the frame's time), then UI clicks, then the
+  // frame's callbacks.
   w.frame(options_.frameTime, [&] {
-    if (script_) script_->feed(w, now);
+    if (script_) script_->feed(w, w.time().unscaledTime);
     for (auto& f : pending_) f(w.input());
     pending_.clear();
     engine::UiSystem::processInput();
