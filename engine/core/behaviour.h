@@ -68,6 +68,10 @@ enum BehaviourPhase : uint8_t {
   kPhaseFixedUpdate = 1u << 0,
   kPhaseUpdate = 1u << 1,
   kPhaseLateUpdate = 1u << 2,
+  // Not a phase: the world keeps the class's behaviours in a short list of their own
+  // (World::listedFirst), so finding one (the main camera) never walks the scene. A class asks
+  // for it with `static constexpr bool kListedInWorld = true;`.
+  kListedInWorld = 1u << 3,
 };
 
 template <class T>
@@ -80,6 +84,8 @@ constexpr uint8_t phasesOf() {
     if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), Base>) m |= kPhaseFixedUpdate;
     if constexpr (!std::is_same_v<decltype(&T::update), Base>) m |= kPhaseUpdate;
     if constexpr (!std::is_same_v<decltype(&T::lateUpdate), Base>) m |= kPhaseLateUpdate;
+    if constexpr (requires { T::kListedInWorld; })
+      if (T::kListedInWorld) m |= kListedInWorld;
     return m;
   }
 }

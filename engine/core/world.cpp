@@ -147,9 +147,20 @@ void World::registerBehaviour(Behaviour* b, uint8_t phases) {
   if (phases & kPhaseFixedUpdate) add(kFixed);
   if (phases & kPhaseUpdate) add(kUpdate);
   if (phases & kPhaseLateUpdate) add(kLate);
+  if (phases & kListedInWorld) listed_.push_back(b);
   // Behaviours of hidden objects wait out of the list until their object is shown.
   if (b->gameObject().activeInHierarchy()) enqueue(toAwake_, b);
   b->wakeQueued_ = b->gameObject().activeInHierarchy();
+}
+
+bool World::listedUsable(const Behaviour& b) {
+  const GameObject& g = b.gameObject();
+  return !g.removalPending() && b.isActiveAndEnabled();
+}
+bool World::listedCompare(const Behaviour& b, std::string_view tag) { return b.gameObject().compareTag(tag); }
+bool World::listedBefore(const Behaviour& a, const Behaviour& b) {
+  const uint32_t ia = a.gameObject().orderIndex_, ib = b.gameObject().orderIndex_;
+  return ia != ib ? ia < ib : a.serial_ < b.serial_;
 }
 
 // Only the per-phase places change: a resting behaviour is still counted among all of them.
@@ -583,6 +594,7 @@ void World::unlist(Behaviour* b) {
   if (b->phases_ & kPhaseFixedUpdate) drop(kFixed);
   if (b->phases_ & kPhaseUpdate) drop(kUpdate);
   if (b->phases_ & kPhaseLateUpdate) drop(kLate);
+  if (b->phases_ & kListedInWorld) std::erase(listed_, b);
   if (b->wakeQueued_) dequeue(toAwake_, b);
   if (b->startQueued_) dequeue(toStart_, b);
   b->wakeQueued_ = b->startQueued_ = false;

@@ -89,6 +89,24 @@ class World {
       if (g && !g->removalPending()) f(*g);
   }
   size_t objectCount() const { return liveObjects_; }
+  // Of the listed behaviours of class T (see kListedInWorld) that are shown and enabled: the
+  // first in the objects' creation order whose object has the tag, else the first of all. Walks
+  // only that short list, so it is cheap enough to ask every frame.
+  template <class T>
+  T* listedFirst(std::string_view tag) const {
+    T* first = nullptr;
+    T* tagged = nullptr;
+    for (Behaviour* b : listed_) {
+      auto* t = dynamic_cast<T*>(b);
+      if (!t || !listedUsable(*b)) continue;
+      if (listedCompare(*b, tag)) {
+        if (!tagged || listedBefore(*b, *tagged)) tagged = t;
+      } else if (!first || listedBefore(*b, *first)) {
+        first = t;
+      }
+    }
+    return tagged ? tagged : first;
+  }
   // Wakes every component added since the last call (awake, then onEnable if shown).
   void flushAwake();
 
@@ -213,6 +231,9 @@ class World {
   };
 
   void registerBehaviour(Behaviour* b, uint8_t phases);
+  static bool listedUsable(const Behaviour& b);
+  static bool listedCompare(const Behaviour& b, std::string_view tag);
+  static bool listedBefore(const Behaviour& a, const Behaviour& b);
   void setResting(Behaviour* b, bool resting);
   void activeChanged(GameObject& g);
   static void enqueue(std::vector<Queued>& q, Behaviour* b);
@@ -255,6 +276,7 @@ class World {
   uint64_t nextSerial_ = 1;
   // Behaviours of shown objects not yet woken, and woken behaviours of shown objects not yet
   // started. Hidden ones join when their object is shown.
+  std::vector<Behaviour*> listed_;  // behaviours of kListedInWorld classes, in registration order
   std::vector<Queued> toAwake_;
   std::vector<Queued> toStart_;
   std::vector<ObjectId> toRemove_;

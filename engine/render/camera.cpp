@@ -11,20 +11,8 @@ void Camera::awake() {}
 void Camera::onDestroy() {}
 
 Camera* Camera::main() {
-  if (!World::hasCurrent()) return nullptr;
-  // Walks the objects in place: input scripts and the play screen ask every frame.
-  Camera* first = nullptr;
-  Camera* tagged = nullptr;
-  World::current().forEachObject([&](GameObject& g) {
-    if (tagged || !g.activeInHierarchy()) return;
-    Camera* c = g.getComponent<Camera>();
-    if (!c || !c->isActiveAndEnabled()) return;
-    if (g.compareTag("MainCamera"))
-      tagged = c;
-    else if (!first)
-      first = c;
-  });
-  return tagged ? tagged : first;
+  World* w = World::currentOrNull();
+  return w ? w->listedFirst<Camera>("MainCamera") : nullptr;
 }
 
 // The game's camera looks along its +z; OpenGL's eye looks down -z. Mirroring z turns one

@@ -25,18 +25,7 @@ bool nameHas(const std::string& name, const char* word) {
   return false;
 }
 
-Camera* mainCamera(World& world) {
-  Camera* first = nullptr;
-  Camera* tagged = nullptr;
-  world.forEachObject([&](GameObject& g) {
-    if (tagged || !g.activeInHierarchy()) return;
-    if (auto* c = g.getComponent<Camera>(); c && c->enabled()) {
-      if (g.compareTag("MainCamera")) tagged = c;
-      if (!first) first = c;
-    }
-  });
-  return tagged ? tagged : first;
-}
+Camera* mainCamera(World& world) { return world.listedFirst<Camera>("MainCamera"); }
 
 Vec3 column(const Mat4& m, int i) { return Vec3(m[i]); }
 

@@ -184,6 +184,8 @@ class Animator : public Behaviour {
 
 class Camera : public Behaviour {
  public:
+  // The world keeps its cameras apart, so main() is cheap enough for every frame.
+  static constexpr bool kListedInWorld = true;
   float fieldOfViewDeg = 60.0f;  // vertical, at this aspect or wider
   // > 0: a screen narrower than this aspect (width / height) keeps the horizontal view it has at
   // this aspect and sees more above and below, so a portrait phone shows the same width.

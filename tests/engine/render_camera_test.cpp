@@ -100,3 +100,67 @@ TEST_F(CameraFixture, WithoutAHeldWidthTheVerticalViewIsFixed) {
     EXPECT_FLOAT_EQ(v.centreY, 0.0f);
   }
 }
+
+// The main camera is the first shown and enabled one tagged "MainCamera", else the first shown
+// and enabled one in the objects' creation order; the world keeps its cameras apart, so every
+// show, hide, enable, tag and removal must reach that list.
+TEST(MainCamera, FollowsTagsShowsHidesEnablesAndRemovals) {
+  World world;
+  EXPECT_EQ(Camera::main(), nullptr);
+  GameObject& older = world.createObject("Older");
+  GameObject& newer = world.createObject("Newer");
+  // Added to the newer object first: the objects' order decides, not the order of adding.
+  Camera& b = newer.addComponent<Camera>();
+  Camera& a = older.addComponent<Camera>();
+  world.flushAwake();
+  EXPECT_EQ(Camera::main(), &a);
+
+  newer.setTag("MainCamera");
+  EXPECT_EQ(Camera::main(), &b);
+  newer.setActive(false);
+  EXPECT_EQ(Camera::main(), &a);
+  newer.setActive(true);
+  b.setEnabled(false);
+  EXPECT_EQ(Camera::main(), &a);
+  b.setEnabled(true);
+  EXPECT_EQ(Camera::main(), &b);
+
+  // A camera under a hidden parent counts once the parent is shown.
+  GameObject& rig = world.createObject("Rig");
+  rig.setActive(false);
+  GameObject& head = world.createObject("Head", &rig.transform());
+  head.setTag("MainCamera");
+  head.addComponent<Camera>();
+  world.flushAwake();
+  world.remove(&newer);  // outside a frame: gone at once
+  EXPECT_EQ(Camera::main(), &a);
+  rig.setActive(true);
+  EXPECT_EQ(Camera::main(), head.getComponent<Camera>());
+
+  world.remove(&rig);
+  world.remove(&older);
+  EXPECT_EQ(Camera::main(), nullptr);
+  // A new one after the removals is found (nothing left of the removed ones).
+  GameObject& fresh = world.createObject("Fresh");
+  Camera& c = fresh.addComponent<Camera>();
+  world.flushAwake();
+  EXPECT_EQ(Camera::main(), &c);
+}
+
+// A removal asked for in a frame takes effect at the frame's end: until then the camera is
+// already passed over.
+TEST(MainCamera, RemovedInAFramePassedOverAtOnce) {
+  World world;
+  GameObject& first = world.createObject("First");
+  first.addComponent<Camera>();
+  GameObject& second = world.createObject("Second");
+  Camera& keep = second.addComponent<Camera>();
+  world.flushAwake();
+  Camera* seen = nullptr;
+  world.frame(0.02f, [&] {
+    world.remove(&first);
+    seen = Camera::main();
+  });
+  EXPECT_EQ(seen, &keep);
+  EXPECT_EQ(Camera::main(), &keep);
+}
