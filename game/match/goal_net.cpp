@@ -43,9 +43,11 @@ void GoalNetCS::Build() {
   panel(Vec3(w, 0.0f, 0.0f), Vec3(0.0f, 0.0f, d), Vec3(0.0f, h, 0.0f), Vec3(1.0f, 0.0f, 0.0f));       // right
   panel(Vec3(-w, h, 0.0f), Vec3(2.0f * w, 0.0f, 0.0f), Vec3(0.0f, 0.0f, d), Vec3(0.0f, 1.0f, 0.0f));  // roof
   size_t quads = 0;
-  for (const Panel& p : _panels) quads += static_cast<size_t>((p.nu - 1) * (p.nv - 1));
+  for (Panel& p : _panels) {
+    p.firstVertex = quads * 6;
+    quads += static_cast<size_t>((p.nu - 1) * (p.nv - 1));
+  }
   if (engine::DynamicMesh* mesh = mesh_net.get()) mesh->vertices.assign(quads * 6, {});
-  _moving = true;
   WriteMesh();
 }
 
@@ -80,7 +82,7 @@ void GoalNetCS::Hit(Vec3 at, float speed) {
     node.speed += kick * k;
   }
   _sinceHit = 0.0f;
-  _moving = true;
+  _panels[static_cast<size_t>(panel - _panels.data())].moving = true;
 }
 
 float GoalNetCS::BulgeAt(Vec3 p) const {
@@ -157,49 +159,69 @@ void GoalNetCS::lateUpdate() {
       Hit(_pendingPoint, _pendingSpeed);
     }
   }
-  if (!_moving) return;
-  // A damped spring per point, stepped in small steps so a long frame stays stable.
-  bool moving = false;
+  // A damped spring per point, stepped in small steps so a long frame stays stable. Only a
+  // panel that was hit moves; the others lie at rest and are neither stepped nor written.
   const int steps = std::max(1, static_cast<int>(std::ceil(dt / 0.01f)));
   const float h = dt / static_cast<float>(steps);
-  for (Node& node : _nodes) {
-    for (int s = 0; s < steps; ++s) {
-      node.speed += (-kStiffness * node.push - kDamping * node.speed) * h;
-      node.push = std::clamp(node.push + node.speed * h, -0.3f * kMaxPush, kMaxPush);
+  for (Panel& panel : _panels) {
+    if (!panel.moving) continue;
+    bool moving = false;
+    const size_t n = static_cast<size_t>(panel.nu * panel.nv);
+    for (size_t i = panel.first; i < panel.first + n; ++i) {
+      Node& node = _nodes[i];
+      for (int s = 0; s < steps; ++s) {
+        node.speed += (-kStiffness * node.push - kDamping * node.speed) * h;
+        node.push = std::clamp(node.push + node.speed * h, -0.3f * kMaxPush, kMaxPush);
+      }
+      if (std::abs(node.push) < 1e-4f && std::abs(node.speed) < 1e-3f) {
+        node.push = 0.0f;
+        node.speed = 0.0f;
+      } else {
+        moving = true;
+      }
     }
-    if (std::abs(node.push) < 1e-4f && std::abs(node.speed) < 1e-3f) {
-      node.push = 0.0f;
-      node.speed = 0.0f;
-    } else {
-      moving = true;
-    }
+    WritePanel(panel);
+    panel.moving = moving;
   }
-  WriteMesh();
-  _moving = moving;
 }
 
 void GoalNetCS::WriteMesh() {
   engine::DynamicMesh* mesh = mesh_net.get();
   if (!mesh) return;
-  size_t k = 0;
   for (const Panel& panel : _panels) {
     const float lu = glm::length(panel.alongU) / kCordRepeat, lv = glm::length(panel.alongV) / kCordRepeat;
-    auto at = [&](int i, int j) {
-      const Node& n = _nodes[panel.first + static_cast<size_t>(j * panel.nu + i)];
-      Vec2 uv(lu * static_cast<float>(i) / static_cast<float>(panel.nu - 1),
-              lv * static_cast<float>(j) / static_cast<float>(panel.nv - 1));
-      return engine::DynamicMesh::Vertex{n.rest + panel.normal * n.push, uv, engine::Vec4(1.0f)};
+    auto uv = [&](int i, int j) {
+      return Vec2(lu * static_cast<float>(i) / static_cast<float>(panel.nu - 1),
+                  lv * static_cast<float>(j) / static_cast<float>(panel.nv - 1));
     };
+    size_t k = panel.firstVertex;
     for (int j = 0; j + 1 < panel.nv; ++j)
       for (int i = 0; i + 1 < panel.nu; ++i) {
         if (k + 6 > mesh->vertices.size()) return;
-        const auto a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
-        mesh->vertices[k++] = a;
-        mesh->vertices[k++] = b;
-        mesh->vertices[k++] = c;
-        mesh->vertices[k++] = a;
-        mesh->vertices[k++] = c;
-        mesh->vertices[k++] = d;
+        const Vec2 a = uv(i, j), b = uv(i + 1, j), c = uv(i + 1, j + 1), d = uv(i, j + 1);
+        for (const Vec2& t : {a, b, c, a, c, d}) mesh->vertices[k++] = {Vec3(0.0f), t, engine::Vec4(1.0f)};
       }
+    WritePanel(panel);
   }
+}
+
+void GoalNetCS::WritePanel(const Panel& panel) {
+  engine::DynamicMesh* mesh = mesh_net.get();
+  if (!mesh) return;
+  auto at = [&](int i, int j) {
+    const Node& n = _nodes[panel.first + static_cast<size_t>(j * panel.nu + i)];
+    return n.rest + panel.normal * n.push;
+  };
+  size_t k = panel.firstVertex;
+  for (int j = 0; j + 1 < panel.nv; ++j)
+    for (int i = 0; i + 1 < panel.nu; ++i) {
+      if (k + 6 > mesh->vertices.size()) return;
+      const Vec3 a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+      mesh->vertices[k++].position = a;
+      mesh->vertices[k++].position = b;
+      mesh->vertices[k++].position = c;
+      mesh->vertices[k++].position = a;
+      mesh->vertices[k++].position = c;
+      mesh->vertices[k++].position = d;
+    }
 }

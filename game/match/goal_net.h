@@ -36,7 +36,9 @@ class GoalNetCS : public engine::Behaviour {
   struct Panel {
     engine::Vec3 origin, alongU, alongV, normal;  // rest points: origin + u * alongU + v * alongV
     int nu, nv;
-    size_t first;  // index of its first point
+    size_t first;            // index of its first point
+    size_t firstVertex = 0;  // its first vertex in the mesh
+    bool moving = false;     // some point of it is pushed or swinging: stepped and written again
   };
   struct Node {
     engine::Vec3 rest;
@@ -44,7 +46,9 @@ class GoalNetCS : public engine::Behaviour {
     float push = 0.0f, speed = 0.0f;
   };
   void Build();
+  // Every vertex (uv and colour too); then only the places of a moving panel's points.
   void WriteMesh();
+  void WritePanel(const Panel& panel);
   const Panel* PanelNear(engine::Vec3 localPoint, float reach) const;
 
   std::vector<Panel> _panels;
@@ -58,5 +62,4 @@ class GoalNetCS : public engine::Behaviour {
   bool _hitPending = false;
   engine::Vec3 _pendingPoint{0.0f};
   float _pendingIn = 0.0f, _pendingSpeed = 0.0f;
-  bool _moving = true;
 };

@@ -30,6 +30,8 @@ void ConfettiCS::start() {
     p.spin = _random.range(0.0f, 6.283f);
     p.spinSpeed = _random.range(4.0f, 11.0f);
     p.tilt = _random.range(0.0f, 6.283f);
+    p.tiltCos = std::cos(p.tilt);
+    p.tiltSin = std::sin(p.tilt);
     p.color = kColours[i % 6];
     _pieces.push_back(p);
   }
@@ -63,14 +65,14 @@ void ConfettiCS::WriteMesh() {
   for (const Piece& p : _pieces) {
     // A small card turning about a tilted axis: its two edges sweep round as it spins.
     const float c = std::cos(p.spin), s = std::sin(p.spin);
-    const Vec3 a = Vec3(c, 0.4f * s, s * std::cos(p.tilt)) * w;
-    const Vec3 b = Vec3(-s * std::sin(p.tilt), std::cos(p.spin * 0.5f), 0.5f * c) * h;
-    const Vec4 col = p.color;
-    mesh->vertices[k++] = {p.pos - a - b, {0, 0}, col};
-    mesh->vertices[k++] = {p.pos + a - b, {1, 0}, col};
-    mesh->vertices[k++] = {p.pos + a + b, {1, 1}, col};
-    mesh->vertices[k++] = {p.pos - a - b, {0, 0}, col};
-    mesh->vertices[k++] = {p.pos + a + b, {1, 1}, col};
-    mesh->vertices[k++] = {p.pos - a + b, {0, 1}, col};
+    const Vec3 a = Vec3(c, 0.4f * s, s * p.tiltCos) * w;
+    const Vec3 b = Vec3(-s * p.tiltSin, std::cos(p.spin * 0.5f), 0.5f * c) * h;
+    const Vec3 p0 = p.pos - a - b, p1 = p.pos + a - b, p2 = p.pos + a + b, p3 = p.pos - a + b;
+    mesh->vertices[k++] = {p0, {0, 0}, p.color};
+    mesh->vertices[k++] = {p1, {1, 0}, p.color};
+    mesh->vertices[k++] = {p2, {1, 1}, p.color};
+    mesh->vertices[k++] = {p0, {0, 0}, p.color};
+    mesh->vertices[k++] = {p2, {1, 1}, p.color};
+    mesh->vertices[k++] = {p3, {0, 1}, p.color};
   }
 }

@@ -26,6 +26,7 @@ class ConfettiCS : public engine::Behaviour {
   struct Piece {
     engine::Vec3 pos, vel;
     float spin, spinSpeed, tilt;
+    float tiltCos, tiltSin;  // of the fixed tilt, taken once rather than every frame
     engine::Vec4 color;
   };
   void WriteMesh();

@@ -85,8 +85,11 @@ TEST(GoalNet, ABulgeStartsWhereTheBallHitsAndSettles) {
 
     n.run(4.0f);
     EXPECT_EQ(n.net->MaxBulge(), 0.0f) << c.panel << ": settled";
-    for (size_t i = 0; i < rest.size(); ++i)
-      ASSERT_LT(glm::distance(rest[i].position, n.mesh->vertices[i].position), 1e-3f) << c.panel;
+    // Exactly the rest shape again (the frame it settles is written too), the cord's repeats kept.
+    for (size_t i = 0; i < rest.size(); ++i) {
+      ASSERT_EQ(rest[i].position, n.mesh->vertices[i].position) << c.panel << " vertex " << i;
+      ASSERT_EQ(rest[i].uv, n.mesh->vertices[i].uv) << c.panel << " vertex " << i;
+    }
     EXPECT_EQ(n.mesh->vertices.data(), storage) << "the mesh is rewritten in place";
   }
 }
