@@ -1,6 +1,7 @@
 // Start to exit of the real binary, each run a fresh process: `orcpass --headless --frames 1`
 // with a data folder given, and with none (the user's folder is looked up; the bench points
-// XDG_DATA_HOME at a folder of its own). Counters: the median and fastest run in ms, and how
+// XDG_DATA_HOME at a folder of its own); and straight into level 8 (a level's first frame reads
+// the system language for its tip). Counters: the median and fastest run in ms, and how
 // many shared libraries the binary loads at start (from its dynamic section, via ldd).
 //
 //   build/release/bench/bench_startup
@@ -60,6 +61,10 @@ void BM_HeadlessOneFrame(benchmark::State& state) {
   fs::create_directories(dir);
   setenv("XDG_DATA_HOME", dir.c_str(), 1);
   std::vector<std::string> args{ORC_BINARY, "--headless", "--frames", "1", "--mute"};
+  if (state.range(1) > 0) {
+    args.push_back("--level");
+    args.push_back(std::to_string(state.range(1)));
+  }
   if (givenDataDir) {
     args.push_back("--data-dir");
     args.push_back((dir / "data").string());
@@ -88,9 +93,10 @@ void BM_HeadlessOneFrame(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_HeadlessOneFrame)
-    ->ArgName("data_dir_given")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"data_dir_given", "level"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 8})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(40);

@@ -69,14 +69,43 @@ bool Platform::hasWebOpener() const {
 #endif
 }
 
+std::string preferredLocaleFromEnvironment(const char* preferredLocales, const char* lang,
+                                           const char* language) {
+  if (preferredLocales) {  // set, even to nothing: SDL then reads nothing else
+    const std::string list = preferredLocales;
+    const size_t end = list.find(',');
+    return list.substr(0, end);
+  }
+  std::string list = lang ? lang : "";
+  if (language && *language) list += (list.empty() ? "" : ":") + std::string(language);
+  size_t start = 0;
+  while (start <= list.size()) {
+    size_t end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    std::string entry = list.substr(start, end - start);
+    entry = entry.substr(0, entry.find_first_of(".@"));
+    if (!entry.empty() && entry != "C") return entry;
+    start = end + 1;
+  }
+  return "";
+}
+
 std::string Platform::systemLanguage() const {
   if (!languageOverride.empty()) return languageOverride;
-  SDL_Locale* locales = openSdl() ? sdl().GetPreferredLocales() : nullptr;
   std::string lang;
+#ifdef __EMSCRIPTEN__
+  // The browser's own language list comes through SDL.
+  SDL_Locale* locales = openSdl() ? sdl().GetPreferredLocales() : nullptr;
   if (locales) {
     if (locales[0].language) lang = locales[0].language;
     sdl().free(locales);
   }
+#else
+  // Read as SDL reads it on a desktop, without opening SDL and its libraries for it: a headless
+  // run asks at every level's start.
+  lang = preferredLocaleFromEnvironment(std::getenv("SDL_PREFERRED_LOCALES"), std::getenv("LANG"),
+                                        std::getenv("LANGUAGE"));
+#endif
   return languageNameFromLocale(lang);
 }
 

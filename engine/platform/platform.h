@@ -32,5 +32,11 @@ class Platform {
 bool isSafeWebAddress(const std::string& url);
 // "ko_KR.UTF-8" -> "Korean"; unknown or empty -> "English".
 std::string languageNameFromLocale(const std::string& locale);
+// The first preferred locale of a desktop, from the values SDL would read for it: the
+// SDL_PREFERRED_LOCALES list (comma separated) when set (even empty), else LANG then the LANGUAGE list
+// (colon separated), each entry without its encoding or modifier and "C" passed over. Null
+// pointers are unset variables; "" when none names a language.
+std::string preferredLocaleFromEnvironment(const char* preferredLocales, const char* lang,
+                                           const char* language);
 
 }  // namespace engine
