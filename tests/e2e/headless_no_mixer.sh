@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A headless run does not load the sound libraries: SDL_mixer (and the ~50 codec libraries it
 # links) is loaded only when a windowed run opens sound, which keeps every headless start, tool
-# and test run short.
+# and test run short. SDL itself stays closed too: a level's start reads the system language
+# without it.
 # Usage: headless_no_mixer.sh <orcpass> <source dir>
 set -euo pipefail
 bin=$1
@@ -16,5 +17,9 @@ if grep -q 'file=libSDL2_mixer' "$work/ld.txt"; then
   echo "FAIL: a headless run loaded SDL_mixer"
   exit 1
 fi
-grep -q 'file=libSDL2-2.0' "$work/ld.txt" || { echo "FAIL: the loader trace shows no libraries at all"; exit 1; }
+grep -q 'file=libstdc++' "$work/ld.txt" || { echo "FAIL: the loader trace shows no libraries at all"; exit 1; }
+if grep -q 'file=libSDL2-2.0' "$work/ld.txt"; then
+  echo "FAIL: a headless run opened SDL"
+  exit 1
+fi
 echo "ok"
