@@ -139,11 +139,37 @@ std::string placeOf(std::string_view text, size_t at) {
   return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
+// Where the first array or object opens past kMaxJsonDepth, or npos. Read before parsing, so the
+// place is a line and column (the parser's events carry none); strings are skipped, escapes too.
+size_t tooDeep(std::string_view text) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonDepth) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 Result<json> parseStrictJson(std::string_view text, const std::string& source, const char* kind) {
   if (size_t nul = text.find('\0'); nul != std::string_view::npos)
     return Error{source, placeOf(text, nul), std::string("a NUL byte; a ") + kind + " is text"};
+  if (size_t deep = tooDeep(text); deep != std::string_view::npos)
+    return Error{source, placeOf(text, deep),
+                 "nested deeper than " + std::to_string(kMaxJsonDepth) + " arrays and objects"};
   PathSax sax;
   if (!json::sax_parse(text, &sax) || sax.failed) {
     if (!sax.failed) return Error{source, "", "not valid JSON"};

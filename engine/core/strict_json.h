@@ -5,7 +5,9 @@
 // (the second would silently win), and so is a number too large for a double. Every fault is an
 // Error naming `source` and the place: "line 3, column 7" for text that is not JSON or a NUL,
 // field "tops[2].price" for a repeated key. `kind` names the file in the NUL message
-// ("a NUL byte; a level file is text").
+// ("a NUL byte; a level file is text"). Nesting deeper than kMaxJsonDepth arrays and objects is
+// refused at its place too: no file of ours comes near it, and a value nested without end would
+// take a recursive walk (a dump, a copy) down with it.
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -13,6 +15,8 @@
 #include "engine/core/error.h"
 
 namespace engine {
+
+inline constexpr int kMaxJsonDepth = 64;
 
 Result<nlohmann::json> parseStrictJson(std::string_view text, const std::string& source,
                                        const char* kind = "JSON file");

@@ -35,9 +35,44 @@ const char* typeName(const json& j) {
   }
 }
 
+// A string's first `limit` bytes as JSON text, cut at a character's start.
+std::string briefString(const std::string& s, size_t limit) {
+  if (s.size() <= limit) return json(s).dump();
+  size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+  return json(s.substr(0, cut)).dump();
+}
+
+// Appends `j` as JSON text until `out` is longer than `limit`: a bad value in a message is seen by
+// its start, and a huge or deep one costs no more than a short one.
+void brief(const json& j, std::string& out, size_t limit) {
+  if (out.size() > limit) return;
+  if (j.is_array() || j.is_object()) {
+    out += j.is_array() ? '[' : '{';
+    bool first = true;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (out.size() > limit) return;
+      if (!first) out += ',';
+      first = false;
+      if (j.is_object()) out += briefString(it.key(), limit) + ":";
+      brief(it.value(), out, limit);
+    }
+    out += j.is_array() ? ']' : '}';
+  } else if (j.is_string()) {
+    out += briefString(j.get_ref<const std::string&>(), limit);
+  } else {
+    out += j.dump();
+  }
+}
+
 std::string shortText(const json& j) {
-  std::string s = j.dump();
-  if (s.size() > 40) s = s.substr(0, 37) + "...";
+  std::string s;
+  brief(j, s, 40);
+  if (s.size() > 40) {
+    size_t cut = 37;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80) --cut;
+    s = s.substr(0, cut) + "...";
+  }
   return s;
 }
 

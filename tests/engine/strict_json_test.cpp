@@ -35,4 +35,32 @@ TEST(StrictJsonTest, RefusesWhatPlainJsonWouldLetThrough) {
   }
 }
 
+TEST(StrictJsonTest, NestingPastTheLimitIsRefusedAtItsPlace) {
+  constexpr int kMaxJsonDepth = 64;  // the reader's limit
+  auto nested = [](int depth, const char* open, const char* close) {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += open;
+    for (int i = 0; i < depth; ++i) s += close;
+    return s;
+  };
+  EXPECT_TRUE(engine::parseStrictJson(nested(kMaxJsonDepth, "[", "]"), "f.json"));
+  // Brackets in strings and escaped quotes are text, not nesting.
+  EXPECT_TRUE(engine::parseStrictJson("{\"a\": \"\\\"" + std::string(200, '[') + "\"}", "f.json"));
+  struct Case {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {nested(kMaxJsonDepth + 1, "[", "]"), "f.json: line 1, column 65: nested deeper than 64"},
+      {"{\"a\":\n" + nested(kMaxJsonDepth, "{\"b\":", "}"), "f.json: line 2, column 316: nested deeper"},
+      // Deep enough to have overflowed the stack of anything that walks the value recursively.
+      {"{\"daily\": " + nested(200'000, "[", "]") + "}", "f.json: line 1, column 74: nested deeper"},
+      {"[" + std::string(100'000, '['), "f.json: line 1, column 65: nested deeper"},
+  };
+  for (const Case& c : cases) {
+    auto r = engine::parseStrictJson(c.text, "f.json");
+    ASSERT_FALSE(r) << c.text.substr(0, 80);
+    EXPECT_EQ(r.error().message().rfind(c.message, 0), 0u) << r.error().message();
+  }
+}
+
 }  // namespace

@@ -31,6 +31,16 @@ std::string withOpponents(size_t n) {
   return withBody(", \"opponents\": [" + list + "]");
 }
 
+// "daily" holding `depth` arrays in arrays, and the line a level file that deep is refused with.
+std::string deepDaily(int depth) {
+  return withBody(", \"daily\": " + std::string(depth, '[') + std::string(depth, ']'));
+}
+std::string deepDailyMessage() {
+  // The first '[' stands at depth 2 (the top object is 1): the 64th is one too many.
+  const size_t firstBracket = withBody(", \"daily\": ").size() - 1;
+  return "line 1, column " + std::to_string(firstBracket + 64) + ": nested deeper than 64 arrays and objects";
+}
+
 }  // namespace
 
 TEST(LevelFile, ReadsEveryField) {
@@ -244,6 +254,13 @@ INSTANTIATE_TEST_SUITE_P(
             "ANulInAString",
             "{\"lvNum\": 4,\n \"ball\": {\"position\": [0, 0.1, 0]}, \"x" + std::string(1, '\0') + "\": 1}",
             "line 2, column 39: a NUL byte; a level file is text"},
+        // Printed whole in the message, this once took the game down with its stack.
+        BadLevel{"DailyNestedWithoutEnd", deepDaily(60'000), deepDailyMessage()},
+        BadLevel{"DailyNestedPastTheLimit", deepDaily(64), deepDailyMessage()},
+        BadLevel{"ALongValueIsShownByItsStart",
+                 withBody(", \"daily\": \"" + std::string(100'000, '9') + "\""),
+                 "field \"daily\": expected a date \"YYYY-MM-DD\" from 2000 to 2199, got \"" +
+                     std::string(36, '9') + "..."},
         BadLevel{"TooLarge", withBody("") + std::string(kMaxLevelFileBytes, ' '),
                  "the level file is larger than 1 MiB"}),
     [](const auto& info) { return std::string(info.param.name); });
