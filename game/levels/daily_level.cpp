@@ -105,3 +105,28 @@ std::string makeDailyLevelText(const DailyDate& date, int attempt) {
   level["opponents"] = std::move(opponents);
   return level.dump(2) + "\n";
 }
+
+namespace {
+
+// The shipped level standing in for the day, as JSON with the day added; null when it is missing.
+nlohmann::json standInFor(const DailyDate& date) {
+  const int number = dailyLevelNumber(date);
+  auto text = engine::readBoundedFile(engine::Resources::find(levelResourcePath(number)), kMaxLevelFileBytes,
+                                      "level file", levelResourcePath(number));
+  if (!text) return nullptr;
+  nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return nullptr;
+  j["daily"] = date.text();
+  return j;
+}
+
+}  // namespace
+
+bool isMadeForTheDay(const std::string& text, const DailyDate& date, int attempts) {
+  // Compared as JSON values (unordered keys, numbers by value), so only what the level holds counts.
+  const nlohmann::json kept = nlohmann::json::parse(text, nullptr, false);
+  if (kept.is_discarded() || !kept.is_object()) return false;
+  for (int attempt = 0; attempt < attempts; ++attempt)
+    if (kept == nlohmann::json::parse(makeDailyLevelText(date, attempt), nullptr, false)) return true;
+  return kept == standInFor(date);
+}

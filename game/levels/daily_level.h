@@ -15,3 +15,9 @@ int dailyLevelNumber(const DailyDate& date);
 // The level file made for the date with the given attempt (0 first): JSON text that parses with
 // parseLevelFile. The same date and attempt give the same bytes.
 std::string makeDailyLevelText(const DailyDate& date, int attempt);
+
+// Whether `text` is a level the date makes: one of the first `attempts` made for it, or the
+// shipped stand-in carrying the day, whatever its layout. A kept file is checked against these
+// before it plays as the day's level (posting to the day's board); making them is cheap, proving
+// one is not.
+bool isMadeForTheDay(const std::string& text, const DailyDate& date, int attempts);

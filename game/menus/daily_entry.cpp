@@ -34,7 +34,7 @@ std::filesystem::path DailyProver::cacheFile(const std::filesystem::path& cacheD
 }
 
 std::shared_ptr<const LevelFile> DailyProver::readCache(const std::filesystem::path& cacheDir,
-                                                        const DailyDate& date) {
+                                                        const DailyDate& date, int attempts) {
   if (cacheDir.empty()) return nullptr;
   const std::filesystem::path file = cacheFile(cacheDir, date);
   std::error_code ec;
@@ -52,6 +52,11 @@ std::shared_ptr<const LevelFile> DailyProver::readCache(const std::filesystem::p
     return nullptr;
   }
   if (lv->daily != date.text()) return nullptr;  // another day's, or no daily level at all
+  // Written by hand, or by another version of the generator: it would post to the day's board.
+  if (!isMadeForTheDay(*text, date, attempts)) {
+    engine::logWarning(file.string() + ": not the level made for " + date.text() + "; making it again");
+    return nullptr;
+  }
   return std::make_shared<const LevelFile>(std::move(*lv));
 }
 
@@ -64,7 +69,7 @@ void DailyProver::start(const DailyDate& date, const std::filesystem::path& cach
   cancel_ = false;
   date_ = date;
   level_.reset();
-  if (auto cached = readCache(cacheDir, date)) {
+  if (auto cached = readCache(cacheDir, date, budget.attempts)) {
     level_ = std::move(cached);
     state_ = static_cast<int>(State::Ready);
     return;
@@ -78,18 +83,8 @@ void DailyProver::prove(DailyDate date, std::filesystem::path cacheDir, DailyPro
   DailyLevel daily = provenDailyLevel(date, budget);
   if (cancel_ || !daily.level) return;
   std::shared_ptr<const LevelFile> level = daily.level;
-  if (!cacheDir.empty() && !daily.text.empty()) {
-    std::string text = daily.text;
-    if (daily.fallback) {
-      // The shipped level standing in: its file names no day, the cached copy does.
-      nlohmann::ordered_json j = nlohmann::ordered_json::parse(text, nullptr, false);
-      if (!j.is_discarded() && j.is_object()) {
-        j["daily"] = date.text();
-        text = j.dump(2) + "\n";
-      } else {
-        text.clear();
-      }
-    }
+  if (!cacheDir.empty()) {
+    const std::string text = dailyFileText(daily, date);
     std::error_code ec;
     std::filesystem::create_directories(cacheDir, ec);
     // Written whole and then renamed over, so a run that ends mid-write leaves no half a level.

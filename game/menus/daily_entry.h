@@ -43,10 +43,12 @@ class DailyProver {
 
   // Where a day's level is kept.
   static std::filesystem::path cacheFile(const std::filesystem::path& cacheDir, const DailyDate& date);
-  // A cached level for the date, checked like any level file; empty when there is none or it is
-  // not that day's.
+  // A cached level for the date, checked like any level file and against the levels the date
+  // makes (one of the first `attempts`, or the stand-in); empty when there is none or it is not
+  // that day's.
   static std::shared_ptr<const LevelFile> readCache(const std::filesystem::path& cacheDir,
-                                                    const DailyDate& date);
+                                                    const DailyDate& date,
+                                                    int attempts = DailyProofBudget{}.attempts);
 
  private:
   void prove(DailyDate date, std::filesystem::path cacheDir, DailyProofBudget budget);

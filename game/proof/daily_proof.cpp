@@ -1,7 +1,19 @@
 #include "game/proof/daily_proof.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/file_read.h"
 #include "engine/core/resources.h"
+
+std::string dailyFileText(const DailyLevel& daily, const DailyDate& date) {
+  if (!daily.level || daily.text.empty()) return {};
+  if (!daily.fallback) return daily.text;
+  // The shipped file names no day; the kept copy does, or it would not be taken as the day's.
+  nlohmann::ordered_json j = nlohmann::ordered_json::parse(daily.text, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return {};
+  j["daily"] = date.text();
+  return j.dump(2) + "\n";
+}
 
 DailyLevel provenDailyLevel(const DailyDate& date, const DailyProofBudget& budget) {
   DailyLevel out;

@@ -31,6 +31,11 @@ struct DailyLevel {
   int playsTried = 0;                      // candidate plays over every attempt
 };
 
+// The text a day's level is kept as (the save folder's cache, levelcheck's --write-daily): the
+// made level's own bytes, or on a fallback the shipped level's with the day added. Empty when
+// there is no level.
+std::string dailyFileText(const DailyLevel& daily, const DailyDate& date);
+
 // The day's level, proven clearable (or the fallback). Plays run headless in worlds of their
 // own; call it before the run's world exists.
 DailyLevel provenDailyLevel(const DailyDate& date, const DailyProofBudget& budget = {});

@@ -7,8 +7,10 @@
 
 #include <chrono>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <thread>
 
+#include "engine/core/resources.h"
 #include "game/proof/daily_proof.h"
 #include "game/services/data_mr.h"
 #include "tests/game/scenario/play_test_context.h"
@@ -31,6 +33,27 @@ DailyProofBudget quick() {
   b.maxPlays = 3;
   return b;
 }
+std::string shippedText(int level) {
+  std::ifstream in(engine::Resources::find(levelResourcePath(level)), std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string namedFor(const std::string& text, const DailyDate& day) {
+  nlohmann::ordered_json j = nlohmann::ordered_json::parse(text);
+  j["daily"] = day.text();
+  return j.dump(2);
+}
+
+std::string standIn(const DailyDate& day) { return namedFor(shippedText(dailyLevelNumber(day)), day); }
+
+// The same values, the keys in another order and on one line.
+std::string reformatted(const std::string& text) { return nlohmann::json::parse(text).dump(); }
+
+std::string withoutOpponents(const std::string& text) {
+  nlohmann::ordered_json j = nlohmann::ordered_json::parse(text);
+  j["opponents"] = nlohmann::ordered_json::array();
+  return j.dump(2);
+}
 }  // namespace
 
 TEST(DailyEntryCache, OnlyThatDaysProvenLevelIsTakenAtOnce) {
@@ -40,6 +63,13 @@ TEST(DailyEntryCache, OnlyThatDaysProvenLevelIsTakenAtOnce) {
     bool ready;
   } cases[] = {
       {"that day's level", makeDailyLevelText(kDay, 0), true},
+      {"that day's level made again from a later seed", makeDailyLevelText(kDay, 5), true},
+      {"that day's level laid out another way", reformatted(makeDailyLevelText(kDay, 0)), true},
+      {"the shipped stand-in named for that day", standIn(kDay), true},
+      // Written by hand with the day's name: it would post to the day's board.
+      {"that day's level with its opponents taken out", withoutOpponents(makeDailyLevelText(kDay, 0)), false},
+      {"another shipped level named for that day", namedFor(shippedText(1), kDay), false},
+      {"a later seed than the proof makes", makeDailyLevelText(kDay, DailyProofBudget{}.attempts), false},
       {"the day before's", makeDailyLevelText(DailyDate{2026, 12, 27}, 0), false},
       {"a damaged file", "{\"lvNum\": 3, ", false},
       {"no file", "", false},
