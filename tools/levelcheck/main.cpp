@@ -1,6 +1,7 @@
 // levelcheck: loads level files with the game's own loader and proves each one can be cleared,
 // by playing a fixed list of candidate plays on it headless until one scores. One line per level;
-// exit code 0 when every level is valid and cleared, 1 when one is not, 2 on a bad command line.
+// exit code 0 when every level is valid and cleared, 1 when one is not, 2 on a bad command line,
+// 3 when a file it was asked to write could not be written.
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,6 +31,37 @@ namespace {
 
 using play_search::Candidate;
 using play_search::PlayResult;
+
+constexpr int kExitWriteFailed = 3;
+// Set when a file could not be written; a child process reports it by its exit code.
+bool g_writeFailed = false;
+
+// Writes `text` to `file` whole: into a file beside it, checked after the flush and the close,
+// then renamed over, so a failed write leaves what was there. A failure names the file on stderr.
+bool writeWhole(const std::filesystem::path& file, const std::string& text) {
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  const std::filesystem::path part = file.string() + ".part";
+  bool ok = false;
+  {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    ok = static_cast<bool>(out);
+    out.close();
+    ok = ok && !out.fail();
+  }
+  if (ok) {
+    std::filesystem::rename(part, file, ec);
+    ok = !ec;
+  }
+  if (!ok) {
+    std::filesystem::remove(part, ec);
+    std::fprintf(stderr, "levelcheck: cannot write %s\n", file.string().c_str());
+    g_writeFailed = true;
+  }
+  return ok;
+}
 
 const char* kUsage =
     "usage: levelcheck [options] LEVEL.json...\n"
@@ -77,7 +109,8 @@ const char* kUsage =
     "                     play with that seed, and fails when it no longer clears (no search);\n"
     "                     other levels are searched as usual. Lines starting with # are skipped\n"
     "  --help\n"
-    "Exit code: 0 every level cleared, 1 a level is invalid or not cleared, 2 bad arguments.\n";
+    "Exit code: 0 every level cleared, 1 a level is invalid or not cleared, 2 bad arguments,\n"
+    "3 a file it was asked to write could not be written (named on stderr).\n";
 
 struct Options {
   bool all = false;
@@ -243,13 +276,9 @@ std::vector<LevelToCheck> bundledLevels() {
 
 void writeScript(const Options& o, const LevelToCheck& l, const Candidate& c, uint32_t seed,
                  const PlayResult& r) {
-  std::error_code ec;
-  std::filesystem::create_directories(o.scriptDir, ec);
   const std::string stem = std::filesystem::path(l.name).stem().string();
-  const std::filesystem::path file = std::filesystem::path(o.scriptDir) / (stem + ".script");
-  std::ofstream out(file);
-  out << "# " << l.name << ": \"" << c.name() << "\", seed " << seed << "\n" << r.script;
-  if (!out) std::fprintf(stderr, "levelcheck: cannot write %s\n", file.string().c_str());
+  writeWhole(std::filesystem::path(o.scriptDir) / (stem + ".script"),
+             "# " + l.name + ": \"" + c.name() + "\", seed " + std::to_string(seed) + "\n" + r.script);
 }
 
 // "<level>: invalid: <what is wrong>", without the loader's own copy of the file name.
@@ -314,9 +343,9 @@ bool writeStarsInto(const std::string& path, StarThresholds t) {
     if (lines[i].find("\"lvNum\"") != std::string::npos)
       lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(i) + 1, entry), done = true;
   if (!done) return false;
-  std::ofstream out(path, std::ios::trunc);
-  for (const std::string& line : lines) out << line << "\n";
-  return static_cast<bool>(out);
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return writeWhole(path, text);
 }
 
 void printStars(const Options& o, const LevelToCheck& l, const std::vector<int>& passes) {
@@ -331,8 +360,10 @@ void printStars(const Options& o, const LevelToCheck& l, const std::vector<int>&
   if (!o.writeStars) return;
   const std::string path =
       engine::Resources::find(l.source).empty() ? l.source : engine::Resources::find(l.source);
-  if (!writeStarsInto(path, t))
+  if (!writeStarsInto(path, t)) {
     std::printf("  %s: cannot write the thresholds into %s\n", l.name.c_str(), path.c_str());
+    g_writeFailed = true;
+  }
 }
 
 // Plays the candidates on one level; true when one cleared it.
@@ -454,7 +485,7 @@ bool runInChildren(int jobs, const std::vector<std::string>& names, const std::f
         dup2(fileno(out), STDOUT_FILENO);
         const bool ok = task(next);
         std::fflush(stdout);
-        _exit(ok ? 0 : 1);
+        _exit(g_writeFailed ? kExitWriteFailed : ok ? 0 : 1);
       }
       running.push_back({pid, out, next++});
     }
@@ -471,6 +502,7 @@ bool runInChildren(int jobs, const std::vector<std::string>& names, const std::f
       while ((got = std::fread(buf, 1, sizeof buf, c.out)) > 0) output[c.index].append(buf, got);
       std::fclose(c.out);
       passed[c.index] = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      if (WIFEXITED(status) && WEXITSTATUS(status) == kExitWriteFailed) g_writeFailed = true;
       if (!WIFEXITED(status))
         output[c.index] += names[c.index] + ": the check stopped with signal " +
                            std::to_string(WIFSIGNALED(status) ? WTERMSIG(status) : 0) + "\n";
@@ -509,20 +541,14 @@ bool checkDay(const Options& o, const DailyDate& date) {
         static_cast<double>(daily.proof.result.goalTime), daily.level->lvNum, daily.attempts,
         daily.attempts == 1 ? "" : "s", daily.playsTried, static_cast<int>(daily.level->opponents.size()));
   }
-  if (!o.dailyDir.empty() && !daily.text.empty()) {
-    std::error_code ec;
-    std::filesystem::create_directories(o.dailyDir, ec);
-    const std::filesystem::path file = std::filesystem::path(o.dailyDir) / ("daily-" + day + ".json");
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << daily.text;
-    if (!out) std::fprintf(stderr, "levelcheck: cannot write %s\n", file.string().c_str());
+  if (const std::string text = dailyFileText(daily, date); !o.dailyDir.empty() && !text.empty()) {
+    // The bytes the game keeps in its save folder, the stand-in's carrying the day.
+    writeWhole(std::filesystem::path(o.dailyDir) / ("daily-" + day + ".json"), text);
     if (!daily.fallback) {
       // The proving play, ready for orcpass --headless --daily <date> --seed S --script <it>.
-      const std::filesystem::path script = std::filesystem::path(o.dailyDir) / ("daily-" + day + ".script");
-      std::ofstream s(script, std::ios::trunc);
-      s << "# " << day << ": \"" << daily.proof.play.name() << "\", seed " << daily.proof.seed << "\n"
-        << daily.proof.result.script;
-      if (!s) std::fprintf(stderr, "levelcheck: cannot write %s\n", script.string().c_str());
+      writeWhole(std::filesystem::path(o.dailyDir) / ("daily-" + day + ".script"),
+                 "# " + day + ": \"" + daily.proof.play.name() + "\", seed " +
+                     std::to_string(daily.proof.seed) + "\n" + daily.proof.result.script);
     }
   }
   std::printf("=day %d %d %.3f\n", daily.attempts, daily.fallback ? 1 : 0, seconds);
@@ -563,7 +589,7 @@ int checkDays(const Options& o) {
       std::max(1, o.jobs), names, [&](size_t i) { return checkDay(o, days[i]); }, keep);
   std::printf("daily: %zu days checked, %d levels made again, %d fallbacks, worst search %.2f s (%s)\n",
               days.size(), regenerations, fallbacks, worst, worstDay.c_str());
-  return all ? 0 : 1;
+  return g_writeFailed ? kExitWriteFailed : all ? 0 : 1;
 }
 
 }  // namespace
@@ -593,5 +619,6 @@ int main(int argc, char** argv) {
   } else {
     allCleared = checkInParallel(o, levels);
   }
+  if (g_writeFailed) return kExitWriteFailed;
   return allCleared ? 0 : 1;
 }
