@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/core/error.h"
+#include "engine/core/file_write.h"
 #include "engine/core/log.h"
 #include "game/match/game_events.h"
 
@@ -11,12 +12,10 @@ EventFile::~EventFile() { close(); }
 
 bool EventFile::open(const std::string& path, std::string* error) {
   close();
-  file_ = std::fopen(path.c_str(), "wb");
+  std::string why;
+  file_ = engine::openForWriting(path, &why);
   if (!file_) {
-    if (error)
-      *error =
-          engine::Error{path, "", std::string("cannot write the events file (") + std::strerror(errno) + ")"}
-              .message();
+    if (error) *error = engine::Error{path, "", "cannot write the events file (" + why + ")"}.message();
     return false;
   }
   path_ = path;

@@ -21,6 +21,16 @@ if [[ -w /dev/full ]]; then
   expect 3 '/dev/full: the events file could not be written (No space left on device)' -- \
     --headless --level 1 --frames 10 --events /dev/full --data-dir "$work/data"
 fi
+# An output that is a FIFO nothing reads is refused at once; a plain open would wait for good.
+mkfifo "$work/fifo"
+rc=0
+out=$(timeout 20 "$bin" --headless --level 1 --frames 10 --events "$work/fifo" --data-dir "$work/data" 2>&1 >/dev/null) || rc=$?
+if [[ $rc -ne 2 || $out != "orcpass: $work/fifo: cannot write the events file (a FIFO that nothing reads)" && $out != "$work/fifo: cannot write the events file (a FIFO that nothing reads)" ]]; then
+  echo "FAIL: --events FIFO -> exit $rc, stderr: $out"
+  fails=$((fails + 1))
+else
+  echo "ok: --events FIFO"
+fi
 # Outputs never write over the run's inputs (also through a link) or into the save folder.
 expect 2 'flag "--events": "'"$work"'/script.txt" is the file given to --script' -- \
   --headless --level 1 --script "$work/script.txt" --events "$work/script.txt" --data-dir "$work/data"
@@ -66,6 +76,21 @@ if [[ -w /dev/full ]] && command -v xvfb-run >/dev/null; then
   else
     echo "ok: --screenshot /dev/full"
   fi
+fi
+
+# The screenshot is written at the end: a FIFO nothing reads must not hold the run there.
+if command -v xvfb-run >/dev/null; then
+  rc=0
+  out=$(ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" timeout 60 xvfb-run -a -s "-screen 0 640x360x24" "$bin" --level 1 --frames 3 --size 640x360 --mute \
+    --screenshot "$work/fifo" --data-dir "$work/data" 2>&1 >/dev/null) || rc=$?
+  if [[ $rc -ne 3 || $out != *"$work/fifo: cannot write the screenshot (a FIFO that nothing reads)"* ]]; then
+    echo "FAIL: --screenshot FIFO -> exit $rc, stderr: $out"
+    fails=$((fails + 1))
+  else
+    echo "ok: --screenshot FIFO"
+  fi
+  # A copy still waiting in open() is let go (it then dies writing to a FIFO closed on it).
+  { exec 3<>"$work/fifo" && exec 3>&-; } 2>/dev/null || true
 fi
 
 # The good run still works and writes its events.

@@ -17,6 +17,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/error.h"
+#include "engine/core/file_write.h"
 #include "engine/core/log.h"
 #include "engine/render/mesh_gen.h"
 #include "engine/render/pictures.h"
@@ -686,11 +687,13 @@ bool GlRenderer::writeScreenshot(const std::string& file, int width, int height)
   std::string why = ok ? "" : "the picture could not be encoded";
   if (ok) {
     errno = 0;
-    std::FILE* f = std::fopen(file.c_str(), "wb");
+    std::string cannot;
+    std::FILE* f = openForWriting(file, &cannot);  // a FIFO nothing reads must not hold the run's end
     bool written = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();
     if (f && std::fclose(f) != 0) written = false;
     if (!written)
-      why = std::string("cannot write the screenshot (") + std::strerror(errno ? errno : EIO) + ")";
+      why = "cannot write the screenshot (" + (f ? std::string(std::strerror(errno ? errno : EIO)) : cannot) +
+            ")";
   }
   if (!why.empty()) logError(Error{file, "", why}.message());
   return why.empty();

@@ -1,0 +1,14 @@
+#pragma once
+// Opens an output file (the events file, a screenshot) without ever waiting in open(): a FIFO
+// that no process reads would hold a plain open for good. Devices and pipes that are read
+// (/dev/full, /dev/fd/N) are opened as before, and writes then wait as usual.
+#include <cstdio>
+#include <string>
+
+namespace engine {
+
+// `path` opened "wb" (created, or cut to nothing); null with `why` set ("No such file or
+// directory", "a FIFO that nothing reads") when it cannot be.
+std::FILE* openForWriting(const std::string& path, std::string* why = nullptr);
+
+}  // namespace engine
