@@ -13,7 +13,7 @@ class SaveFolderLock {
   enum class State {
     Held,         // this process holds the folder
     Busy,         // another process holds it
-    Unavailable,  // no lock file can be made there (a read-only folder: nothing can be saved anyway)
+    Unavailable,  // the lock file cannot be opened or locked (a folder in its place, a read-only folder)
   };
   static constexpr const char* kFileName = "orcpass.lock";
 

@@ -202,9 +202,13 @@ int runGame(const GameOptions& given, std::FILE* out, std::FILE* err) {
                    ": another copy of the game is using this save folder; close it first");
     return 4;
   }
-  if (folderLock.state() == engine::SaveFolderLock::State::Unavailable)
-    engine::logWarning("orcpass: cannot lock " + folderLock.file().string() + " (" + folderLock.reason() +
-                       "); another copy on this folder would not be noticed");
+  if (folderLock.state() == engine::SaveFolderLock::State::Unavailable) {
+    // Without the lock a second copy would run on the same save unnoticed.
+    print(err, "orcpass: " + engine::printable(folderLock.file().string()) +
+                   ": cannot open the lock file that keeps a second copy off this save folder (" +
+                   folderLock.reason() + ")");
+    return 2;
+  }
 
   // Declared before the world so that it outlives every object that might still emit.
   EventFile events;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # One game per save folder: while one copy runs, a second copy on the same folder refuses to start
 # with one line (exit 4) and writes nothing; a copy on another folder starts; once the first is
-# killed (SIGKILL: no clean-up at all) the folder is free again at once.
+# killed (SIGKILL: no clean-up at all) the folder is free again at once. A lock file that cannot be
+# opened (a folder of that name) stops the game with one line naming it, not a run unguarded.
 # Usage: headless_one_game_per_folder.sh <orcpass> <source dir>
 set -euo pipefail
 bin=$1
@@ -68,4 +69,17 @@ if [[ $gold != 6 ]]; then
   echo "FAIL: after the kill a copy stored gold $gold, not 6" >&2
   exit 1
 fi
+
+mkdir -p "$work/blocked/orcpass.lock"
+set +e
+"$bin" --headless --mute --level 1 --frames 5 --data-dir "$work/blocked" 2>"$work/blocked.err" >/dev/null
+code=$?
+set -e
+if [[ $code != 2 ]] || [[ $(wc -l <"$work/blocked.err") != 1 ]] ||
+  ! grep -qF "$work/blocked/orcpass.lock: cannot open the lock file" "$work/blocked.err"; then
+  echo "FAIL: with orcpass.lock a folder the game exited $code; stderr:" >&2
+  cat "$work/blocked.err" >&2
+  exit 1
+fi
+[[ ! -e $work/blocked/orcpass.sqlite ]] || { echo "FAIL: the refused copy made a save" >&2; exit 1; }
 echo ok
