@@ -352,7 +352,7 @@ void EditorCS::refreshPanels() {
                                 : nullptr;
     std::string title = "Tap to choose, drag to move";
     if (o)
-      title = std::string(o->kind->name) + " (" + std::to_string(static_cast<int>(std::lround(o->spot.x))) +
+      title = std::string(o->kind->label) + " (" + std::to_string(static_cast<int>(std::lround(o->spot.x))) +
               ", " + std::to_string(static_cast<int>(std::lround(o->spot.y))) + ")";
     else if (s.selected.kind == EditTarget::Kind::Ball)
       title = "Ball: the pitch moves with it";
@@ -370,7 +370,7 @@ void EditorCS::refreshPanels() {
       if (!used) continue;
       const OpponentField& f = o->kind->fields[row];
       const std::optional<float> v = o->values[row];
-      if (engine::UiText* t = fieldNames[row].get()) t->text = std::string(f.name);
+      if (engine::UiText* t = fieldNames[row].get()) t->text = std::string(f.label);
       if (engine::UiText* t = fieldValues[row].get()) t->text = v ? fmt(*v) : "as made";
       if (engine::RectTransform* k = fieldKnobs[row].get())
         k->anchoredPosition.x = (v ? (*v - f.lo) / (f.hi - f.lo) : 0.0f) * kTrackWidth - kTrackWidth * 0.5f;

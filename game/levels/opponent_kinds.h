@@ -18,11 +18,13 @@ struct OpponentField {
   std::string_view name;  // the behaviour's field, as the level file spells it: "unitLeapSpeed"
   float lo, hi;           // the values a level may give it (inclusive)
   void (*set)(engine::GameObject& root, float value);
+  std::string_view label;  // what the editor shows a person: "Slide speed"
 };
 
 struct OpponentKind {
-  std::string_view name;  // the level file's "kind" and the behaviour's class: "OppUnit1CS"
-  UnitCharType type;      // what the built unit's unitType reads
+  std::string_view name;   // the level file's "kind" and the behaviour's class: "OppUnit1CS"
+  std::string_view label;  // what the editor shows a person: "Field orc"
+  UnitCharType type;       // what the built unit's unitType reads
   // Sets up a fresh opponent on `root`: tag, body, rigid body, effects, the behaviour with its
   // references. The level's placement and field values are applied after it.
   void (*build)(engine::GameObject& root);

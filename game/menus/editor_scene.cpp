@@ -43,21 +43,6 @@ GameObject& shape(World& w, const char* name, engine::MeshShape s, Vec3 size, Ve
   return g;
 }
 
-const char* kindLabel(UnitCharType t) {
-  switch (t) {
-    case UnitCharType::Opp1:
-      return "+ Field orc";
-    case UnitCharType::LineKeeperOrc:
-      return "+ Line keeper";
-    case UnitCharType::RoundKeeperOrc:
-      return "+ Round keeper";
-    case UnitCharType::GoalKeeper:
-      return "+ Goalkeeper";
-    default:
-      return "+ Orc";
-  }
-}
-
 // The first clearing play of a check, shown again: its input script fed in right after each
 // frame's own input, at the checker's frame time, with the checker's seed (set when the scene
 // was built) and no uniform bonuses, so the play runs as it ran when it was found.
@@ -174,9 +159,9 @@ void buildEditorScene(World& w) {
     y -= 56.0f;
     const std::string name = "Add" + std::string(opponentKinds()[k].name);
     const int kind = static_cast<int>(k);
-    auto& b =
-        uiButton(w, name.c_str(), lc, Vec2(0.5f, 1.0f), Vec2(0.0f, y), kindLabel(opponentKinds()[k].type),
-                 call([kind](EditorCS& e) { e.DoAddOpponent(kind); }), wide, kFont, colour::button);
+    auto& b = uiButton(w, name.c_str(), lc, Vec2(0.5f, 1.0f), Vec2(0.0f, y),
+                       ("+ " + std::string(opponentKinds()[k].label)).c_str(),
+                       call([kind](EditorCS& e) { e.DoAddOpponent(kind); }), wide, kFont, colour::button);
     ed.addButtons.emplace_back(&b);
   }
   y -= 56.0f;

@@ -135,6 +135,55 @@ TEST_F(EditorSceneTest, AFieldSliderSetsTheValueWithinTheKindsRange) {
   EXPECT_FALSE(lv.doc().opponents[0].values[0].has_value());
 }
 
+TEST_F(EditorSceneTest, TheChosenOrcIsShownByItsKindsHumanNamesAndTheFileKeepsItsOwn) {
+  struct Case {
+    UnitCharType type;
+    const char* kind;  // as the file names it
+    const char* title;
+    std::vector<std::string> fields;
+  } cases[] = {
+      {UnitCharType::Opp1, "OppUnit1CS", "Field orc", {"Catch radius", "Catch reach", "Slide speed"}},
+      {UnitCharType::LineKeeperOrc,
+       "LineKeepOppCS",
+       "Line keeper",
+       {"Catch radius", "Catch reach", "Leap speed", "Blocks ahead"}},
+      {UnitCharType::RoundKeeperOrc,
+       "RoundKeepOppCS",
+       "Round keeper",
+       {"Catch radius", "Catch reach", "Leap speed", "Guarded circle"}},
+      {UnitCharType::GoalKeeper, "GoalKeeperCS", "Goalkeeper", {"Catch radius", "Move speed", "Catch reach"}},
+  };
+  EditorSession& s = editorSession();
+  auto textOf = [this](engine::GameObject* g) {
+    EXPECT_NE(g, nullptr);
+    const engine::UiText* t = g ? g->getComponent<engine::UiText>() : nullptr;
+    return t ? t->text : std::string("(no text)");
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const int i = s.level.addOpponent(*findOpponentKind(c.type), {4.0f, 40.0f});
+    ASSERT_GE(i, 0);
+    s.level.setField(i, 0, 1.0f);
+    s.selected = {EditTarget::Kind::Opponent, i};
+    frames(2);
+    EXPECT_EQ(textOf(world.findByName("SelectTitle")).rfind(std::string(c.title) + " (", 0), 0u)
+        << textOf(world.findByName("SelectTitle"));
+    for (size_t r = 0; r < c.fields.size(); ++r) {
+      engine::GameObject* row = world.findByName(("FieldRow" + std::to_string(r)).c_str());
+      ASSERT_NE(row, nullptr);
+      engine::GameObject* name = nullptr;
+      for (engine::Transform* child : row->transform().children())
+        if (child->gameObject().name() == "Name") name = &child->gameObject();
+      EXPECT_EQ(textOf(name), c.fields[r]);
+    }
+    // The file is the game's: the kind and the field by their own names.
+    const std::string file = levelFileText(s.level.doc());
+    EXPECT_NE(file.find(std::string("\"kind\": \"") + c.kind + "\""), std::string::npos);
+    EXPECT_NE(file.find("\"" + std::string(findOpponentKind(c.type)->fields[0].name) + "\": 1"),
+              std::string::npos);
+  }
+}
+
 TEST_F(EditorSceneTest, TheKeysMoveAPointOnThePitchAndSpaceDragsWhatIsUnderIt) {
   EditorSession& s = editorSession();
   auto* editor = world.findObjectOfType<EditorCS>();
