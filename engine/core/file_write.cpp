@@ -13,8 +13,7 @@ std::FILE* openForWriting(const std::string& path, std::string* why) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd < 0) {
     const int err = errno;
-    if (why)
-      *why = err == ENXIO ? "a FIFO that nothing reads" : std::generic_category().message(err);
+    if (why) *why = err == ENXIO ? "a FIFO that nothing reads" : std::generic_category().message(err);
     errno = err;
     return nullptr;
   }

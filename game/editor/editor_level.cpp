@@ -45,8 +45,8 @@ void EditorLevel::settle() {
   d.lvNum = std::clamp(d.lvNum, 1, kLevelCount);
   d.fieldLength = std::clamp(finiteOr(d.fieldLength, 100.0f), kEditMinLength, kEditMaxLength);
   d.fieldWidth = std::clamp(finiteOr(d.fieldWidth, 60.0f), kEditMinWidth, kEditMaxWidth);
-  d.ball = engine::Vec2(std::clamp(finiteOr(d.ball.x, 0.0f), -1000.0f, 1000.0f),
-                        std::clamp(finiteOr(d.ball.y, 0.0f), -1000.0f, 1000.0f));
+  d.ball = engine::Vec2(std::clamp(finiteOr(d.ball.x, 0.0f), -kEditMaxBall, kEditMaxBall),
+                        std::clamp(finiteOr(d.ball.y, 0.0f), -kEditMaxBall, kEditMaxBall));
   if (d.leftSpot) d.leftSpot = d.clampToPitch(*d.leftSpot);
   if (d.rightSpot) d.rightSpot = d.clampToPitch(*d.rightSpot);
   if (d.opponents.size() > kEditMaxOpponents) d.opponents.resize(kEditMaxOpponents);
@@ -254,6 +254,9 @@ std::string levelFileText(const EditDoc& d) {
   };
   std::string t = "{\n";
   t += "  \"lvNum\": " + std::to_string(d.lvNum) + ",\n";
+  if (d.starPasses)
+    t += "  \"starPasses\": [" + std::to_string(d.starPasses->second) + ", " +
+         std::to_string(d.starPasses->third) + "],\n";
   t += "  \"ball\": { \"position\": [" + num(d.ball.x) + ", 0.1, " + num(d.ball.y) + "] },\n";
   t += "  \"fieldLength\": " + num(d.fieldLength) + ",\n";
   t += "  \"fieldWidth\": " + num(d.fieldWidth) + ",\n";
@@ -286,6 +289,7 @@ EditDoc docFromLevel(const LevelFile& lv) {
   d.fieldWidth = lv.fieldWidth;
   d.leftSpot = lv.leftUnitPos;
   d.rightSpot = lv.rightUnitPos;
+  d.starPasses = lv.starPasses;
   for (const OpponentSpec& s : lv.opponents) {
     EditOpponent o;
     o.kind = s.kind;
@@ -297,4 +301,21 @@ EditDoc docFromLevel(const LevelFile& lv) {
     d.opponents.push_back(std::move(o));
   }
   return d;
+}
+
+std::string beyondTheEditor(const LevelFile& lv) {
+  auto range = [](float lo, float hi) { return num(lo) + " to " + num(hi); };
+  if (lv.opponents.size() > kEditMaxOpponents)
+    return "it holds " + std::to_string(lv.opponents.size()) + " orcs; the editor holds at most " +
+           std::to_string(kEditMaxOpponents);
+  if (lv.fieldLength < kEditMinLength || lv.fieldLength > kEditMaxLength)
+    return "its pitch is " + num(lv.fieldLength) + " long; the editor's are " +
+           range(kEditMinLength, kEditMaxLength);
+  if (lv.fieldWidth < kEditMinWidth || lv.fieldWidth > kEditMaxWidth)
+    return "its pitch is " + num(lv.fieldWidth) + " wide; the editor's are " +
+           range(kEditMinWidth, kEditMaxWidth);
+  if (std::fabs(lv.ballPosition.x) > kEditMaxBall || std::fabs(lv.ballPosition.z) > kEditMaxBall)
+    return "its ball lies farther out than the editor reaches (" + num(kEditMaxBall) + ")";
+  if (!lv.daily.empty()) return "it is the daily level of " + lv.daily;
+  return {};
 }

@@ -17,6 +17,8 @@ inline constexpr float kEditMinLength = 40.0f, kEditMaxLength = 200.0f;
 inline constexpr float kEditMinWidth = 20.0f, kEditMaxWidth = 120.0f;
 // A custom level holds fewer opponents than a file may: a person has to place them all.
 inline constexpr std::size_t kEditMaxOpponents = 40;
+// How far from the world's middle the ball may be placed.
+inline constexpr float kEditMaxBall = 1000.0f;
 // Undo steps kept; the oldest go first.
 inline constexpr std::size_t kEditUndoSteps = 200;
 
@@ -35,6 +37,7 @@ struct EditDoc {
   float fieldWidth = 60.0f;
   std::optional<engine::Vec2> leftSpot, rightSpot;
   std::vector<EditOpponent> opponents;
+  std::optional<StarThresholds> starPasses;  // not edited; kept as the file gave them
 
   // The pitch's corners (x from left to right, z from start to end) for the ball where it is.
   float left() const { return ball.x - fieldWidth * 0.5f; }
@@ -107,5 +110,9 @@ class EditorLevel {
 
 // The level-file text of a document (as a person would write it: a line per opponent).
 std::string levelFileText(const EditDoc& doc);
-// A checked level file as a document (its star thresholds and day are not edited and dropped).
+// A checked level file as a document (its star thresholds are kept, its day dropped).
 EditDoc docFromLevel(const LevelFile& level);
+// What of a level file the editor cannot keep ("it holds 60 orcs; the editor holds at most 40"),
+// or "" when it keeps all of it. A level beyond the editor opens as a copy, so that Save never
+// writes the cut-down level over the file.
+std::string beyondTheEditor(const LevelFile& level);

@@ -111,6 +111,11 @@ void MyLevelsCS::DoEdit(int row) {
   s.selected = {};
   s.report.reset();
   s.message = "Editing \"" + e->name + "\"";
+  if (const std::string beyond = beyondTheEditor(*lv); !beyond.empty()) {
+    // Cut down to what the editor holds: saved over the file, it would lose the rest.
+    s.name = my_levels::freeName(s.dataDir, e->name + " copy");
+    s.message = "\"" + e->name + "\": " + beyond + ". Editing a copy; Save keeps it as \"" + s.name + "\"";
+  }
   LoadingCS::GoToScene(kEditorScene);
 }
 
