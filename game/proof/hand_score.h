@@ -16,7 +16,7 @@ namespace play_search {
 struct HandScoreOptions {
   int seeds = 1;     // game seeds 1..N for every candidate play
   int maxMoves = 4;  // moves before the shot
-  int jitters = 10;  // jittered replays of every clearing play
+  int jitters = 40;  // jittered replays of every clearing play
   float maxLate = 0.25f;
   float maxOff = 1.5f;
 };

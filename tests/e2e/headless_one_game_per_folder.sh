@@ -65,8 +65,8 @@ wait "$first" 2>/dev/null || true
 first=
 "$bin" --headless --mute --level 5 --seed 1 --script "$2/tests/e2e/data/events/level05.script" --data-dir "$data"
 gold=$(python3 -c "import sqlite3,sys; print(sqlite3.connect(sys.argv[1]).execute(\"SELECT value FROM kv WHERE key='GoldAmount'\").fetchone()[0])" "$data/orcpass.sqlite")
-if [[ $gold != 6 ]]; then
-  echo "FAIL: after the kill a copy stored gold $gold, not 6" >&2
+if [[ $gold != 4 ]]; then
+  echo "FAIL: after the kill a copy stored gold $gold, not 4" >&2
   exit 1
 fi
 

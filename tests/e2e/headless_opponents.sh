@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Three headless plays of level 8, which holds every kind of opponent. The events files must
+# Three headless plays of level 15, which holds every kind of opponent. The events files must
 # show a field orc tackling (a slide, a kick by the opponents' side, the ball lost), a line
 # keeper intercepting a pass with a leap, and the goalkeeper diving at a long shot and keeping it.
 # Usage: headless_opponents.sh <orcpass> <source dir>
@@ -18,7 +18,7 @@ printf '0.5 mouse down pitch -15 16\n0.6 mouse up pitch -15 16\n2.4 mouse down p
 printf '0.5 mouse down pitch 4 92\n0.6 mouse up pitch 4 92\n' >"$work/keep.txt"
 
 for play in tackle intercept keep; do
-  "$bin" --headless --level 8 --script "$work/$play.txt" --events "$work/$play.jsonl" \
+  "$bin" --headless --level 15 --script "$work/$play.txt" --events "$work/$play.jsonl" \
     --data-dir "$work/data" --seed 1 --mute --frames 900
 done
 
@@ -31,7 +31,7 @@ def check(name, catcher, action):
     ev = load(name)
     names = [e["event"] for e in ev]
     print(name + ":", " ".join(names))
-    assert ev[0]["event"] == "scene_loaded" and ev[0]["level"] == 8, ev[0]
+    assert ev[0]["event"] == "scene_loaded" and ev[0]["level"] == 15, ev[0]
     acts = [i for i, e in enumerate(ev) if e["event"] == action]
     catches = [i for i, e in enumerate(ev) if e["event"] == "opp_catch"]
     lost = [i for i, e in enumerate(ev) if e["event"] == "ball_lost"]

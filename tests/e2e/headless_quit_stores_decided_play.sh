@@ -10,11 +10,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 script="$src/tests/e2e/data/events/level05.script"
 
-# The known clearing play of level 5 scores its goal at frame 321 and shows its result at 389.
+# The known clearing play of level 5 scores its goal at frame 274 and shows its result at 342.
 "$bin" --headless --mute --level 5 --seed 1 --script "$script" --data-dir "$work/inside" \
-  --events "$work/inside.jsonl" --frames 340
+  --events "$work/inside.jsonl" --frames 300
 "$bin" --headless --mute --level 5 --seed 1 --script "$script" --data-dir "$work/before" \
-  --events "$work/before.jsonl" --frames 300
+  --events "$work/before.jsonl" --frames 250
 
 python3 - "$bin" "$script" "$work" <<'PY'
 import json, os, signal, sqlite3, subprocess, sys
@@ -30,13 +30,13 @@ def stored(folder):
 def events(name):
     return [json.loads(l)["event"] for l in open(os.path.join(work, name))]
 
-want = {"GoldAmount": 6, "maxClearedLv": 5, "Best_Score": 4003, "Stars_Lv05": 2}
+want = {"GoldAmount": 4, "maxClearedLv": 5, "Best_Score": 4002, "Stars_Lv05": 1}
 ev = events("inside.jsonl")
-assert "goal" in ev and "result" not in ev, f"--frames 340 should end inside the end sequence: {ev}"
+assert "goal" in ev and "result" not in ev, f"--frames 300 should end inside the end sequence: {ev}"
 got = stored("inside")
 assert got == want, f"--frames ending in the end sequence stored {got}, want {want}"
 ev = events("before.jsonl")
-assert "gold" in ev and "goal" not in ev, f"--frames 300 should end before the goal: {ev}"
+assert "gold" in ev and "goal" not in ev, f"--frames 250 should end before the goal: {ev}"
 got = stored("before")
 assert got == {}, f"an unfinished play stored {got}"
 

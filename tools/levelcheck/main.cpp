@@ -97,7 +97,7 @@ const char* kUsage =
     "                     jitter. One line a level: \"levelNN.json: hand score H (N of M jittered\n"
     "                     plays), survey share S\": H is the share of the jittered plays that\n"
     "                     still clear, S the share of the search's plays that clear it\n"
-    "  --jitters N        jittered replays of each clearing play, 1 to 1000 (default 10)\n"
+    "  --jitters N        jittered replays of each clearing play, 1 to 1000 (default 40)\n"
     "  --late S           latest a press or release comes, 0 to 2 seconds (default 0.25)\n"
     "  --off U            farthest an aim point lands from its mark, 0 to 20 units (default 1.5)\n"
     "  --daily FROM TO    make and prove the daily level of each day FROM..TO (YYYY-MM-DD)\n"
@@ -125,7 +125,7 @@ struct Options {
   std::string knownFile;
   bool human = false;  // --human: hand scores
   bool seedsGiven = false;
-  int jitters = 10;
+  int jitters = 40;
   float late = 0.25f, off = 1.5f;
   bool stars = false;              // propose star thresholds from every clearing play
   bool writeStars = false;         // and write them into the level files

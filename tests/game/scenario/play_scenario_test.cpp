@@ -423,7 +423,8 @@ TEST(PlayScenario, TouchPlatformPassesWithAFinger) {
   EXPECT_EQ(ctx.first("pass_received")->at("unit"), 2);
 }
 
-// The levels without opponents can be cleared with a shot from the start at the middle of the goal.
+// The levels without opponents (the first two) can be cleared with a shot from the start at the
+// middle of the goal.
 class ShippedLevel : public ::testing::TestWithParam<int> {};
 
 TEST_P(ShippedLevel, CanBeCleared) {
@@ -437,4 +438,4 @@ TEST_P(ShippedLevel, CanBeCleared) {
   EXPECT_EQ(ctx.first("result")->at("score"), GetParam() * 1000 - 1000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Values(1, 2, 3));
+INSTANTIATE_TEST_SUITE_P(Levels, ShippedLevel, ::testing::Values(1, 2));

@@ -15,6 +15,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 #include "engine/storage/storage.h"
+#include "game/match/ball.h"
 #include "game/services/data_mr.h"
 #include "game/services/run_managers.h"
 #include "tests/game/scenario/play_test_context.h"
@@ -341,7 +342,7 @@ TEST_F(PlayPostsScore, TheEndOfAPlayPostsTheScoreOnlyWithAProgressStore) {
     ctx.runFrames(5);
     ASSERT_TRUE(mr.Authenticated());
     ASSERT_EQ(DataMr::instance() != nullptr, withStore);
-    ctx.tapPitch(0.0f, 84.0f);
+    ctx.tapPitch(0.0f, ctx.ball().fieldEndPosZ() + 2.0f);
     ASSERT_TRUE(ctx.runUntil([&] { return ctx.count("result") > 0; }, 6.0f));
     ctx.runFrames(2);
     const auto scores = ctx.world().storage().topScores("board-0");
