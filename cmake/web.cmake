@@ -1,6 +1,6 @@
 # The browser build's libraries, under the names the desktop build gets from pkg-config and
 # find_package, so engine/ and game/ link the same way on both. SDL2, SDL2_mixer, Bullet and
-# SQLite were built for wasm from Debian's source packages by scripts/web-libs (ORC_WEB_DEPS);
+# SQLite (and qrcodegen) were built for wasm from Debian's source packages by scripts/web-libs (ORC_WEB_DEPS);
 # glm, nlohmann-json and stb are Debian's headers.
 set(ORC_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web/deps/prefix" CACHE PATH "wasm libraries made by scripts/web-libs")
 if(NOT EXISTS "${ORC_WEB_DEPS}/lib/libSDL2.a")
@@ -25,6 +25,7 @@ orc_web_library(PkgConfig::SDL2_MIXER INCLUDES ${d}/include/SDL2 LIBS ${d}/lib/l
 orc_web_library(PkgConfig::BULLET INCLUDES ${d}/include/bullet
   LIBS "${d}/lib/libBulletDynamics.a;${d}/lib/libBulletCollision.a;${d}/lib/libLinearMath.a")
 orc_web_library(PkgConfig::SQLITE3 INCLUDES ${d}/include LIBS ${d}/lib/libsqlite3.a)
+orc_web_library(PkgConfig::QRCODEGEN INCLUDES ${d}/include/qrcodegen LIBS ${d}/lib/libqrcodegen.a)
 # WebGL 2 through emscripten's GLES 3 headers; the renderer includes them in place of epoxy.
 orc_web_library(PkgConfig::EPOXY INCLUDES "")
 # Header-only libraries from Debian: linked one by one into a folder of their own, because
