@@ -11,6 +11,13 @@
 
 namespace engine {
 
+bool Platform::setClipboardText(const std::string& text) {
+  clipboard_ = text;
+  return true;
+}
+
+std::string Platform::clipboardText() const { return clipboard_; }
+
 bool isSafeWebAddress(const std::string& url) {
   if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return false;
   for (unsigned char c : url)

@@ -16,6 +16,13 @@ class Platform {
   bool hasWebOpener() const;
   // The system language as an English name ("English", "Korean", ...).
   virtual std::string systemLanguage() const;
+  // The clipboard's text. Here a clipboard of the run's own (headless runs, tests); a window's
+  // platform shares the system's. False when the text could not be put there.
+  virtual bool setClipboardText(const std::string& text);
+  virtual std::string clipboardText() const;
+  // The address of the browser page that plays the game, which shared links open: the page
+  // itself in a browser, the configured one elsewhere ("" when there is none).
+  std::string pageAddress;
   // Every address asked for (tests read it).
   const std::vector<std::string>& openedUrls() const { return opened_; }
   // Headless runs record addresses without launching a browser.
@@ -26,6 +33,7 @@ class Platform {
 
  protected:
   std::vector<std::string> opened_;
+  std::string clipboard_;
 };
 
 // True for a plain http:// or https:// address without spaces or control characters.

@@ -25,7 +25,8 @@ std::optional<Picture> makeQrPicture(std::string_view text, int texelsPerModule)
       for (int dy = 0; dy < k; ++dy)
         for (int dx = 0; dx < k; ++dx) {
           const size_t at = (static_cast<size_t>((kQuiet + y) * k + dy) * static_cast<size_t>(p.width) +
-                             static_cast<size_t>((kQuiet + x) * k + dx)) * 4;
+                             static_cast<size_t>((kQuiet + x) * k + dx)) *
+                            4;
           p.rgba[at] = p.rgba[at + 1] = p.rgba[at + 2] = 0;
         }
     }

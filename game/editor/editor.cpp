@@ -11,6 +11,7 @@
 #include "engine/render/render_components.h"
 #include "game/editor/editor_session.h"
 #include "game/editor/my_levels.h"
+#include "game/levels/level_code.h"
 #include "game/look/palette.h"
 #include "game/look/ui_build.h"
 #include "game/match/game_events.h"
@@ -592,6 +593,17 @@ void EditorCS::DoExport() {
   if (!saveQuietly()) return;
   auto out = my_levels::exportLevel(s.dataDir, s.name);
   s.message = out ? "Exported to " + out->string() : out.error().message();
+}
+
+void EditorCS::DoShare() {
+  EditorSession& s = editorSession();
+  auto lv = parseLevelFile(levelFileText(s.level.doc()), s.name.empty() ? "edited level" : s.name);
+  if (!lv) {
+    s.message = lv.error().message();
+    return;
+  }
+  if (SharePanelCS* panel = share.get())
+    panel->Show(s.name.empty() ? "Share this level" : "Share \"" + s.name + "\"", levelCode(*lv), "level");
 }
 
 void EditorCS::DoHome() {

@@ -14,6 +14,7 @@
 #include "engine/math/math.h"
 #include "engine/ui/ui.h"
 #include "game/editor/editor_level.h"
+#include "game/editor/share_panel.h"
 
 class EditorCS : public engine::Behaviour {
  public:
@@ -21,6 +22,7 @@ class EditorCS : public engine::Behaviour {
 
   // ---- set by the scene builder
   engine::Ref<engine::Camera> cam;
+  engine::Ref<SharePanelCS> share;
   engine::Ref<engine::GameObject> pitch, goal, ball, leftMate, rightMate, holder, selectRing, keyMark;
   std::array<engine::Ref<engine::GameObject>, 4> pitchLines;   // left, right, start, end
   std::vector<engine::Ref<engine::GameObject>> opponentMarks;  // one per possible opponent
@@ -60,6 +62,8 @@ class EditorCS : public engine::Behaviour {
   void DoCloseCheck();
   void DoSave();
   void DoExport();
+  // Shows the level as it stands as a code, a link and a QR code.
+  void DoShare();
   void DoHome();
   // The pitch by keys or pad: the arrows (D-pad, stick) move a point on the pitch and Space (A)
   // presses there, held to drag, through the same pointer stream as a finger; Escape (B) gives

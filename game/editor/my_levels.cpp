@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/file_read.h"
+#include "game/levels/level_code.h"
 
 namespace fs = std::filesystem;
 
@@ -134,6 +135,23 @@ engine::Result<std::string> importFile(const fs::path& dataDir, const fs::path& 
   if (auto lv = parseLevelFile(*text, shown); !lv) return lv.error();
   const std::string name = freeName(dataDir, path.stem().string());
   if (engine::Status s = save(dataDir, name, *text); !s) return s.error();
+  return name;
+}
+
+std::string codeInText(std::string_view text) {
+  // A whole link brings its code after "#level="; a pasted code may bring spaces and line ends.
+  if (const size_t at = text.find("#level="); at != std::string_view::npos) text = text.substr(at + 7);
+  std::string code;
+  for (char c : text)
+    if (c != ' ' && c != '\n' && c != '\r' && c != '\t') code += c;
+  return code;
+}
+
+engine::Result<std::string> importCode(const fs::path& dataDir, std::string_view text) {
+  engine::Result<LevelFile> lv = parseLevelCode(codeInText(text), "pasted code");
+  if (!lv) return lv.error();
+  const std::string name = freeName(dataDir, "Shared level");
+  if (engine::Status s = save(dataDir, name, levelFileText(*lv)); !s) return s.error();
   return name;
 }
 

@@ -56,6 +56,12 @@ engine::Result<std::string> loadText(const std::filesystem::path& dataDir, const
 // under a free name made from its file name. Returns the name it was saved as.
 engine::Result<std::string> importFile(const std::filesystem::path& dataDir,
                                        const std::filesystem::path& path);
+// A level code (or a link holding one after "#level="), pasted by the player: checked as a
+// level file is, then saved under a free name ("Shared level", "Shared level 2"...). The level
+// comes without a check mark: only a Check on this device gives it one.
+engine::Result<std::string> importCode(const std::filesystem::path& dataDir, std::string_view text);
+// The code inside a pasted text: after "#level=" when it is a link, without spaces or line ends.
+std::string codeInText(std::string_view text);
 // Writes a copy of the level to <data folder>/exports/<name>.json; returns that path.
 engine::Result<std::filesystem::path> exportLevel(const std::filesystem::path& dataDir,
                                                   const std::string& name);

@@ -1,8 +1,10 @@
 #include "game/editor/my_levels_panel.h"
 
 #include "engine/core/world.h"
+#include "engine/platform/platform.h"
 #include "game/editor/editor_level.h"
 #include "game/editor/editor_session.h"
+#include "game/levels/level_code.h"
 #include "game/look/ui_build.h"
 #include "game/match/game_events.h"
 #include "game/services/loading.h"
@@ -119,6 +121,31 @@ void MyLevelsCS::DoEdit(int row) {
   LoadingCS::GoToScene(kEditorScene);
 }
 
+void MyLevelsCS::DoShare(int row) {
+  EditorSession& s = editorSession();
+  const my_levels::Entry* e = entryOf(row);
+  if (!e) return;
+  auto lv = my_levels::load(s.dataDir, e->name);
+  if (!lv) {
+    s.homeNotice = lv.error().message();
+    return;
+  }
+  if (SharePanelCS* panel = share.get()) panel->Show("Share \"" + e->name + "\"", levelCode(*lv), "level");
+}
+
+void MyLevelsCS::DoPasteCode() {
+  EditorSession& s = editorSession();
+  if (s.dataDir.empty()) return;
+  const std::string text = engine::World::current().platform().clipboardText();
+  if (my_levels::codeInText(text).empty()) {
+    s.homeNotice = "Copy a level code first, then press Paste code";
+    return;
+  }
+  auto name = my_levels::importCode(s.dataDir, text);
+  s.homeNotice = name ? "Added \"" + *name + "\" to My levels" : "Refused: " + name.error().message();
+  refresh();
+}
+
 void MyLevelsCS::DoNew() {
   EditorSession& s = editorSession();
   s.level = EditorLevel();
@@ -154,7 +181,7 @@ void buildMyLevelsPanel(engine::World& w, engine::Transform* canvas, GameObject&
   uiImage(panel, "panel", colour::panel);
   panel.addComponent<engine::FitToScreen>().maxZoom = 1.6f;
   engine::Transform* p = &panel.transform();
-  uiText(uiNode(w, "MyLevelsTitle", p, Vec2(0.5f, 1.0f), Vec2(0.0f, -32.0f), Vec2(400.0f, 44.0f)),
+  uiText(uiNode(w, "MyLevelsTitle", p, Vec2(0.5f, 1.0f), Vec2(0.0f, -32.0f), Vec2(280.0f, 44.0f)),
          "My levels", 34)
       .bold = true;
   for (int r = 0; r < MyLevelsCS::kRows; ++r) {
@@ -164,15 +191,18 @@ void buildMyLevelsPanel(engine::World& w, engine::Transform* canvas, GameObject&
                              Vec2(0.0f, -92.0f - 58.0f * static_cast<float>(r)), Vec2(580.0f, 54.0f));
     uiImage(row, "panel", colour::inset);
     auto& n =
-        uiText(uiNode(w, "Name", &row.transform(), Vec2(0.0f, 0.5f), Vec2(100.0f, 0.0f), Vec2(180.0f, 40.0f)),
+        uiText(uiNode(w, "Name", &row.transform(), Vec2(0.0f, 0.5f), Vec2(85.0f, 0.0f), Vec2(150.0f, 40.0f)),
                "", 20);
     n.align = engine::TextAlign::Left;
     auto& st = uiText(
-        uiNode(w, "State", &row.transform(), Vec2(0.5f, 0.5f), Vec2(-10.0f, 0.0f), Vec2(230.0f, 40.0f)), "",
-        16, colour::gold);
+        uiNode(w, "State", &row.transform(), Vec2(0.5f, 0.5f), Vec2(-47.0f, 0.0f), Vec2(164.0f, 40.0f)), "",
+        12, colour::gold);
     my.names[i] = &n;
     my.states[i] = &st;
     const std::string play = "MyLevelPlay" + std::to_string(r), edit = "MyLevelEdit" + std::to_string(r);
+    const std::string shareName = "MyLevelShare" + std::to_string(r);
+    uiButton(w, shareName.c_str(), &row.transform(), Vec2(1.0f, 0.5f), Vec2(-213.0f, 0.0f), "Share",
+             call([r](MyLevelsCS& m) { m.DoShare(r); }), Vec2(80.0f, 52.0f), 18);
     uiButton(w, play.c_str(), &row.transform(), Vec2(1.0f, 0.5f), Vec2(-125.0f, 0.0f), "Play",
              call([r](MyLevelsCS& m) { m.DoPlay(r); }), Vec2(80.0f, 52.0f), 18, colour::go);
     uiButton(w, edit.c_str(), &row.transform(), Vec2(1.0f, 0.5f), Vec2(-42.0f, 0.0f), "Edit",
@@ -192,7 +222,10 @@ void buildMyLevelsPanel(engine::World& w, engine::Transform* canvas, GameObject&
            call([](MyLevelsCS& m) { m.DoBack(); }), Vec2(160.0f, 54.0f), 22);
   uiButton(w, "MyLevelsNextBtn", p, Vec2(0.5f, 0.0f), Vec2(240.0f, 44.0f), ">",
            call([](MyLevelsCS& m) { m.DoPage(1); }), Vec2(60.0f, 54.0f), 26);
+  uiButton(w, "MyLevelsPasteBtn", p, Vec2(1.0f, 1.0f), Vec2(-90.0f, -34.0f), "Paste code",
+           call([](MyLevelsCS& m) { m.DoPasteCode(); }), Vec2(150.0f, 54.0f), 18);
   panel.setActive(false);
   my.panel = &panel;
   my.mainGroup = &mainGroup;
+  my.share = &buildSharePanel(w, canvas);
 }

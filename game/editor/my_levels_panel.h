@@ -10,6 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/ui.h"
 #include "game/editor/my_levels.h"
+#include "game/editor/share_panel.h"
 
 namespace engine {
 class World;
@@ -34,6 +35,11 @@ class MyLevelsCS : public engine::Behaviour {
   void DoPlay(int row);
   void DoEdit(int row);
   void DoNew();
+  void DoShare(int row);
+  // Imports the level code on the clipboard as a level of its own.
+  void DoPasteCode();
+
+  engine::Ref<SharePanelCS> share;
 
   const std::vector<my_levels::Entry>& entries() const { return _entries; }
 

@@ -9,6 +9,7 @@
 #include "engine/render/render_components.h"
 #include "game/editor/editor.h"
 #include "game/editor/editor_session.h"
+#include "game/editor/share_panel.h"
 #include "game/levels/opponent_kinds.h"
 #include "game/look/ui_build.h"
 #include "game/match/ball.h"
@@ -212,6 +213,7 @@ void buildEditorScene(World& w) {
                           Action{"CheckBtn", "Check", &EditorCS::DoCheck, colour::button},
                           Action{"SaveBtn", "Save", &EditorCS::DoSave, colour::button},
                           Action{"ExportBtn", "Export", &EditorCS::DoExport, colour::button},
+                          Action{"EditShareBtn", "Share", &EditorCS::DoShare, colour::button},
                           Action{"EditHomeBtn", "Home", &EditorCS::DoHome, colour::button}}) {
     auto fn = a.fn;
     uiButton(w, a.name, rc, Vec2(0.5f, 1.0f), Vec2(0.0f, y), a.label, call([fn](EditorCS& e) { (e.*fn)(); }),
@@ -302,6 +304,7 @@ void buildEditorScene(World& w) {
                                call([](EditorCS& e) { e.DoCloseCheck(); }), Vec2(160.0f, 54.0f), 22)
                           .gameObject();
   check.setActive(false);
+  ed.share = &buildSharePanel(w, root);
 
   GameEvents::emit("scene_loaded", {{"scene", kEditorScene}, {"level", 0}});
 }

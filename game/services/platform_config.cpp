@@ -54,8 +54,8 @@ engine::Result<PlatformConfig> parsePlatformConfig(const std::string& text, cons
   if (!parsed) return parsed.error();
   const json& doc = *parsed;
   if (!doc.is_object()) return engine::Error{source, "", "not a JSON object"};
-  static const char* const kKnown[] = {"bundleId",           "storeUrl",       "adTest",
-                                       "testRewardedUnitId", "rewardedUnitId", "leaderboardId"};
+  static const char* const kKnown[] = {"bundleId",       "storeUrl",      "adTest", "testRewardedUnitId",
+                                       "rewardedUnitId", "leaderboardId", "pageUrl"};
   for (const auto& [key, value] : doc.items()) {
     bool known = false;
     for (const char* k : kKnown) known = known || key == k;
@@ -93,6 +93,12 @@ engine::Result<PlatformConfig> parsePlatformConfig(const std::string& text, cons
       c.storeUrl.compare(c.storeUrl.size() - tail.size(), tail.size(), tail) != 0)
     return fail("storeUrl", "must end in \"" + tail + "\"");
   if (!engine::isSafeWebAddress(c.storeUrl + c.bundleId)) return fail("storeUrl", "not a plain web address");
+  if (doc.contains("pageUrl")) {
+    if (!text_field("pageUrl", c.pageUrl)) return fault;
+    if (c.pageUrl.rfind("https://", 0) != 0 || !engine::isSafeWebAddress(c.pageUrl) ||
+        c.pageUrl.find('#') != std::string::npos)
+      return fail("pageUrl", "must be a plain https:// address without a \"#\"");
+  }
   if (auto it = doc.find("adTest"); it != doc.end()) {
     if (!it->is_boolean()) return fail("adTest", "must be true or false");
     c.adTest = it->get<bool>();

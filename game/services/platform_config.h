@@ -5,7 +5,8 @@
 //     "storeUrl": "https://.../store/apps/details?id=",
 //     "adTest": true,                       (optional, default true: use the test unit)
 //     "testRewardedUnitId": "...", "rewardedUnitId": "...",
-//     "leaderboardId": "..." }
+//     "leaderboardId": "...",
+//     "pageUrl": "https://.../" }          (optional: the browser page shared links open)
 // Checked strictly; every message names the file and the field:
 //   `config/platform.json: field "storeUrl": ...`.
 #include <optional>
@@ -21,6 +22,7 @@ struct PlatformConfig {
   std::string testRewardedUnitId;
   std::string rewardedUnitId;
   std::string leaderboardId;
+  std::string pageUrl;  // "" when not given: links are then made only in the browser
 };
 
 inline constexpr const char* kPlatformConfigPath = "config/platform.json";

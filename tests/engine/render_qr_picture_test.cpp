@@ -1,10 +1,10 @@
 // QR pictures: the three finder squares in their corners inside a white quiet zone, every
 // module a square of texels, and a text too long for any QR code refused.
-#include "engine/render/qr_picture.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "engine/render/qr_picture.h"
 
 namespace {
 
@@ -15,7 +15,8 @@ bool dark(const engine::Picture& p, int x, int y) {
 }  // namespace
 
 TEST(QrPicture, FinderSquaresSitInsideAQuietZoneAndModulesAreSquares) {
-  const std::string link = "https://example.invalid/orcpass/#level=L1.25mCCUl4XuNg4GB44HJAlYWZhZ2BkZGJgZF5Ads9jgcc";
+  const std::string link =
+      "https://example.invalid/orcpass/#level=L1.25mCCUl4XuNg4GB44HJAlYWZhZ2BkZGJgZF5Ads9jgcc";
   for (int k : {1, 4, 6}) {
     SCOPED_TRACE("texels per module " + std::to_string(k));
     std::optional<engine::Picture> p = engine::makeQrPicture(link, k);

@@ -44,6 +44,8 @@ shots=(
   "editor|The level editor: a field orc dragged in and chosen|--click MyLevelsBtn@0.3 --click NewLevelBtn@0.7 --click AddOppUnit1CS@1.1 --seconds 1.6"
   "editor-check|The editor's Check: its verdict|--hold-for-check --click MyLevelsBtn@0.3 --click NewLevelBtn@0.7 --click CheckBtn@1.1 --seconds 1.6"
   "my-levels|My levels: a level saved after its check|--hold-for-check --click MyLevelsBtn@0.3 --click NewLevelBtn@0.7 --click CheckBtn@1.1 --click CloseCheckBtn@1.5 --click SaveBtn@1.8 --click EditHomeBtn@2.1 --seconds 3.4"
+  "share-level|My levels: Share, the level's code, link and QR code|--hold-for-check --click MyLevelsBtn@0.3 --click NewLevelBtn@0.7 --click AddOppUnit1CS@1.1 --click SaveBtn@1.4 --click EditHomeBtn@1.7 --click MyLevelShare0@2.9 --seconds 3.3"
+  "editor-share|The editor's Share|--click MyLevelsBtn@0.3 --click NewLevelBtn@0.7 --click AddOppUnit1CS@1.1 --click EditShareBtn@1.4 --seconds 1.8"
   "focus-home|Keys: the first key shows the focus on Play|--script $here/keys-home.script --seconds 0.6"
   "focus-level|Keys: five levels cleared, the focus on the level's down arrow|--cleared 5 --script $here/keys-level.script --seconds 0.9"
   "focus-settings|Keys: settings, both accessibility switches on, the focus on Colour-safe|--setting ColourSafe=1 --setting LargeText=1 --click SettingsBtn@0.3 --script $here/keys-settings.script --seconds 1.2"
