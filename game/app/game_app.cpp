@@ -111,6 +111,12 @@ engine::Result<std::optional<engine::InputScript>> takePlayCode(GameOptions& o) 
   engine::Result<PlayCode> play = parsePlayCode(o.playCode, "--play-code");
   if (!play) return play.error();
   o.seed = play->seed;
+  // A replay is exact only at the frame time plays are made at; in a window the clock's own
+  // frames would make another play of the same input.
+  if (!o.frameTimeGiven) {
+    o.frameTime = 1.0f / 60.0f;
+    o.frameTimeGiven = true;
+  }
   return std::optional<engine::InputScript>(std::move(play->script));
 }
 

@@ -63,7 +63,8 @@ void SharePanelCS::Show(const std::string& heading, const std::string& code, con
 
 void SharePanelCS::DoCopyCode() {
   const bool ok = engine::World::current().platform().setClipboardText(_code);
-  if (engine::UiText* t = status.get()) t->text = ok ? "Code copied" : "Could not copy: select the code instead";
+  if (engine::UiText* t = status.get())
+    t->text = ok ? "Code copied" : "Could not copy: select the code instead";
 }
 
 void SharePanelCS::DoCopyLink() {
@@ -100,11 +101,12 @@ SharePanelCS& buildSharePanel(engine::World& w, engine::Transform* canvas) {
   share.qr = &uiImage(qr, "");
   share.linkText = &uiText(
       uiNode(w, "ShareLinkText", p, Vec2(0.5f, 0.0f), Vec2(0.0f, 250.0f), Vec2(600.0f, 24.0f)), "", 15);
-  share.codeText = &uiText(
-      uiNode(w, "ShareCode", p, Vec2(0.5f, 0.0f), Vec2(0.0f, 180.0f), Vec2(600.0f, 96.0f)), "", 15,
-      Vec4(0.85f, 0.95f, 1.0f, 1.0f));
-  share.status = &uiText(uiNode(w, "ShareStatus", p, Vec2(0.5f, 0.0f), Vec2(0.0f, 104.0f), Vec2(600.0f, 26.0f)),
-                         "", 18, colour::gold);
+  share.codeText =
+      &uiText(uiNode(w, "ShareCode", p, Vec2(0.5f, 0.0f), Vec2(0.0f, 180.0f), Vec2(600.0f, 96.0f)), "", 15,
+              Vec4(0.85f, 0.95f, 1.0f, 1.0f));
+  share.status =
+      &uiText(uiNode(w, "ShareStatus", p, Vec2(0.5f, 0.0f), Vec2(0.0f, 104.0f), Vec2(600.0f, 26.0f)), "", 18,
+              colour::gold);
   uiButton(w, "ShareCopyCodeBtn", p, Vec2(0.5f, 0.0f), Vec2(-205.0f, 48.0f), "Copy code",
            call([](SharePanelCS& s) { s.DoCopyCode(); }), Vec2(190.0f, 56.0f), 22, colour::go);
   uiButton(w, "ShareCopyLinkBtn", p, Vec2(0.5f, 0.0f), Vec2(0.0f, 48.0f), "Copy link",

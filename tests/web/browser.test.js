@@ -8,7 +8,7 @@ const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const zlib = require('node:zlib');
-const { servePage, launch, openGame, sleep } = require('./harness');
+const { servePage, launch, openGame, sleep, until } = require('./harness');
 
 const pageDir = path.resolve(process.argv[2] || 'build/web/game/page');
 const srcDir = path.resolve(process.argv[3] || '.');
@@ -59,6 +59,43 @@ test('a clearing script plays to the goal and the result, event for event as on 
     assert.equal(again.saves.maxClearedLv, 2);
   } finally {
     await game.close();
+  }
+});
+
+// Codes as the desktop binary makes them (scripts/test builds it beside the page).
+function desktopCode(args) {
+  const bin = process.env.ORC_DESKTOP_BINARY || path.join(srcDir, 'build/debug/orcpass');
+  return execFileSync(bin, args, { encoding: 'utf8' }).trim();
+}
+
+test('a shared level (#level=) and a shared play (#play=) give the desktop play event for event; a bad code warns and opens home', async () => {
+  const play = knownPlay(8);
+  const scriptFile = path.join(recorded, 'level08.script');
+  const levelCode = desktopCode(['--print-level-code', path.join(srcDir, 'content/levels/level08.json')]);
+  const playCode = desktopCode(['--print-play-code', '--level', '8', '--seed', play.seed, '--script', scriptFile]);
+  const fixed = { 'frame-time': '0.016666668', mute: '', touch: '0', sw: '0' };
+  const runs = [
+    ['#level=', { ...fixed, seed: play.seed, script: play.script }, 'level=' + levelCode],
+    ['#play=', fixed, 'play=' + playCode],
+  ];
+  for (const [what, params, hash] of runs) {
+    const game = await openGame(browser, server.url, params, { hash });
+    try {
+      const result = await game.waitEvent('result', 30000);
+      assert.equal(result.end, 'Goalin', what);
+      assert.deepEqual(game.lines.slice(0, play.events.length), play.events, what);
+    } finally {
+      await game.close();
+    }
+  }
+  const bad = await openGame(browser, server.url, { mute: '', sw: '0' }, { hash: 'level=L1.' + levelCode.slice(3, 40) });
+  try {
+    const home = await bad.waitEvent('scene_loaded', 20000);
+    assert.equal(home.scene, 0, 'a refused code should open the home screen');
+    await until(() => bad.warnings.length > 0, 5000, () => 'no warning for a bad code');
+    assert.match(bad.warnings.join(' '), /code cannot be read/);
+  } finally {
+    await bad.close();
   }
 });
 

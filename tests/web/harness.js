@@ -61,10 +61,10 @@ function launch() {
   });
 }
 
-function pageUrl(base, params) {
+function pageUrl(base, params, hash) {
   const q = new URLSearchParams();
   for (const [k, v] of Object.entries(params)) q.set(k, String(v));
-  return base + 'index.html?' + q.toString();
+  return base + 'index.html?' + q.toString() + (hash ? '#' + hash : '');
 }
 
 // Opens the game; resolves once the page has said how its saves are kept.
@@ -73,7 +73,7 @@ async function openGame(owner, base, params, options = {}) {
   await page.setViewport({ width: options.width || 1280, height: options.height || 720 });
   const cdp = await page.createCDPSession();
   const game = {
-    page, cdp, lines: [], events: [], saves: null, firstFrame: null, errors: [], waiters: [],
+    page, cdp, lines: [], events: [], warnings: [], saves: null, firstFrame: null, errors: [], waiters: [],
     async waitEvent(name, timeout) {
       const seen = this.events.find((e) => e.event === name && !e.taken);
       if (seen) {
@@ -128,8 +128,11 @@ async function openGame(owner, base, params, options = {}) {
     }
   });
   page.on('pageerror', (e) => game.errors.push(e.message));
+  page.on('console', (msg) => {
+    if (['warn', 'warning'].includes(msg.type()) && msg.text().startsWith('orcpass: ')) game.warnings.push(msg.text());
+  });
   if (options.beforeLoad) await options.beforeLoad(page);
-  await page.goto(pageUrl(base, params));
+  await page.goto(pageUrl(base, params, options.hash));
   await until(() => game.saves !== null, 20000, () => 'the page never said how it keeps saves; errors: ' + game.errors.join(' | '));
   return game;
 }

@@ -1,8 +1,6 @@
 // Sharing from "My levels" and the editor: Share shows the level's code, its link and a QR code;
 // Copy puts them on the clipboard; Paste code brings a code (or a whole link) back as a level of
 // its own, without a check mark, and a bad code is refused without a file.
-#include "game/editor/share_panel.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 #include "game/editor/editor_session.h"
 #include "game/editor/my_levels.h"
 #include "game/editor/my_levels_panel.h"
+#include "game/editor/share_panel.h"
 #include "game/levels/level_code.h"
 
 namespace fs = std::filesystem;
@@ -111,8 +110,9 @@ TEST_F(ShareTest, PasteCodeKeepsALevelOfItsOwnWithoutACheckAndRefusesABadOne) {
       {"a damaged code", damaged, false, "Refused: pasted code: damaged"},
       {"a play code", "P1.abcd", false, "Refused: pasted code: not this kind of code"},
       {"the code", code, true, "Added \"Shared level\""},
-      {"a whole link, broken over lines", "https://x.invalid/#level=" + code.substr(0, 50) + "\n " + code.substr(50),
-       true, "Added \"Shared level 2\""},
+      {"a whole link, broken over lines",
+       "https://x.invalid/#level=" + code.substr(0, 50) + "\n " + code.substr(50), true,
+       "Added \"Shared level 2\""},
   };
   size_t expected = 0;
   for (const Case& c : cases) {
