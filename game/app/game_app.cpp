@@ -27,6 +27,7 @@
 #include "game/match/play_flow.h"
 #include "game/menus/daily_entry.h"
 #include "game/meta/uniform_table.h"
+#include "game/playscreen/first_meeting.h"
 #include "game/playscreen/play_ui.h"
 #include "game/proof/daily_proof.h"
 #include "game/scenes/level_scene.h"
@@ -252,6 +253,8 @@ int runGame(const GameOptions& given, std::FILE* out, std::FILE* err) {
 
   engine::World world;
   std::shared_ptr<SceneBuildLog> builds = setUpGameWorld(world, o, ownLevel(o) ? level : nullptr);
+  // A player meets each kind of orc with a card; a script, timed without the cards, does not.
+  FirstMeetingCS::SetCardsOn(world, (o.script.empty() && o.playCode.empty()) || o.firstMeetings);
   world.setStorage(std::make_unique<engine::Storage>(dataDir));
 
   builds->logErrors = false;

@@ -63,6 +63,9 @@ std::string gameUsage() {
          "  --size WxH           screen size in pixels (default 1280x720)\n"
          "  --data-dir DIR       folder of the save file (default: the user's data folder)\n"
          "  --touch              take the touch-platform input path\n"
+         "  --first-meetings     show the card that names an orc kind on its first meeting in a\n"
+         "                       run with --script too (a scripted run has them put away, as the\n"
+         "                       script's timings were taken without them)\n"
          "  --mute               no sound\n"
          "  --fullscreen         open the window full screen\n"
          "  --screenshot FILE    save the last frame as PNG (windowed runs)\n"
@@ -111,11 +114,13 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
     auto givenTwice = [&] { return !seen.insert(flag == "-h" ? "--help" : flag).second; };
 
     if (flag == "--headless" || flag == "--touch" || flag == "--mute" || flag == "--fullscreen" ||
-        flag == "--stats" || flag == "--help" || flag == "-h" || flag == "--print-play-code") {
+        flag == "--stats" || flag == "--help" || flag == "-h" || flag == "--print-play-code" ||
+        flag == "--first-meetings") {
       if (!noValue()) return fail("flag \"" + flag + "\" takes no value");
       if (givenTwice()) return fail("flag \"" + flag + "\" is given twice");
       if (flag == "--headless") o.headless = true;
       if (flag == "--touch") o.touch = true;
+      if (flag == "--first-meetings") o.firstMeetings = true;
       if (flag == "--mute") o.mute = true;
       if (flag == "--fullscreen") o.fullscreen = true;
       if (flag == "--stats") o.stats = true;

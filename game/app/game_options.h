@@ -33,6 +33,7 @@ struct GameOptions {
   int width = 1280, height = 720;
   std::string dataDir;  // empty: engine::Storage::defaultDataDir()
   bool touch = false;
+  bool firstMeetings = false;  // --first-meetings: the cards also in a run with --script
   bool mute = false;
   bool fullscreen = false;
   std::string screenshot;

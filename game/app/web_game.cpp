@@ -130,6 +130,7 @@ int runWebGame(const GameOptions& given) {
 
   engine::World& world = g->world;
   setUpGameWorld(world, o, ownLevel(o) ? level : nullptr);
+  FirstMeetingCS::SetCardsOn(world, true);
   world.platform().launchBrowser = true;
   engine::web_saves::install();
   const std::string folder = engine::web_saves::folder();

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -12,6 +13,7 @@
 #include "game/match/play_flow.h"
 #include "game/services/loading.h"
 #include "game/services/sound_manager.h"
+#include "game/units/unit_a.h"
 
 using engine::Vec2;
 using engine::Vec3;
@@ -53,6 +55,22 @@ bool PlayUiCs::IsPausePress(const engine::PointerEvent& p) const {
 }
 
 void PlayUiCs::update() {
+  // A first-meeting card takes the input while it shows; the play screen waits under it.
+  if (FirstMeetingCS* card = cs_firstMeeting.get(); card && card->showing()) {
+    card->HandleInput();
+    if (!card->showing()) _awaitRelease = true;
+    UpdateGoldLabel();
+    UpdateScoreLabel();
+    return;
+  }
+  if (_awaitRelease) {
+    if (engine::Input::get().pointerCount() > 0) {
+      UpdateGoldLabel();
+      UpdateScoreLabel();
+      return;
+    }
+    _awaitRelease = false;
+  }
   const bool touch = engine::Input::get().touchPlatform();
   if (_currentState == PlayingState::InputStarted) {
     if (touch)
@@ -98,6 +116,14 @@ void PlayUiCs::DoReady(PlayFlowCS* playFlowCs) {
   _currentState = PlayingState::InputReady;
   _playFlowCs = playFlowCs;
   _inputFinger = -1;
+  // The orcs of this level, in the order they stand in it, for the cards of those not met yet.
+  if (FirstMeetingCS* card = cs_firstMeeting.get()) {
+    std::vector<UnitCharType> kinds;
+    if (BallCS* ball = playFlowCs ? playFlowCs->cs_ball.get() : nullptr)
+      for (int i = 0; i < ball->enemyCount(); ++i)
+        if (UnitACS* u = ball->TakeEnemyUnitCs(i)) kinds.push_back(u->unitType());
+    card->Begin(kinds);
+  }
 }
 
 void PlayUiCs::UptodateGold(int amount, int add) {

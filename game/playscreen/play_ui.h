@@ -13,6 +13,7 @@
 #include "engine/render/render_components.h"
 #include "engine/ui/ui.h"
 #include "game/match/play_flow_ui.h"
+#include "game/playscreen/first_meeting.h"
 #include "game/playscreen/result_dialog.h"
 
 class PlayFlowCS;
@@ -34,7 +35,8 @@ class PlayUiCs : public PlayFlowUi {
   engine::Ref<engine::RectTransform> RT_pause;
   engine::Ref<engine::RectTransform> rect_hand;
   engine::Ref<engine::UiText> tx_goldAmount;
-  engine::Ref<engine::UiText> tx_score;  // the play's score beside the gold, when set
+  engine::Ref<engine::UiText> tx_score;         // the play's score beside the gold, when set
+  engine::Ref<FirstMeetingCS> cs_firstMeeting;  // the first-meeting cards, when the scene has them
   float groundPosY = 0.0f;
 
   void awake() override;
@@ -85,6 +87,9 @@ class PlayUiCs : public PlayFlowUi {
   float _handPosX = 0.0f;
   HelpHandStateType _helpHandState = HelpHandStateType::Reading;
   bool _mouseBtnPressed = false;
+  // A first-meeting card was put away: the press that did it is not the play's first touch, so
+  // nothing starts until every pointer is up.
+  bool _awaitRelease = false;
   int32_t _inputFinger = -1;
 
   friend struct PlayUiCsTestAccess;

@@ -447,6 +447,30 @@ PlayUiCs& buildPlayScreen(World& w, const Built& built, int lvNum) {
       uiNode(w, "HelpHand", &tip.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f, 105.0f), Vec2(90.0f, 90.0f));
   uiImage(hand, "hand");
 
+  // The first-meeting card: one line over the play, the hint under it, above a dimmed pitch.
+  GameObject& cardPanel = uiStretch(w, "FirstMeetingPanel", root);
+  uiImage(cardPanel, "", colour::dim);
+  GameObject& cardBox = uiNode(w, "FirstMeetingCard", &cardPanel.transform(), Vec2(0.5f, 0.5f),
+                               Vec2(0.0f, 40.0f), Vec2(660.0f, 200.0f));
+  uiImage(cardBox, "panel", colour::panel);
+  cardBox.addComponent<engine::FitToScreen>().maxZoom = 1.6f;  // larger on a tall screen
+  uiText(uiNode(w, "FirstMeetingTitle", &cardBox.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -24.0f),
+                Vec2(620.0f, 28.0f)),
+         "A NEW ORC", 18, colour::scoreCaption);
+  auto& cardText = uiText(uiNode(w, "FirstMeetingText", &cardBox.transform(), Vec2(0.5f, 0.5f),
+                                 Vec2(0.0f, 4.0f), Vec2(630.0f, 84.0f)),
+                          "", 26);
+  cardText.bold = true;
+  auto& cardHint = uiText(uiNode(w, "FirstMeetingHint", &cardBox.transform(), Vec2(0.5f, 0.0f),
+                                 Vec2(0.0f, 26.0f), Vec2(620.0f, 28.0f)),
+                          "", 18, colour::scoreCaption);
+  auto& meeting = canvasGo.addComponent<FirstMeetingCS>();
+  meeting.go_card = &cardPanel;
+  meeting.tx_card = &cardText;
+  meeting.tx_hint = &cardHint;
+  ui.cs_firstMeeting = &meeting;
+  cardPanel.setActive(false);
+
   engine::Ref<PlayUiCs> uiRef(&ui);
   GameObject& pausePanel = uiStretch(w, "PausePanel", root);
   uiImage(pausePanel, "", colour::dim);
@@ -561,6 +585,9 @@ engine::Status buildLevelScene(World& w, const LevelFile& level) {
   buildPitch(w, built, level);
   GameObject& camera = buildCamera(w, built);
   PlayUiCs& ui = buildPlayScreen(w, built, level.lvNum);
+  // The cards meet the player on the way through the shipped levels; a level of the player's own
+  // (the editor's test play, a file, a code) or the daily one is played by someone who knows.
+  if (!level.daily.empty() || level.source != levelResourcePath(level.lvNum)) ui.cs_firstMeeting.reset();
   if (GameObject* result = ui.go_resultGroup.get())
     if (auto* dialog = result->getComponent<ResultDialogCS>())
       buildWatchAgain(w, &ui.transform(), *dialog, built.ballCs, &camera);

@@ -124,6 +124,15 @@ void DataMr::SaveLevelStars(int lv, int stars) {
   store().saveInt(StarsKey(lv).c_str(), best);
 }
 
+std::string DataMr::MetKey(std::string_view name) { return "Met_" + std::string(name); }
+
+bool DataMr::HasMet(std::string_view name) const { return store().loadBool(MetKey(name)); }
+
+void DataMr::SaveMet(std::string_view name) {
+  if (name.empty() || HasMet(name)) return;
+  store().saveBool(MetKey(name), true);
+}
+
 int32_t DataMr::TrimPlayLv(int lv) { return std::clamp(lv, 1, static_cast<int>(LIMIT_LEVEL)); }
 
 void DataMr::SaveGoldAmount() { store().saveInt(Key_GoldAmount, _goldAmount); }

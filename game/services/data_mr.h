@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/behaviour.h"
 
@@ -39,6 +40,11 @@ class DataMr : public engine::Behaviour {
   int32_t levelStars(int lv) const;
   void SaveLevelStars(int lv, int stars);
   static int32_t TrimPlayLv(int lv);
+  // The kinds of orc the player has met (their first-meeting card was put away), each kept in the
+  // save under "Met_" and its name.
+  static std::string MetKey(std::string_view name);
+  bool HasMet(std::string_view name) const;
+  void SaveMet(std::string_view name);
   void SaveGoldAmount();
   void RewardedAdAddGold();
   void SpendGold(int amount);

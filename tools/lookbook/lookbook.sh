@@ -32,6 +32,8 @@ shots=(
   "no-opener|Rate on a desktop with no link opener|--no-opener --click RateBtn@0.4 --seconds 0.9"
   "loading|The loading screen|--click PlayBtn@0.3 --seconds 0.95"
   "play-start|Level 2 before the first touch|--level 2 --seconds 0.6"
+  "first-meeting|First meeting: the field orc's card over level 4, a fresh save|--level 4 --seconds 0.6"
+  "first-meeting-large|First meeting, Larger text: the round keeper's card (level 6)|--level 6 --setting LargeText=1 --seconds 0.6"
   "aim|Aiming: a finger held on the pitch|--level 2 --script $here/aim.script --seconds 0.9"
   "pass|A pass received (level 1)|--level 1 --script $data/level01.script --seconds 1.2"
   "goal|A goal (level 2)|--level 2 --script $data/level02.script --seconds 3.1"

@@ -1,4 +1,4 @@
-// lookbook --size WxH --out FILE [--level N] [--seed S] [--script FILE] [--seconds T]
+// lookbook --size WxH --out FILE [--level N] [--seed S] [--script FILE] [--first-meetings] [--seconds T]
 //          [--gold N] [--cleared N] [--own CODE]... [--wear CODE]... [--scores] [--no-opener]
 //          [--click NAME@T]... [--hold-for-check]
 // One picture of the real game in a window: a fresh save set up as asked (gold, cleared levels,
@@ -30,6 +30,7 @@
 #include "game/editor/editor_session.h"
 #include "game/match/ball.h"
 #include "game/menus/daily_entry.h"
+#include "game/playscreen/first_meeting.h"
 #include "game/proof/level_check.h"
 #include "game/services/data_mr.h"
 #include "game/services/platform_config.h"
@@ -85,6 +86,8 @@ int main(int argc, char** argv) {
       o.seed = static_cast<uint32_t>(std::atoi(next().c_str()));
     } else if (a == "--script") {
       scriptFile = next();
+    } else if (a == "--first-meetings") {
+      o.firstMeetings = true;
     } else if (a == "--seconds") {
       seconds = std::strtof(next().c_str(), nullptr);
     } else if (a == "--gold") {
@@ -142,6 +145,8 @@ int main(int argc, char** argv) {
   {
     engine::World world;
     setUpGameWorld(world, o);
+    // As the game: the cards for a player, put away for a script timed without them.
+    FirstMeetingCS::SetCardsOn(world, scriptFile.empty() || o.firstMeetings);
     world.setStorage(std::make_unique<engine::Storage>(dataDir));
     engine::Storage& saves = world.storage();
     saves.saveInt(DataMr::Key_GoldAmount, gold);
