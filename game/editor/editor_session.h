@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/editor/editor_level.h"
+#include "game/editor/my_levels.h"
 #include "game/levels/level_file.h"
 #include "game/proof/level_check.h"
 #include "game/services/scene_numbers.h"
@@ -33,6 +34,7 @@ struct EditorSession {
   std::optional<level_check::Report> report;  // the last check's, while the text is unchanged
   std::string reportText;
 
+  my_levels::Index levelIndex;            // "My levels" as last listed, read off the frame
   std::vector<std::string> droppedFiles;  // to import on the next home or editor frame
   std::string homeNotice;                 // the "My levels" panel's line (an import refused)
   bool openMyLevels = false;              // the next home screen opens on "My levels"

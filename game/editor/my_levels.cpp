@@ -1,5 +1,7 @@
 #include "game/editor/my_levels.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -200,6 +202,109 @@ std::string checkText(CheckMark mark) {
       break;
   }
   return "Not checked";
+}
+
+}  // namespace my_levels
+
+namespace my_levels {
+
+namespace {
+
+Index::Stamp stampOf(const fs::path& file) {
+  struct stat st {};
+  Index::Stamp s;
+  if (::stat(file.c_str(), &st) != 0) return s;
+  s.exists = true;
+  s.size = static_cast<std::uintmax_t>(st.st_size);
+  s.inode = static_cast<std::uintmax_t>(st.st_ino);
+  s.time = static_cast<int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+  return s;
+}
+
+}  // namespace
+
+std::vector<Entry> Index::refresh(const fs::path& dataDir) {
+  stop();  // a worker still reading the last list: what it read is collected below
+  if (dataDir != dir_) known_.clear();
+  dir_ = dataDir;
+  std::vector<Entry> out;
+  collect(out);
+  std::error_code ec;
+  for (fs::directory_iterator it(folder(dataDir), ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path& p = it->path();
+    if (p.extension() != ".json" || !it->is_regular_file(ec)) continue;
+    const std::string stem = p.stem().string();
+    if (safeName(stem) != stem) continue;  // not a name this game gave; never read through it
+    Entry e;
+    e.name = stem;
+    e.file = p;
+    out.push_back(std::move(e));
+    if (out.size() >= kMaxListed) break;
+  }
+  std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+  std::vector<Job> jobs;
+  std::map<std::string, Known> listed;
+  for (Entry& e : out) {
+    Job job{e.name, stampOf(e.file), stampOf(checkFileOf(dataDir, e.name))};
+    auto k = known_.find(e.name);
+    if (k != known_.end() && k->second.level == job.level && k->second.check == job.check) {
+      e.check = k->second.mark;
+      e.error = k->second.error;
+      listed.insert(*k);
+    } else {
+      e.pending = true;
+      jobs.push_back(std::move(job));
+    }
+  }
+  known_ = std::move(listed);  // files gone from the folder are forgotten
+  if (!jobs.empty()) {
+    cancel_ = false;
+    reading_ = true;
+    worker_ = std::thread(&Index::read, this, dataDir, std::move(jobs));
+  }
+  return out;
+}
+
+void Index::read(fs::path dataDir, std::vector<Job> jobs) {
+  // Only files and pure parsing here: nothing of the run's world is touched.
+  for (Job& job : jobs) {
+    if (cancel_) break;
+    Known k{job.level, job.check, {}, {}};
+    if (auto lv = load(dataDir, job.name); !lv)
+      k.error = lv.error().message();
+    else
+      k.mark = readCheck(dataDir, job.name);
+    ++reads_;
+    std::lock_guard<std::mutex> lock(mutex_);
+    done_.emplace_back(std::move(job), std::move(k));
+  }
+  reading_ = false;
+}
+
+bool Index::collect(std::vector<Entry>& entries) {
+  std::vector<std::pair<Job, Known>> done;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    done.swap(done_);
+  }
+  bool changed = false;
+  for (auto& [job, k] : done) {
+    for (Entry& e : entries)
+      if (e.name == job.name && e.pending) {
+        e.pending = false;
+        e.check = k.mark;
+        e.error = k.error;
+        changed = true;
+      }
+    known_[job.name] = std::move(k);
+  }
+  return changed;
+}
+
+void Index::stop() {
+  cancel_ = true;
+  if (worker_.joinable()) worker_.join();
+  reading_ = false;
 }
 
 }  // namespace my_levels

@@ -38,6 +38,13 @@ void MyLevelsCS::update() {
     DoOpen();
   }
   if (engine::UiText* t = notice.get(); t && t->text != s.homeNotice) t->text = s.homeNotice;
+  // What the index's worker has read since: shown as it comes, the frame never waits for it.
+  if (s.levelIndex.collect(_entries)) show();
+}
+
+void MyLevelsCS::onDestroy() {
+  // The worker reads only while the list can show it; the next refresh reads the rest.
+  editorSession().levelIndex.stop();
 }
 
 void MyLevelsCS::DoOpen() {
@@ -64,8 +71,13 @@ const my_levels::Entry* MyLevelsCS::entryOf(int row) const {
 }
 
 void MyLevelsCS::refresh() {
-  const EditorSession& s = editorSession();
-  _entries = s.dataDir.empty() ? std::vector<my_levels::Entry>{} : my_levels::list(s.dataDir);
+  EditorSession& s = editorSession();
+  _entries = s.dataDir.empty() ? std::vector<my_levels::Entry>{} : s.levelIndex.refresh(s.dataDir);
+  _emitted = false;
+  show();
+}
+
+void MyLevelsCS::show() {
   const int pages = std::max(1, (static_cast<int>(_entries.size()) + kRows - 1) / kRows);
   _page = std::clamp(_page, 0, pages - 1);
   for (int r = 0; r < kRows; ++r) {
@@ -74,11 +86,18 @@ void MyLevelsCS::refresh() {
     if (!e) continue;
     if (engine::UiText* t = names[static_cast<size_t>(r)].get()) t->text = e->name;
     if (engine::UiText* t = states[static_cast<size_t>(r)].get())
-      t->text = e->error.empty() ? my_levels::checkText(e->check) : "Cannot be read";
+      t->text = e->pending         ? "Reading\xE2\x80\xA6"
+                : e->error.empty() ? my_levels::checkText(e->check)
+                                   : "Cannot be read";
   }
-  int checked = 0;
-  for (const my_levels::Entry& e : _entries) checked += e.check.state == my_levels::CheckState::Clearable;
-  GameEvents::emit("my_levels", {{"levels", static_cast<int>(_entries.size())}, {"clearable", checked}});
+  // Said once the list is whole (every file read).
+  const bool whole = std::none_of(_entries.begin(), _entries.end(), [](const auto& e) { return e.pending; });
+  if (whole && !_emitted) {
+    _emitted = true;
+    int checked = 0;
+    for (const my_levels::Entry& e : _entries) checked += e.check.state == my_levels::CheckState::Clearable;
+    GameEvents::emit("my_levels", {{"levels", static_cast<int>(_entries.size())}, {"clearable", checked}});
+  }
   if (engine::UiText* t = pageText.get())
     t->text = _entries.empty() ? "No levels yet: make one, or drop a level file here"
                                : "Page " + std::to_string(_page + 1) + " of " + std::to_string(pages);

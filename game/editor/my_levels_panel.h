@@ -28,6 +28,7 @@ class MyLevelsCS : public engine::Behaviour {
   engine::Ref<engine::UiText> notice, pageText;
 
   void update() override;
+  void onDestroy() override;
 
   void DoOpen();
   void DoBack();
@@ -45,10 +46,12 @@ class MyLevelsCS : public engine::Behaviour {
 
  private:
   void refresh();
+  void show();  // the rows of the page, from _entries
   const my_levels::Entry* entryOf(int row) const;
 
   std::vector<my_levels::Entry> _entries;
   int _page = 0;
+  bool _emitted = false;  // the "my_levels" event of this listing
 };
 
 // Imports every file dropped since the last call into "My levels"; the lines say what became of
