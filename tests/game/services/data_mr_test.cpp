@@ -259,3 +259,36 @@ TEST(DataMr, APlaysEndReachesTheFileInOneTransaction) {
   EXPECT_GT(again.data().bestScore(), 0);
   EXPECT_GE(again.data().levelStars(2), 1);
 }
+
+TEST(DataMr, StoredStarsOutsideNoneToThreeAreClampedAndLogged) {
+  struct Case {
+    int32_t stored;
+    int32_t read;  // what the level shows
+    int earned;    // stars of the next play on it
+    int32_t kept;  // stored after that play
+  };
+  const Case cases[] = {
+      {7, 3, 2, 7},  // read as 3: two stars are no better, and nothing is written
+      {2147483647, 3, 3, 2147483647},
+      {-2, 0, 1, 1},  // read as 0: one star is better and is stored
+      {-2147483647 - 1, 0, 0, -2147483647 - 1},
+      {2, 2, 3, 3},  // in range: read as it is
+  };
+  constexpr int kLevel = 7;
+  const std::string key = DataMr::StarsKey(kLevel);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(key + " = " + std::to_string(c.stored));
+    TempDir dir;
+    engine::Storage(dir.path()).saveInt(key.c_str(), c.stored);
+    engine::LogCapture log;
+    GameRun run(dir.path());
+    EXPECT_EQ(run.data().levelStars(kLevel), c.read);
+    EXPECT_EQ(run.data().levelStars(kLevel + 1), 0) << "another level's stars are its own";
+    const bool clamped = c.stored != c.read;
+    EXPECT_EQ(log.contains("key \"" + key + "\""), clamped) << log.text();
+    EXPECT_EQ(log.contains("read as " + std::to_string(c.read)), clamped) << log.text();
+    run.data().SaveLevelStars(kLevel, c.earned);
+    EXPECT_EQ(run.data().levelStars(kLevel), std::max(c.read, c.earned));
+    EXPECT_EQ(run.saves().loadInt(key.c_str()), c.kept);
+  }
+}
