@@ -81,6 +81,11 @@ std::string gameUsage() {
          "game is using the save folder.\n";
 }
 
+namespace {
+constexpr long long kMaxFrames = 100'000'000;
+constexpr long long kMaxSide = 7680, kMaxShortSide = 4320;
+}  // namespace
+
 std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args, std::string* error) {
   GameOptions o;
   bool levelGiven = false;
@@ -161,8 +166,9 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
                     " to " + std::to_string(kDailyLastYear) + ", got \"" + v + "\"");
       o.today = v;
     } else if (flag == "--frames") {
-      if (!parseInt(v, 1, 100000000, n))
-        return fail("flag \"--frames\": expected a whole number of at least 1, got \"" + v + "\"");
+      if (!parseInt(v, 1, kMaxFrames, n))
+        return fail("flag \"--frames\": expected a whole number from 1 to " + std::to_string(kMaxFrames) +
+                    ", got \"" + v + "\"");
       o.frames = static_cast<int>(n);
     } else if (flag == "--seed") {
       if (!parseInt(v, 0, 4294967295LL, n))
@@ -179,9 +185,13 @@ std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args
     } else if (flag == "--size") {
       auto x = v.find('x');
       long long w = 0, h = 0;
-      if (x == std::string::npos || !parseInt(v.substr(0, x), 16, 16384, w) ||
-          !parseInt(v.substr(x + 1), 16, 16384, h))
-        return fail("flag \"--size\": expected WIDTHxHEIGHT in pixels (16 to 16384), got \"" + v + "\"");
+      // Past an 8K screen the buffers alone take gigabytes and a frame takes seconds.
+      if (x == std::string::npos || !parseInt(v.substr(0, x), 16, kMaxSide, w) ||
+          !parseInt(v.substr(x + 1), 16, kMaxSide, h) || w * h > kMaxSide * kMaxShortSide)
+        return fail(
+            "flag \"--size\": expected WIDTHxHEIGHT in pixels (16 to 7680 a side, at most 7680x4320 in "
+            "all), got \"" +
+            v + "\"");
       o.width = static_cast<int>(w);
       o.height = static_cast<int>(h);
     } else {

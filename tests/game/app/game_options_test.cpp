@@ -86,7 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadFlags{{"--level", "31"}, "orcpass: flag \"--level\": expected a level from 1 to 30, got \"31\""},
         BadFlags{{"--level", "2x"}, "orcpass: flag \"--level\": expected a level from 1 to 30, got \"2x\""},
         BadFlags{{"--frames", "-5"},
-                 "orcpass: flag \"--frames\": expected a whole number of at least 1, got \"-5\""},
+                 "orcpass: flag \"--frames\": expected a whole number from 1 to 100000000, got \"-5\""},
+        // Past the limit it said "at least 1", which 900000000 is.
+        BadFlags{
+            {"--frames", "900000000"},
+            "orcpass: flag \"--frames\": expected a whole number from 1 to 100000000, got \"900000000\""},
         BadFlags{{"--frame-time", "0"},
                  "orcpass: flag \"--frame-time\": expected seconds from 0.0001 to 0.1, got \"0\""},
         BadFlags{{"--frame-time", "nan"},
@@ -106,11 +110,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadFlags{{"--seed", "-1"},
                  "orcpass: flag \"--seed\": expected a whole number from 0 to 4294967295, got \"-1\""},
         BadFlags{{"--size", "1280"},
-                 "orcpass: flag \"--size\": expected WIDTHxHEIGHT in pixels (16 to 16384), got \"1280\""},
+                 "orcpass: flag \"--size\": expected WIDTHxHEIGHT in pixels (16 to 7680 a side, at most "
+                 "7680x4320 in all), got \"1280\""},
         BadFlags{{"--size", "0x720"},
-                 "orcpass: flag \"--size\": expected WIDTHxHEIGHT in pixels (16 to 16384), got \"0x720\""},
+                 "orcpass: flag \"--size\": expected WIDTHxHEIGHT in pixels (16 to 7680 a side, at most "
+                 "7680x4320 in all), got \"0x720\""},
+        // Gigabytes of buffers and seconds a frame: it was taken.
+        BadFlags{{"--size", "16384x16384"},
+                 "orcpass: flag \"--size\": expected WIDTHxHEIGHT in pixels " +
+                     std::string("(16 to 7680 a side, at most 7680x4320 in all)") + ", got \"16384x16384\""},
+        BadFlags{{"--size", "7680x7680"},
+                 "orcpass: flag \"--size\": expected WIDTHxHEIGHT in pixels " +
+                     std::string("(16 to 7680 a side, at most 7680x4320 in all)") + ", got \"7680x7680\""},
         BadFlags{{"--headless=yes"}, "orcpass: flag \"--headless\" takes no value"},
         BadFlags{{"--msaa", "8x"}, "orcpass: flag \"--msaa\": expected auto, on or off, got \"8x\""},
         BadFlags{{"--events="}, "orcpass: flag \"--events\" needs a non-empty value"},
         BadFlags{{"--level", "2", "--level-file", "x.json"},
                  "orcpass: flags \"--level\" and \"--level-file\" cannot be used together"}));
+
+TEST(GameOptions, TheLargestSizeAndFrameCountAreTaken) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"--size", "7680x4320"},
+                                               {"--size", "4320x7680"},
+                                               {"--size", "16x16"},
+                                               {"--frames", "100000000"}}) {
+    std::string error;
+    EXPECT_TRUE(parseGameOptions(args, &error)) << args[0] << " " << args[1] << ": " << error;
+  }
+}
