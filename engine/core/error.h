@@ -21,7 +21,8 @@ struct Error {
   std::string message() const;
 };
 
-// `s` made safe to print on one line: control characters and NUL as \n, \t, \xNN; bytes past
+// `s` made safe to print on one line: control characters and NUL as \n, \t, \xNN, and so is every
+// byte that is not part of a well-formed UTF-8 character; bytes past
 // `maxBytes` cut and marked with "…" (never inside a UTF-8 sequence).
 std::string printable(std::string_view s, std::size_t maxBytes = 160);
 

@@ -31,6 +31,27 @@ TEST(ErrorTest, PrintableEscapesControlsAndCutsLongText) {
   EXPECT_EQ(huge.message().size(), 3u + 400u + 3u);
 }
 
+TEST(ErrorTest, PrintableKeepsUtf8AndEscapesEveryOtherByte) {
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"caf\xC3\xA9 \xE2\x80\xA6 \xF0\x9F\x8E\x89",
+       "caf\xC3\xA9 \xE2\x80\xA6 \xF0\x9F\x8E\x89"},  // UTF-8 stays
+      {"caf\xE9", "caf\\xe9"},                        // Latin-1
+      {"\xFF\xFE{", "\\xff\\xfe{"},                   // a UTF-16 mark
+      {"a\xC3", "a\\xc3"},                            // a character cut short
+      {"\xC3(", "\\xc3("},                            // not followed by a continuation
+      {"\x80x", "\\x80x"},                            // a stray continuation
+      {"\xC0\xAF", "\\xc0\\xaf"},                     // an overlong '/'
+      {"\xED\xA0\x80", "\\xed\\xa0\\x80"},            // a surrogate
+      {"\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80"},   // past U+10FFFF
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::printable(c.in), c.out) << c.out;
+  // A level file in Latin-1, broken where the parser stops: the message it gives is UTF-8.
+  const engine::Error e{"lvl.json", "line 1, column 9", "not valid JSON (last read: '\"caf\xE9')"};
+  EXPECT_EQ(e.message(), "lvl.json: line 1, column 9: not valid JSON (last read: '\"caf\\xe9')");
+}
+
 TEST(ErrorTest, ResultHoldsTheValueOrTheError) {
   engine::Result<int> good = 4;
   ASSERT_TRUE(good);
