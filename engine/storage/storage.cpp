@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -276,6 +277,7 @@ void Storage::attach() {
     case Attempt::Ok:
       break;
     case Attempt::Unavailable:
+      readAround();
       setProblem({name, "", a.what}, Mode::Retry);
       return;
     case Attempt::Foreign:
@@ -323,14 +325,41 @@ void Storage::attach() {
     }
   }
   mode_ = Mode::Disk;
-  if (problem_) {
+  // With saves waiting, an open file proves nothing (a folder may let the file open and refuse
+  // the journal every write needs): that it can be written again is said once they are written.
+  if (problem_ && dirtyKv_.empty() && dirtySettings_.empty() && pendingScores_.empty()) {
     logInfo("storage: " + name + " can be written again");
     problem_.reset();
   }
 }
 
-Storage::Attempt Storage::tryOpen() {
-  int rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+void Storage::readAround() {
+  // A journal path SQLite cannot open (a folder in its place) stops every read, though no journal
+  // can be there to roll back: the file is read as it stands, so the player's progress shows
+  // while nothing can be saved. Only a folder: a real journal must never be read past.
+  std::error_code ec;
+  if (known_ || !fs::is_directory(fs::symlink_status(withSuffix(file_, "-journal"), ec))) return;
+  closeDb();
+  (void)tryOpen(true);
+  closeDb();
+}
+
+Storage::Attempt Storage::tryOpen(bool around) {
+  int rc = SQLITE_OK;
+  if (around) {
+    std::string uri = "file:";
+    for (unsigned char c : file_.string()) {
+      const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                         c == '/' || c == '.' || c == '-' || c == '_';
+      char buf[4];
+      std::snprintf(buf, sizeof buf, "%%%02X", c);
+      uri += plain ? std::string(1, static_cast<char>(c)) : std::string(buf);
+    }
+    uri += "?immutable=1";
+    rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  } else {
+    rc = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  }
   auto fail = [this](int code) {
     return Attempt{isDamage(code) ? Attempt::Damaged : Attempt::Unavailable, describe(db_, code)};
   };
@@ -589,6 +618,10 @@ void Storage::flush(std::string_view what, std::string_view key) {
     dirtyKv_.clear();
     dirtySettings_.clear();
     pendingScores_.clear();
+    if (problem_) {
+      logInfo("storage: " + file_.string() + " can be written again");
+      problem_.reset();
+    }
     return;
   }
   const std::string why = describe(db_, rc);

@@ -130,7 +130,9 @@ class Storage {
   explicit Storage(MemoryTag) {}
   void attach();
   void reconnect();  // attach() again when saves are failing; what is owed is written by the next flush
-  Attempt tryOpen();
+  // `around`: only to read, past a journal that cannot be opened (see readAround).
+  Attempt tryOpen(bool around = false);
+  void readAround();
   Attempt prepareForWriting(int version, int32_t applicationId);
   void takeLoaded(Loaded& loaded);
   void closeDb();

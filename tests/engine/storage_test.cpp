@@ -761,9 +761,10 @@ const Obstacle kObstacles[] = {
      [](const fs::path& d, const fs::path&) { fs::permissions(d, fs::perms(0755)); }, true},
     {"UnreadableFile", [](const fs::path&, const fs::path& f) { fs::permissions(f, fs::perms::none); },
      [](const fs::path&, const fs::path& f) { fs::permissions(f, fs::perms(0644)); }, false},
+    // No journal can be in a folder: the file is read as it stands (it read as empty).
     {"JournalIsAFolder",
      [](const fs::path&, const fs::path& f) { fs::create_directory(f.string() + "-journal"); },
-     [](const fs::path&, const fs::path& f) { fs::remove(f.string() + "-journal"); }, false},
+     [](const fs::path&, const fs::path& f) { fs::remove(f.string() + "-journal"); }, true},
     {"JournalIsASymlinkToAFile",
      [](const fs::path& d, const fs::path& f) {
        writeFile(d / "elsewhere", "a file of the player's that must stay as it is");
@@ -862,6 +863,8 @@ TEST_F(StorageTest, WriteFailingMidRunIsKeptInMemoryAndWrittenLater) {
     c.check(log.contains("could not save \"GoldAmount\""), "no error for the save: " + log.text());
     c.check(log.contains("could not delete \"u_2\""), "no error for the delete: " + log.text());
     c.check(log.contains("\"KeySound\""), "no error for the setting: " + log.text());
+    // The file opens each time, but nothing was written: it said "can be written again" at each.
+    c.check(!log.contains("can be written again"), "said writable while no save was written: " + log.text());
     c.check(s.saveProblem() != nullptr, "no problem reported");
     c.check(s.loadInt("GoldAmount") == 20, "the game does not go on with its save (int)");
     c.check(!s.hasKey("u_2"), "the game does not go on with its save (delete)");
@@ -873,6 +876,10 @@ TEST_F(StorageTest, WriteFailingMidRunIsKeptInMemoryAndWrittenLater) {
     fs::permissions(d, fs::perms(0755), ec);
     s.saveInt("Best_Score", 30);
     c.check(s.saveProblem() == nullptr, "the problem stays after recovery");
+    const std::string said = log.text();
+    const size_t at = said.find("can be written again");
+    c.check(at != std::string::npos && said.find("can be written again", at + 1) == std::string::npos,
+            "not said once the saves were written: " + said);
   });
   EXPECT_TRUE(WIFEXITED(child.status) && WEXITSTATUS(child.status) == 0) << child.status;
   EXPECT_EQ(child.failures, "");
