@@ -131,9 +131,10 @@ void buildHomeScene(World& w) {
   zoomable(titleGo);
   // Under the title: said only while progress cannot reach the save file.
   GameObject& warningGo =
-      uiNode(w, "SaveWarning", m, Vec2(0.5f, 1.0f), Vec2(0.0f, -135.0f), Vec2(780.0f, 40.0f));
+      uiNode(w, "SaveWarning", m, Vec2(0.5f, 1.0f), Vec2(0.0f, -115.0f), Vec2(760.0f, 26.0f));
   auto& warning = warningGo.addComponent<SaveWarningCS>();
-  warning.ui_text = &uiText(warningGo, "", 20, Vec4(1.0f, 0.55f, 0.35f, 1.0f));
+  // In the gap between the title and the level panel, on the shortest screen too.
+  warning.ui_text = &uiText(warningGo, "", 18, Vec4(1.0f, 0.55f, 0.35f, 1.0f));
 
   // The level to play, between two arrows.
   GameObject& lvBox = uiNode(w, "LevelChoice", m, Vec2(0.5f, 0.5f), Vec2(0.0f, 40.0f), Vec2(360.0f, 110.0f));
@@ -193,7 +194,7 @@ void buildHomeScene(World& w) {
   shape.onShape = [title = Ref<GameObject>(&titleGo), box = Ref<GameObject>(&lvBox),
                    playBtn = Ref<GameObject>(&play), warn = Ref<GameObject>(&warningGo), row](bool portrait) {
     if (GameObject* g = warn.get())
-      arrange(*g, Vec2(0.5f, 1.0f), Vec2(0.0f, portrait ? -340.0f : -135.0f), 1.0f);
+      arrange(*g, Vec2(0.5f, 1.0f), Vec2(0.0f, portrait ? -340.0f : -115.0f), 1.0f);
     if (GameObject* g = title.get())
       arrange(*g, Vec2(0.5f, 1.0f), Vec2(0.0f, portrait ? -220.0f : -70.0f), portrait ? 1.25f : 1.0f);
     if (GameObject* g = box.get())

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/error.h"
 #include "engine/core/ref.h"
 #include "engine/ui/ui.h"
 
@@ -16,6 +17,8 @@ class SaveWarningCS : public engine::Behaviour {
   void start() override { Refresh(); }
   void update() override { Refresh(); }
   void Refresh();
+  // "Progress cannot be saved: orcpass.sqlite: disk I/O error…", cut to fit the text's box.
+  static std::string Line(const engine::Error& problem, const engine::UiText& text);
 
  private:
   std::string _shown;  // the problem the line shows ("" for none)

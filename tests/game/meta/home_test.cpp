@@ -8,6 +8,7 @@
 #include "engine/platform/overlay_ui.h"
 #include "engine/platform/platform.h"
 #include "engine/storage/storage.h"
+#include "engine/ui/font_atlas.h"
 #include "engine/ui/ui.h"
 #include "game/app/build_list.h"
 #include "game/match/play_flow.h"
@@ -322,5 +323,40 @@ TEST(HomeScreen, TheWarningLineShowsWhileProgressCannotBeSaved) {
     } else {
       EXPECT_EQ(text, "");
     }
+  }
+}
+
+// However long the folder and the fault, the line fits its box, stays on the screen and clear of
+// the level panel (it ran off both ends of a 1280 px window, behind the panel).
+TEST(HomeScreen, TheWarningLineFitsTheScreenAndLeavesTheLevelPanelClear) {
+  test_support::TempDir dir;
+  const std::filesystem::path data = dir.path() / std::string(150, 'd') / "saves";
+  { engine::Storage(data).saveInt(DataMr::Key_maxClearedLv, 3); }
+  // The file opens but every write needs the journal, which cannot be made.
+  std::filesystem::create_directories(data / "orcpass.sqlite-journal");
+  PlayTestContext::Options o;
+  o.dataDir = data.string();
+  PlayTestContext ctx(1, o);
+  ASSERT_TRUE(ctx.built());
+  DataMr::instance()->SavePlayResult(false, 1, 0, 5);  // a save that cannot be written
+  goHome(ctx, 0);
+  ctx.step();
+  engine::GameObject* line = ctx.world().findByName("SaveWarning");
+  engine::GameObject* panel = ctx.world().findByName("LevelChoice");
+  ASSERT_NE(line, nullptr);
+  ASSERT_NE(panel, nullptr);
+  const engine::UiText& text = *line->getComponent<engine::UiText>();
+  ASSERT_EQ(text.text.rfind("Progress cannot be saved: orcpass.sqlite", 0), 0u) << text.text;
+  const engine::RectTransform& box = *line->getComponent<engine::RectTransform>();
+  EXPECT_LE(engine::FontLibrary::shared().measure(text.text, static_cast<float>(text.fontSize), text.bold),
+            box.sizeDelta.x)
+      << text.text;
+  for (engine::Vec2 screen : {engine::Vec2(1280.0f, 720.0f), engine::Vec2(800.0f, 450.0f)}) {
+    const int w = static_cast<int>(screen.x), h = static_cast<int>(screen.y);
+    const engine::Rect r = box.screenRect(w, h);
+    const engine::Rect p = panel->getComponent<engine::RectTransform>()->screenRect(w, h);
+    EXPECT_GE(r.x, 0.0f);
+    EXPECT_LE(r.x + r.width, screen.x);
+    EXPECT_GE(r.y, p.y + p.height) << "the line lies over the level panel at " << w << "x" << h;
   }
 }
