@@ -17,7 +17,7 @@ namespace engine {
   X(RWFromFile) X(LoadWAV_RW) X(FreeWAV) X(PollEvent) X(CreateWindow) X(DestroyWindow)      \
   X(GetWindowSize) X(GL_SetAttribute) X(GL_CreateContext) X(GL_DeleteContext)               \
   X(GL_MakeCurrent) X(GL_GetDrawableSize) X(GL_SwapWindow) X(GL_SetSwapInterval)           \
-  X(GetPrefPath) X(OpenURL) X(GetPreferredLocales) X(LoadObject) X(LoadFunction)           \
+  X(GetPrefPath) X(OpenURL) X(ShowSimpleMessageBox) X(GetPreferredLocales) X(LoadObject) X(LoadFunction)           \
   X(IsGameController) X(GameControllerOpen) X(GameControllerClose) X(GameControllerGetAxis) \
   X(GameControllerGetJoystick) X(JoystickInstanceID)
 // clang-format on

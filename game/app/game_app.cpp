@@ -205,8 +205,11 @@ int runGame(const GameOptions& given, std::FILE* out, std::FILE* err) {
   // the world (and its store) is gone.
   engine::SaveFolderLock folderLock(dataDir);
   if (folderLock.state() == engine::SaveFolderLock::State::Busy) {
-    print(err, "orcpass: " + dataDir.string() +
-                   ": another copy of the game is using this save folder; close it first");
+    const std::string line = "orcpass: " + dataDir.string() +
+                             ": another copy of the game is using this save folder; close it first";
+    print(err, line);
+    // Started from a desktop, the player sees no terminal: the line is shown there too.
+    if (!o.headless) engine::showStartError(line);
     return 4;
   }
   if (folderLock.state() == engine::SaveFolderLock::State::Unavailable) {
