@@ -260,7 +260,13 @@ std::vector<Entry> Index::refresh(const fs::path& dataDir) {
   if (!jobs.empty()) {
     cancel_ = false;
     reading_ = true;
+#ifdef __EMSCRIPTEN__
+    // The browser build has no threads: its folder is read here, as before.
+    read(dataDir, std::move(jobs));
+    collect(out);
+#else
     worker_ = std::thread(&Index::read, this, dataDir, std::move(jobs));
+#endif
   }
   return out;
 }
