@@ -3,8 +3,8 @@
 // size, time or file, or its check mark's).
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -65,7 +65,8 @@ TEST(MyLevelsIndex, ReadsEachFileOnceUntilItChanges) {
   } steps[] = {
       {"nothing changed", [] {}, {}},
       {"a level saved with other text",
-       [&] { ASSERT_TRUE(my_levels::save(dir.path(), "Beta", std::string(kGood) + " ")); }, {"Beta"}},
+       [&] { ASSERT_TRUE(my_levels::save(dir.path(), "Beta", std::string(kGood) + " ")); },
+       {"Beta"}},
       {"a check mark written",
        [&] {
          my_levels::writeCheck(dir.path(), "Alpha", kGood, {my_levels::CheckState::Clearable, 2});

@@ -1,5 +1,7 @@
 // The press that opens "My levels" lists the folder and reads no level: the rows are named at
 // once and say what each file holds a few frames later.
+#include "game/editor/my_levels_panel.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,7 +12,6 @@
 #include "game/app/game_app.h"
 #include "game/editor/editor_session.h"
 #include "game/editor/my_levels.h"
-#include "game/editor/my_levels_panel.h"
 #include "game/services/scene_numbers.h"
 #include "tests/support/temp_dir.h"
 
