@@ -516,6 +516,7 @@ void EditorCS::DoTestPlay() {
     return;
   }
   s.testPlaying = true;
+  s.playName = s.name;
   s.playbackScript.clear();
   LoadingCS::GoToScene(kCustomLevelScene);
 }
@@ -529,6 +530,7 @@ void EditorCS::DoShowPlay() {
   if (!lv) return;
   s.playLevel = std::make_shared<const LevelFile>(std::move(*lv));
   s.testPlaying = true;
+  s.playName = s.checkingName;
   s.playbackScript = s.report->script;
   s.playbackSeed = static_cast<uint32_t>(s.report->seed);
   LoadingCS::GoToScene(kCustomLevelScene);

@@ -24,6 +24,7 @@ struct EditorSession {
   // The level scene kCustomLevelScene builds, and whether leaving it returns to the editor.
   std::shared_ptr<const LevelFile> playLevel;
   bool testPlaying = false;
+  std::string playName;  // the level's name in "My levels", or "" (a level not saved yet)
   // A check's first clearing play, replayed in the custom level scene.
   std::string playbackScript;
   uint32_t playbackSeed = 0;

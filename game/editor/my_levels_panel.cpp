@@ -114,6 +114,7 @@ void MyLevelsCS::DoPlay(int row) {
   }
   s.playLevel = std::make_shared<const LevelFile>(std::move(*lv));
   s.testPlaying = false;
+  s.playName = e->name;
   s.playbackScript.clear();
   LoadingCS::GoToScene(kCustomLevelScene, LoadingCS::Route::ThroughLoading);
 }

@@ -15,6 +15,7 @@
 #include "game/match/ball.h"
 #include "game/match/game_events.h"
 #include "game/match/play_flow.h"
+#include "game/playscreen/result_dialog.h"
 #include "game/proof/play_runner.h"
 #include "game/scenes/level_scene.h"
 #include "game/services/data_mr.h"
@@ -327,11 +328,23 @@ void buildCustomLevelScene(World& w) {
                                     {"test_play", s.testPlaying},
                                     {"playback", !s.playbackScript.empty()},
                                     {"opponents", static_cast<int>(s.playLevel->opponents.size())}});
-  // Home from the pause panel or the result goes back where the player came from.
+  // The result says what was played, and its gold is not kept (the flow stores nothing).
+  if (auto* dialog = w.findObjectOfType<ResultDialogCS>(true)) {
+    const std::string named = s.playName.empty() ? "" : ": " + s.playName;
+    dialog->playedText = !s.playbackScript.empty() ? "The check's play" + named
+                         : s.testPlaying           ? "Test play" + named
+                                                   : "My level" + named;
+  }
+  // Home from the pause panel or the result goes back where the player came from, and says so.
+  const char* back = s.testPlaying ? "Editor" : "My levels";
   for (const char* name : {level_scene::kHomeButton, "ResultHomeBtn"}) {
     GameObject* g = findAnyByName(w, name);
     engine::UiButton* b = g ? g->getComponent<engine::UiButton>() : nullptr;
     if (!b) continue;
+    for (engine::Transform* c : g->transform().children())
+      if (auto* label = c->gameObject().getComponent<engine::UiText>();
+          label && c->gameObject().name() == "Label")
+        label->text = back;
     b->onClick = [] {
       clickSound();
       engine::Time::setTimeScale(1.0f);

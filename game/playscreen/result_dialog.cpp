@@ -58,10 +58,16 @@ void ResultDialogCS::DoShowResult(int lv, PlayEndType endType, int collectedGold
   if (_isShowedMenu) return;
   _currentLv = lv;
   _isShowedMenu = true;
-  // The next level must exist and be open; without a progress store the button stays.
-  if (DataMr* data = DataMr::instance())
-    if (engine::GameObject* next = go_nextBtn.get())
+  const PlayFlowCS* flow = playFlow.get();
+  const bool daily = flow && !flow->dailyDate.empty();
+  const bool goldKept = !(flow && flow->customLevel);
+  // The next level must exist and be open; without a progress store the button stays. A daily
+  // level or one of the editor has no next: its number is only borrowed from a shipped level.
+  if (engine::GameObject* next = go_nextBtn.get()) {
+    if (daily || !goldKept) next->setActive(false);
+    if (DataMr* data = DataMr::instance())
       if (lv + 1 > data->openedMaxLv() || lv + 1 >= DataMr::LIMIT_LEVEL + 1) next->setActive(false);
+  }
   LayoutButtonRow();
   const TitleSprite& title = endType == PlayEndType::BallLose  ? sp_ballLosed
                              : endType == PlayEndType::OutLine ? sp_outline
@@ -75,8 +81,17 @@ void ResultDialogCS::DoShowResult(int lv, PlayEndType endType, int collectedGold
     // Plain words read better than the old "-- Level 01 --" frame.
     // Cleared and appended rather than assigned: g++ 12 at -O2 warns falsely on assigning here.
     _sb.clear();
-    _sb += "Level ";
-    _sb += std::to_string(lv);
+    if (!playedText.empty()) {
+      _sb += playedText;
+    } else if (daily) {
+      _sb += "Daily level, ";
+      _sb += flow->dailyDate;
+    } else {
+      _sb += "Level ";
+      _sb += std::to_string(lv);
+    }
+    // A level's name can be long: a smaller size keeps a longer line within the panel.
+    if (_sb.size() > 24) t->fontSize = _sb.size() > 34 ? 18 : 22;
     t->text = _sb;
   }
   if (engine::UiText* t = ui_score.get())
@@ -87,8 +102,19 @@ void ResultDialogCS::DoShowResult(int lv, PlayEndType endType, int collectedGold
     }
   if (engine::UiText* t = UI_collectedGold.get()) {
     _sb.clear();
-    _sb += '+';
-    _sb += std::to_string(collectedGold);
+    if (goldKept) {
+      _sb += '+';
+      _sb += std::to_string(collectedGold);
+    } else {
+      // Gold earned in a level of the editor is not stored: say so rather than show a sum.
+      _sb += kGoldNotKept;
+      t->fontSize = 22;
+      if (auto* rt = t->gameObject().getComponent<engine::RectTransform>()) {
+        rt->anchoredPosition.x -= 60.0f;
+        rt->sizeDelta.x += 60.0f;
+      }
+      if (engine::GameObject* coin = go_coin.get()) coin->setActive(false);
+    }
     t->text = _sb;
   }
   _isBtned = false;
@@ -112,7 +138,9 @@ void ResultDialogCS::DoBtnNext() {
   // A refused press frees the buttons again shortly so another one can be chosen. Without a
   // progress store nothing is tested: the loader itself keeps the trip on the last level.
   const DataMr* data = DataMr::instance();
-  if (data && (_currentLv + 1 > data->openedMaxLv() || _currentLv + 1 > DataMr::LIMIT_LEVEL)) {
+  const PlayFlowCS* flow = playFlow.get();
+  const bool noNext = flow && (!flow->dailyDate.empty() || flow->customLevel);
+  if (noNext || (data && (_currentLv + 1 > data->openedMaxLv() || _currentLv + 1 > DataMr::LIMIT_LEVEL))) {
     invoke(0.1f, [this] { ReSetBtn(); });
     return;
   }
@@ -126,9 +154,13 @@ void ResultDialogCS::DoBtnToHome() {
 }
 
 void ResultDialogCS::DoBtnRate() {
-  if (!TakeButton()) return;
+  // The store page opens beside the game, so the other buttons stay free: a tap on Replay or
+  // Home right after it is taken. Only a second rate press within the second is held back; the
+  // notice of the first is still on screen then.
+  if (_isBtned || _isRateBtned) return;
+  _isRateBtned = true;
   if (GlobalMr* services = GlobalMr::instance()) services->GoRateUrl();
-  invoke(1.0f, [this] { ReSetBtn(); });
+  invoke(1.0f, [this] { _isRateBtned = false; });
 }
 
 void ResultDialogCS::DoBtnWatchAgain() {

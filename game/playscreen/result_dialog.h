@@ -51,6 +51,10 @@ class ResultDialogCS : public engine::Behaviour {
   engine::Ref<engine::GameObject> go_buttonRow;
   engine::Ref<engine::FitToScreen> fit_box;
   engine::Ref<WatchAgainCS> cs_watchAgain;  // the slow-motion replay behind "Watch again"
+  engine::Ref<engine::GameObject> go_coin;  // beside the gold; hidden when a play keeps none
+  // What was played when it is not simply "Level N" (set by the scene: a level of the editor).
+  std::string playedText;
+  static constexpr const char* kGoldNotKept = "not kept";
 
   static const char* ReasonFor(PlayEndType endType);
 
@@ -83,6 +87,7 @@ class ResultDialogCS : public engine::Behaviour {
   int32_t _currentLv = 1;
   bool _isShowedMenu = false;
   bool _isBtned = true;
+  bool _isRateBtned = false;  // the store page was asked for less than a second ago
   float _entrance = 1.0f;
   std::string _sb;  // reused for every text
 };

@@ -53,9 +53,10 @@ ResultDialogCS& buildResultDialog(World& w, Transform* root, int lvNum) {
       "0", 30);
   score.bold = true;
   score.align = engine::TextAlign::Left;
-  uiImage(uiNode(w, "Coin", &stats.transform(), Vec2(1.0f, 0.5f), Vec2(-150.0f, 0.0f), Vec2(38.0f, 38.0f)),
-          "coin")
-      .raycastTarget = false;
+  auto& coin = uiImage(
+      uiNode(w, "Coin", &stats.transform(), Vec2(1.0f, 0.5f), Vec2(-150.0f, 0.0f), Vec2(38.0f, 38.0f)),
+      "coin");
+  coin.raycastTarget = false;
   auto& goldLine = uiText(
       uiNode(w, "GoldText", &stats.transform(), Vec2(1.0f, 0.5f), Vec2(-70.0f, 0.0f), Vec2(110.0f, 44.0f)),
       "+0", 32, colour::gold);
@@ -111,6 +112,7 @@ ResultDialogCS& buildResultDialog(World& w, Transform* root, int lvNum) {
   dialog.go_nextBtn = &next.gameObject();
   dialog.go_buttonRow = &row;
   dialog.fit_box = &fit;
+  dialog.go_coin = &coin.gameObject();
   dialog.LayoutButtonRow();
   result.setActive(false);
   return dialog;

@@ -47,8 +47,8 @@ void GlobalMr::GoRateUrl() {
   // The same store page on every platform; the platform refuses anything but a web address.
   // A press that opens nothing says so, instead of seeming to be ignored.
   engine::World& w = engine::World::current();
-  if (!w.platform().openUrl(URL_ANDROID() + Android_Bundle_ID()))
-    engine::overlay_ui::showNotice(w, kRateFailedNotice);
+  const bool opened = w.platform().openUrl(URL_ANDROID() + Android_Bundle_ID());
+  engine::overlay_ui::showNotice(w, opened ? kRateOpenedNotice : kRateFailedNotice);
 }
 
 void GlobalMr::RequestRewardAd() {

@@ -19,6 +19,8 @@ class GlobalMr : public engine::Behaviour {
  public:
   // Shown for a moment when the store page could not be opened.
   static constexpr const char* kRateFailedNotice = "Could not open the store page";
+  // And when it was handed to the browser: the press shows it was taken.
+  static constexpr const char* kRateOpenedNotice = "Opening the store page in your browser";
 
   // The single instance once it has woken, or null: asking never creates one, and a caller that
   // finds none skips the service.

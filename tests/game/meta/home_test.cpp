@@ -197,9 +197,10 @@ TEST_F(HomeServices, TheResultDialogRateButtonOpensTheStorePageOnce) {
   d->DoBtnRate();
   d->DoBtnRate();
   EXPECT_EQ(ctx.world().platform().openedUrls().size(), 1u);
-  EXPECT_TRUE(d->buttonsLocked());
+  EXPECT_FALSE(d->buttonsLocked()) << "the store page opens beside the game: the other buttons stay free";
   ctx.runSeconds(1.1f);
-  EXPECT_FALSE(d->buttonsLocked()) << "the other buttons work again after the store page";
+  d->DoBtnRate();
+  EXPECT_EQ(ctx.world().platform().openedUrls().size(), 2u) << "a second later it opens again";
 }
 
 TEST_F(HomeServices, LeavingTheLockerStartsLoadingTheNextAdvert) {
@@ -215,7 +216,8 @@ TEST_F(HomeServices, LeavingTheLockerStartsLoadingTheNextAdvert) {
 }
 
 // Rate on a desktop without a link opener: the press says the page could not be opened, for a
-// moment, instead of doing nothing visible. Headless runs only record the address.
+// moment, instead of doing nothing visible. Headless runs only record the address, and say the
+// page is opening as any handed-on address does.
 TEST_F(HomeServices, RateWithoutALinkOpenerSaysTheStorePageCouldNotBeOpened) {
   struct Case {
     bool launch;
@@ -223,7 +225,7 @@ TEST_F(HomeServices, RateWithoutALinkOpenerSaysTheStorePageCouldNotBeOpened) {
     const char* notice;
   };
   for (const Case c : {Case{true, "orcpass-no-such-opener", GlobalMr::kRateFailedNotice},
-                       Case{false, "orcpass-no-such-opener", ""}}) {
+                       Case{false, "orcpass-no-such-opener", GlobalMr::kRateOpenedNotice}}) {
     PlayTestContext ctx(1);
     ASSERT_TRUE(ctx.built());
     MainSceneCS& home = goHome(ctx, 0);
