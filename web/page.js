@@ -1,7 +1,8 @@
-// The page around the game: turns the address's query into the game's flags, mounts the save
-// folder on IndexedDB before the game starts and flushes it when the game saves, resumes sound
-// on the first touch, keeps the browser from scrolling, zooming or opening menus on the canvas,
-// and offers full screen. The game's events arrive as console lines (one JSON object each).
+// The page around the game: turns the address's query into the game's flags, lets one tab of
+// the browser play at a time, mounts the save folder on IndexedDB before the game starts and
+// flushes it when the game saves (and when the page is hidden or goes), resumes sound on the
+// first touch, keeps the browser from scrolling, zooming or opening menus on the canvas, and
+// offers full screen. The game's events arrive as console lines (one JSON object each).
 'use strict';
 (function () {
   const canvas = document.getElementById('canvas');
@@ -46,7 +47,32 @@
   const script = query.get('script');
   if (script !== null) args.push('--script', '/tmp/input.script');
 
-  const saves = { folder: '', flushed: 0, failed: 0, busy: false, again: false };
+  const saves = { folder: '', flushed: 0, written: 0, failed: 0, busy: false, again: false };
+
+  // One tab of this browser plays at a time: two would each load the same saves and each store
+  // their own, and the gold of one would be lost. A second tab says so and waits; once the
+  // first is closed it loads what that one stored and starts.
+  const playLock = 'orcpass-play';
+  function holdTheOnlyTab(start) {
+    if (!navigator.locks) {
+      start();  // no Web Locks in this browser: nothing to wait for
+      return;
+    }
+    Module.addRunDependency('orc-one-tab');
+    const go = () => {
+      warning.style.display = 'none';
+      start();
+      Module.removeRunDependency('orc-one-tab');
+      return new Promise(() => {});  // held as long as the page lives
+    };
+    navigator.locks.request(playLock, { ifAvailable: true }, (lock) => {
+      if (lock) return go();
+      warn('The game is already open in another tab of this browser: play there, or close that tab and this one starts.');
+      console.log(JSON.stringify({ web: 'another_tab' }));
+      navigator.locks.request(playLock, go);
+      return undefined;
+    });
+  }
 
   function mountSaves() {
     const FS = Module.FS;
@@ -72,9 +98,43 @@
     }
   }
 
+  // The save files written straight into IndexedDB, in this task: syncfs first reads what the
+  // database holds and only writes after that answer, so a tab killed, crashed or closed just
+  // after a save kept nothing. Put and commit now; syncfs follows to drop removed files.
+  function writeSavesNow() {
+    const FS = Module.FS;
+    const db = Module.IDBFS.dbs && Module.IDBFS.dbs[saves.folder];
+    if (!db) return;
+    const tx = db.transaction([Module.IDBFS.DB_STORE_NAME], 'readwrite');
+    const store = tx.objectStore(Module.IDBFS.DB_STORE_NAME);
+    const walk = (dir) => {
+      for (const name of FS.readdir(dir)) {
+        if (name === '.' || name === '..') continue;
+        const p = dir + '/' + name;
+        const st = FS.stat(p);
+        if (FS.isDir(st.mode)) {
+          store.put({ timestamp: st.mtime, mode: st.mode }, p);
+          walk(p);
+        } else if (FS.isFile(st.mode)) {
+          store.put({ timestamp: st.mtime, mode: st.mode, contents: FS.readFile(p) }, p);
+          // A journal left from an earlier flush would roll this commit back at the next start.
+          if (!name.endsWith('-journal') && !FS.analyzePath(p + '-journal').exists) store.delete(p + '-journal');
+        }
+      }
+    };
+    walk(saves.folder);
+    tx.oncomplete = () => saves.written++;
+    if (tx.commit) tx.commit();
+  }
+
   // One flush at a time; a save during a flush is flushed right after it.
   function flushSaves() {
     if (!saves.folder) return;
+    try {
+      writeSavesNow();
+    } catch (e) {
+      console.warn('orcpass: saves not written at once: ' + e);
+    }
     if (saves.busy) {
       saves.again = true;
       return;
@@ -99,7 +159,7 @@
     canvas: canvas,
     arguments: args,
     preRun: [
-      mountSaves,
+      () => holdTheOnlyTab(mountSaves),
       () => {
         if (script !== null) {
           Module.FS.mkdir('/tmp/orc');
@@ -124,6 +184,16 @@
       return p;
     },
   };
+  // A page that is hidden or goes away may get no other frame: the game stores a play whose end
+  // is decided and flushes now.
+  const pageHidden = () => {
+    if (Module._orc_web_page_hidden && Module.calledRun) Module._orc_web_page_hidden();
+  };
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') pageHidden();
+  });
+  window.addEventListener('pagehide', pageHidden);
+
   window.addEventListener('error', (e) => {
     status.textContent = 'The game stopped: ' + e.message;
     status.style.display = 'flex';

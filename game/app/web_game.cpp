@@ -22,6 +22,7 @@
 #include "game/app/event_file.h"
 #include "game/app/game_app.h"
 #include "game/match/ball.h"
+#include "game/match/play_flow.h"
 #include "game/playscreen/play_ui.h"
 #include "game/scenes/level_scene.h"
 #include "game/services/data_mr.h"
@@ -203,6 +204,18 @@ EMSCRIPTEN_KEEPALIVE void orc_web_pitch_to_page(float x, float z, float* out) {
       in.screenHeight() > 0 ? static_cast<float>(cssH) / static_cast<float>(in.screenHeight()) : 1.0f;
   out[0] = s.x * kx;
   out[1] = (static_cast<float>(in.screenHeight()) - s.y) * ky;
+}
+
+// The page is hidden or going away (another tab, a reload, a closed tab, a phone's home screen):
+// the browser may end it without another frame. As the desktop does on quit, pause a running
+// play and store a play whose end is decided, then flush at once.
+EMSCRIPTEN_KEEPALIVE void orc_web_page_hidden() {
+  if (!g_game) return;
+  engine::World& world = g_game->world;
+  if (PlayUiCs* ui = world.findObjectOfType<PlayUiCs>())
+    if (ui->currentState() == PlayingState::InputStarted) ui->ActBtnPause();
+  if (PlayFlowCS* flow = world.findObjectOfType<PlayFlowCS>()) flow->StoreDecidedResult();
+  if (engine::web_saves::takeWrites()) engine::web_saves::flush();
 }
 
 // Frames run so far (the page's tests see the game go on).

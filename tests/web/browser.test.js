@@ -271,3 +271,82 @@ test('the page stays within its size budget: 8 MB, 3 MB gzip-compressed', () => 
   assert.ok(raw <= 8 * 1024 * 1024, `page is ${raw} bytes`);
   assert.ok(gz <= 3 * 1024 * 1024, `page is ${gz} bytes gzip-compressed`);
 });
+
+// A tab that goes away at the goal, before the result is shown and stored, keeps the play: the
+// page stores a decided play when it is hidden or goes. Each case in a browser context of its
+// own, so its saves start empty.
+test('a page reloaded at the goal keeps the play: gold and the cleared level', async () => {
+  const play = knownPlay(4);
+  const gained = JSON.parse(play.events.at(-1)).gained_gold;
+  const context = await browser.createBrowserContext();
+  try {
+    const game = await openGame(context, server.url, {
+      level: 4, seed: play.seed, 'frame-time': '0.016666668', mute: '', touch: '0', script: play.script, sw: '0',
+    });
+    assert.equal(game.saves.gold, 0);
+    await game.waitEvent('goal', 30000);
+    assert.ok(!game.events.some((e) => e.event === 'result'), 'the result came before the reload');
+    const again = await game.reload({ level: 1, mute: '', sw: '0' });
+    assert.equal(again.saves.gold, gained);
+    assert.equal(again.saves.maxClearedLv, 4);
+    await again.close();
+  } finally {
+    await context.close();
+  }
+});
+
+// A tab that crashes as the result appears keeps the play: the write to IndexedDB is on its way
+// in the frame of the save, not after a read of what the database holds.
+test('a tab that crashes at the result keeps the play', async () => {
+  const play = knownPlay(4);
+  const gained = JSON.parse(play.events.at(-1)).gained_gold;
+  const context = await browser.createBrowserContext();
+  try {
+    const game = await openGame(context, server.url, {
+      level: 4, seed: play.seed, 'frame-time': '0.016666668', mute: '', touch: '0', script: play.script, sw: '0',
+    });
+    await game.waitEvent('result', 30000);
+    // The renderer dies at once: no pagehide, no other task.
+    await game.page.goto('chrome://crash').catch(() => {});
+    await game.close().catch(() => {});
+    const next = await openGame(context, server.url, { level: 1, mute: '', sw: '0' });
+    assert.equal(next.saves.gold, gained);
+    assert.equal(next.saves.maxClearedLv, 4);
+    await next.close();
+  } finally {
+    await context.close();
+  }
+});
+
+// Two tabs on the same saves would each store their own gold over the other's. The second tab
+// says the game is open elsewhere and waits; once the first is closed it starts on what the
+// first one stored.
+test('one tab plays at a time: the second says so, and starts on the first one\'s saves once it is closed', async () => {
+  const play = knownPlay(4);
+  const gained = JSON.parse(play.events.at(-1)).gained_gold;
+  const context = await browser.createBrowserContext();
+  try {
+    const first = await openGame(context, server.url, {
+      level: 4, seed: play.seed, 'frame-time': '0.016666668', mute: '', touch: '0', script: play.script, sw: '0',
+    });
+    // The first plays to its result in front (a tab behind gets no frames), then the second opens.
+    await first.waitEvent('result', 30000);
+    await first.page.waitForFunction(() => Module.orcSaves.flushed > 0 && !Module.orcSaves.busy, { timeout: 10000 });
+    const second = await openGame(context, server.url, { level: 1, mute: '', sw: '0' }, { waitForSaves: false });
+    await until(() => second.anotherTab, 20000, () => 'the second tab did not say the game is open elsewhere');
+    const warning = await second.page.$eval('#warning', (el) => ({ shown: getComputedStyle(el).display !== 'none', text: el.textContent }));
+    assert.ok(warning.shown, 'no warning shown in the second tab');
+    assert.match(warning.text, /another tab/);
+    await sleep(1000);
+    assert.equal(second.saves, null, 'the second tab started while the first is open');
+    assert.ok(!second.events.some((e) => e.event === 'scene_loaded'), 'the second tab runs the game');
+    await first.close();
+    await until(() => second.saves !== null, 20000, () => 'the second tab did not start once the first was closed');
+    assert.equal(second.saves.gold, gained);
+    const hidden = await second.page.$eval('#warning', (el) => getComputedStyle(el).display === 'none');
+    assert.ok(hidden, 'the warning stays up once the second tab plays');
+    await second.close();
+  } finally {
+    await context.close();
+  }
+});

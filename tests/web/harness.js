@@ -73,7 +73,7 @@ async function openGame(owner, base, params, options = {}) {
   await page.setViewport({ width: options.width || 1280, height: options.height || 720 });
   const cdp = await page.createCDPSession();
   const game = {
-    page, cdp, lines: [], events: [], warnings: [], saves: null, firstFrame: null, errors: [], waiters: [],
+    page, cdp, lines: [], events: [], warnings: [], saves: null, firstFrame: null, anotherTab: false, errors: [], waiters: [],
     async waitEvent(name, timeout) {
       const seen = this.events.find((e) => e.event === name && !e.taken);
       if (seen) {
@@ -125,6 +125,8 @@ async function openGame(owner, base, params, options = {}) {
       game.saves = obj;
     } else if (obj.web === 'first_frame') {
       game.firstFrame = obj;
+    } else if (obj.web === 'another_tab') {
+      game.anotherTab = true;
     }
   });
   page.on('pageerror', (e) => game.errors.push(e.message));
@@ -133,6 +135,8 @@ async function openGame(owner, base, params, options = {}) {
   });
   if (options.beforeLoad) await options.beforeLoad(page);
   await page.goto(pageUrl(base, params, options.hash));
+  // A page that must wait (another tab plays) says so instead; the caller waits for it.
+  if (options.waitForSaves === false) return game;
   await until(() => game.saves !== null, 20000, () => 'the page never said how it keeps saves; errors: ' + game.errors.join(' | '));
   return game;
 }
