@@ -93,7 +93,8 @@ TEST(ResultDialogPlayed, AnEditorPlayNamesItselfKeepsNoGoldAndSaysWhereHomeGoes)
       {"show play", true, true, "Corner", "The check's play: Corner", "Editor"},
       {"my levels", false, false, "Corner", "My level: Corner", "My levels"},
   };
-  auto lv = parseLevelFile(R"({ "lvNum": 2, "ball": { "position": [0, 0.1, 0] }, "opponents": [] })", "e.json");
+  auto lv =
+      parseLevelFile(R"({ "lvNum": 2, "ball": { "position": [0, 0.1, 0] }, "opponents": [] })", "e.json");
   ASSERT_TRUE(lv.ok());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
