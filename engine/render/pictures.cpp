@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/core/log.h"
@@ -391,8 +392,14 @@ struct Entry {
   Picture picture;
 };
 
+// One registry for the process: the daily proof's worker makes pictures (a kit's colours) while
+// the main thread draws, so every use holds the lock. Entries are never removed, so a reference
+// handed out stays valid after the lock is let go.
+std::mutex g_registryLock;
+
 std::vector<std::unique_ptr<Entry>>& registry() {
   static std::vector<std::unique_ptr<Entry>> r;
+  if (r.empty()) r.push_back(std::make_unique<Entry>(Entry{"", make("")}));
   return r;
 }
 
@@ -411,8 +418,8 @@ Picture makePicture(std::string_view name) {
 }
 
 int pictureId(std::string_view name) {
+  std::lock_guard<std::mutex> lock(g_registryLock);
   auto& r = registry();
-  if (r.empty()) r.push_back(std::make_unique<Entry>(Entry{"", make("")}));
   for (size_t i = 0; i < r.size(); ++i)
     if (r[i]->name == name) return static_cast<int>(i);
   Picture p = make(name);
@@ -425,8 +432,8 @@ int pictureId(std::string_view name) {
 }
 
 int addPicture(std::string_view name, Picture picture) {
+  std::lock_guard<std::mutex> lock(g_registryLock);
   auto& r = registry();
-  if (r.empty()) r.push_back(std::make_unique<Entry>(Entry{"", make("")}));
   for (size_t i = 1; i < r.size(); ++i)
     if (r[i]->name == name) {
       r[i]->picture = std::move(picture);
@@ -437,12 +444,15 @@ int addPicture(std::string_view name, Picture picture) {
 }
 
 const Picture& pictureById(int id) {
+  std::lock_guard<std::mutex> lock(g_registryLock);
   auto& r = registry();
-  if (r.empty()) pictureId("");
   if (id < 0 || static_cast<size_t>(id) >= r.size()) return r[0]->picture;
   return r[static_cast<size_t>(id)]->picture;
 }
 
-int pictureCount() { return static_cast<int>(registry().size()); }
+int pictureCount() {
+  std::lock_guard<std::mutex> lock(g_registryLock);
+  return static_cast<int>(registry().size());
+}
 
 }  // namespace engine

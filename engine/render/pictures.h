@@ -27,7 +27,8 @@ int pictureCount();
 bool isKnownPicture(std::string_view name);
 
 // Registers a picture made elsewhere (a sprite sheet read from a file) under a name, replacing
-// what the name drew before; returns its id.
+// what the name drew before; returns its id. The registry may be used from any thread; a
+// replacement must not race a reader of the same picture (tools do it before they draw).
 int addPicture(std::string_view name, Picture picture);
 
 // Builds a picture without registering it (tests, tools).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -167,8 +168,11 @@ std::vector<Vec3> kitColours(const engine::Material& material) {
     out.push_back(tint);
     return out;
   }
-  // Kit pictures are few and small: each region is read once per run.
+  // Kit pictures are few and small: each region is read once per run. The daily proof's worker
+  // dresses its orcs too, so the cache is shared under a lock.
+  static std::mutex lock;
   static std::map<std::string, std::vector<Vec3>> cache;
+  const std::lock_guard<std::mutex> held(lock);
   std::string key = material.mainTexture + "/" + std::to_string(material.textureOffset.x) + "," +
                     std::to_string(material.textureOffset.y) + "," + std::to_string(material.textureScale.x) +
                     "," + std::to_string(material.textureScale.y);

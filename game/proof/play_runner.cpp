@@ -15,6 +15,7 @@
 #include "engine/app/input_script.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/platform/platform.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/ui.h"
 #include "game/levels/opponent_kinds.h"
@@ -110,6 +111,8 @@ class Play {
     // Presses beyond the screen's edges are held at the edge, as a real screen would hold them;
     // the moves are aimed inside it anyway, so a replay without this plays the same.
     world_->input().setHoldOnScreen(true);
+    // A proof shows no tip: asking the system's language would open SDL on the proof's thread.
+    world_->platform().languageOverride = "English";
     builds->logErrors = false;
     LoadingCS::GoToScene(sceneOfLevel(level->lvNum), LoadingCS::Route::Direct, world_.get());
     builds->logErrors = true;

@@ -14,7 +14,9 @@ void wear(engine::Material& m, engine::Vec2 scale, engine::Vec2 offset) {
 }  // namespace
 
 UniformMaterials& UniformMaterials::shared() {
-  static UniformMaterials materials = [] {
+  // Per thread, as the world is: the daily proof's worlds on its worker dress in kit 0 and never
+  // read what the locker changes on the main thread.
+  static thread_local UniformMaterials materials = [] {
     UniformMaterials m;
     m.topUniform = std::make_shared<engine::Material>();
     m.bottomUniform = std::make_shared<engine::Material>();

@@ -12,7 +12,8 @@ struct UniformMaterials {
   std::shared_ptr<engine::Material> showingTop;
   std::shared_ptr<engine::Material> showingBottom;
 
-  // The run's materials, made on first use wearing kit 0 (a new player's look).
+  // The run's materials, made on first use wearing kit 0 (a new player's look); one set per
+  // thread, so a worker's worlds have their own.
   static UniformMaterials& shared();
   // Puts kit 0 back on all four (tests start from a known look).
   void reset();

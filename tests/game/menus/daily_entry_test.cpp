@@ -8,11 +8,19 @@
 #include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <thread>
 
 #include "engine/core/resources.h"
+#include "engine/platform/platform.h"
+#include "engine/render/pictures.h"
+#include "game/look/palette.h"
+#include "game/look/unit_figure.h"
+#include "game/menus/uniform_locker_scene.h"
+#include "game/meta/uniform_group.h"
 #include "game/proof/daily_proof.h"
 #include "game/services/data_mr.h"
+#include "game/services/uniform_materials.h"
 #include "tests/game/scenario/play_test_context.h"
 #include "tests/support/temp_dir.h"
 
@@ -127,4 +135,48 @@ TEST(DailyEntryCache, AProofOnTheWorkerLeavesTheRunAloneAndIsKeptForTheNextStart
   EXPECT_EQ(again.state(), DailyProver::State::Ready) << "the second start takes the kept level";
   ASSERT_NE(again.level(), nullptr);
   EXPECT_EQ(again.level()->daily, kDay.text());
+}
+
+// The player dresses in the locker while the day's level is proven: the main thread changes the
+// kit materials, reads the kits' colours and pictures and asks the system's language, all of which
+// the proof's worlds once shared with it. The proof touches none of it (ThreadSanitizer, in the
+// tsan tree, says so) and ends on the same level as a proof with nobody in the locker: the day's
+// level cannot depend on what one player wears.
+TEST(DailyEntryCache, TheLockerUsedWhileTheDayIsProvenChangesNothingOfTheProof) {
+  auto prove = [](bool lockerInUse) {
+    test_support::TempDir dir("daily");
+    UniformMaterials::shared().reset();
+    engine::World world;
+    engine::GameObject& lockerGo = buildUniformLocker(world, nullptr);
+    world.flushAwake();
+    lockerGo.setActive(true);
+    world.flushAwake();
+    UniformGroupCS* locker = lockerGo.getComponent<UniformGroupCS>();
+    EXPECT_NE(locker, nullptr);
+    DailyProver prover;
+    prover.start(kDay, dir.path(), quick());
+    engine::Platform platform;
+    for (int i = 0; i < 30000 && prover.state() != DailyProver::State::Ready; ++i) {
+      if (lockerInUse && locker) {
+        const int kit = i % 7;
+        locker->ChangeUniformMat(static_cast<UniformCodeNo>(i % 2 ? kit : 100 + kit));
+        locker->ChangeShowingUniform(static_cast<UniformCodeNo>(kit));
+        EXPECT_FALSE(kitColours(*UniformMaterials::shared().topUniform).empty());
+        orcShirt(colour::fieldShirt);
+        engine::pictureById(engine::pictureId("uniform" + std::to_string(kit)));
+        platform.systemLanguage();
+        world.frame(1.0f / 60.0f);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(lockerInUse ? 1 : 20));
+    }
+    EXPECT_EQ(prover.state(), DailyProver::State::Ready);
+    std::ifstream in(DailyProver::cacheFile(dir.path(), kDay), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    UniformMaterials::shared().reset();
+    return text.str();
+  };
+  const std::string alone = prove(false);
+  ASSERT_FALSE(alone.empty());
+  EXPECT_EQ(prove(true), alone);
 }
