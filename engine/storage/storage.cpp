@@ -390,6 +390,8 @@ Storage::Attempt Storage::tryOpen(bool around) {
   std::string problem;
   rc = query("PRAGMA quick_check", [&](sqlite3_stmt* st) {
     std::string line = columnString(st, 0);
+    // SQLite's report runs over lines; the log says it on one.
+    std::replace(line.begin(), line.end(), '\n', ' ');
     if (line != "ok" && problem.empty()) problem = std::move(line);
   });
   if (rc != SQLITE_OK) return fail(rc);

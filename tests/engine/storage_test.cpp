@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -461,6 +462,26 @@ size_t pageSize(const std::string& db) {
   return (static_cast<unsigned char>(db[16]) << 8) | static_cast<unsigned char>(db[17]);
 }
 
+void putBigEndian32(std::string& db, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) db[at + static_cast<size_t>(i)] = static_cast<char>((v >> (24 - 8 * i)) & 0xff);
+}
+
+// Damage that reading row by row never meets: every key still reads, only SQLite's check sees it.
+void onlyTheCheckSeesIt(const fs::path& file) {
+  RawDb raw(file);
+  ASSERT_EQ(raw.count("kv"), 400);
+  ASSERT_EQ(raw.count("settings"), 1);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* st = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+  const std::string verdict = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+  sqlite3_finalize(st);
+  sqlite3_close(db);
+  ASSERT_NE(verdict, "ok");
+}
+
 struct Damage {
   const char* name;
   std::function<void(const fs::path& dir, const fs::path& file)> apply;
@@ -502,6 +523,24 @@ const Damage kDamages[] = {
        std::string db = readFile(file);
        for (size_t i = 16; i < 100; ++i) db[i] = '\x7f';
        writeFile(file, db);
+     }},
+    {"APageNothingUses",  // the header counts one page more than any table or the free list holds
+     [](const fs::path& dir, const fs::path& file) {
+       makeBigStore(dir);
+       std::string db = readFile(file);
+       const size_t page = pageSize(db);
+       putBigEndian32(db, 28, static_cast<uint32_t>(db.size() / page + 1));
+       db.append(page, '\0');
+       writeFile(file, db);
+       onlyTheCheckSeesIt(file);
+     }},
+    {"FreeListMiscounted",  // the header says three pages are free; none is
+     [](const fs::path& dir, const fs::path& file) {
+       makeBigStore(dir);
+       std::string db = readFile(file);
+       putBigEndian32(db, 36, 3);
+       writeFile(file, db);
+       onlyTheCheckSeesIt(file);
      }},
     {"OurTablesBroken",
      [](const fs::path& dir, const fs::path& file) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
+#include <string>
 
 #include "game/levels/daily_date.h"
 #include "game/proof/daily_proof.h"
@@ -101,6 +103,78 @@ TEST(DailyLevel, MadeLevelsAreValidAndStayInsideTheShippedRanges) {
   }
   // Over eight weeks, each day of the week holds more opponents than the day before.
   for (int w = 1; w < 7; ++w) EXPECT_GT(weekOpponents[w], weekOpponents[w - 1]) << "weekday " << w;
+}
+
+// The two ends of the week, pinned: Monday plays as level 2 with 3 or 4 orcs at the slowest
+// speeds the shipped levels use (a little jitter above), Sunday as level 26 with 13 or 14 orcs at
+// the fastest (a little below), and the goalkeeper moves at 7 on Monday and 9 on Sunday.
+TEST(DailyLevel, MondayAndSundayAreTheEndsOfTheWeeksRamp) {
+  struct Span {
+    const char* kind;
+    const char* field;
+    float lo, hi;
+  };
+  struct End {
+    int weekday;
+    int lvNum, fewest, most;  // orcs besides the goalkeeper
+    Span speeds[4];
+  };
+  const End ends[] = {
+      {0,
+       2,
+       3,
+       4,
+       {{"OppUnit1CS", "unitLeapSpeed", 10, 10.5f},
+        {"LineKeepOppCS", "itsLeapSpeed", 12, 12.5f},
+        {"RoundKeepOppCS", "unitLeapSpeed", 11.5f, 12},
+        {"GoalKeeperCS", "itsMoveSpeed", 7, 7}}},
+      {6,
+       26,
+       13,
+       14,
+       {{"OppUnit1CS", "unitLeapSpeed", 15, 15.5f},
+        {"LineKeepOppCS", "itsLeapSpeed", 15, 15.5f},
+        {"RoundKeepOppCS", "unitLeapSpeed", 18, 18.5f},
+        {"GoalKeeperCS", "itsMoveSpeed", 9, 9}}},
+  };
+  const int64_t monday = parseDailyDate("2026-01-05")->dayNumber();
+  for (const End& end : ends) {
+    std::set<size_t> counts;
+    std::set<std::string> kindsSeen;
+    for (int week = 0; week < 12; ++week) {
+      const DailyDate day = DailyDate::fromDayNumber(monday + 7 * week + end.weekday);
+      ASSERT_EQ(day.weekday(), end.weekday);
+      for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(day.text() + " attempt " + std::to_string(attempt));
+        auto lv = parseLevelFile(makeDailyLevelText(day, attempt), "daily.json");
+        ASSERT_TRUE(lv) << lv.error().message();
+        EXPECT_EQ(lv->lvNum, end.lvNum);
+        EXPECT_EQ(dailyLevelNumber(day), end.lvNum);
+        const size_t orcs = lv->opponents.size() - 1;
+        EXPECT_GE(orcs, static_cast<size_t>(end.fewest));
+        EXPECT_LE(orcs, static_cast<size_t>(end.most));
+        counts.insert(orcs);
+        for (const OpponentSpec& o : lv->opponents) {
+          const Span* span = nullptr;
+          for (const Span& sp : end.speeds)
+            if (o.kind->name == sp.kind) span = &sp;
+          ASSERT_NE(span, nullptr) << o.kind->name;
+          bool hasSpeed = false;
+          for (const OpponentSpec::FieldValue& f : o.fields) {
+            if (f.field->name != span->field) continue;
+            hasSpeed = true;
+            EXPECT_GE(f.value, span->lo) << o.where;
+            EXPECT_LE(f.value, span->hi) << o.where;
+          }
+          EXPECT_TRUE(hasSpeed) << o.where << " sets no " << span->field;
+          kindsSeen.insert(std::string(o.kind->name));
+        }
+      }
+    }
+    // Both counts of each end come up, and every kind shows its speed at that end.
+    EXPECT_EQ(counts.size(), 2u) << "weekday " << end.weekday;
+    EXPECT_EQ(kindsSeen.size(), 4u) << "weekday " << end.weekday;
+  }
 }
 
 TEST(DailyLevel, ProvenTwiceIsTheSameLevelAndItClears) {
