@@ -84,7 +84,7 @@ TEST_F(MyLevelsTest, SaveRefusesTextTheGameWouldRefuse) {
 TEST_F(MyLevelsTest, ImportValidatesAsAShippedLevelAndNamesTheFaultyField) {
   const struct {
     const char* file;
-    const char* text;
+    std::string text;   // a string of its own: the binary one holds NUL bytes
     const char* fault;  // in the message, beside the file's name
   } bad[] = {
       {"offside.json",
@@ -96,7 +96,7 @@ TEST_F(MyLevelsTest, ImportValidatesAsAShippedLevelAndNamesTheFaultyField) {
             "opponents": [ { "kind": "OppUnit1CS", "position": [0, 0.05, 20], "fields": { "unitLeapSpeed": 61 } } ] })",
        "opponents[0].fields.unitLeapSpeed"},
       {"notjson.json", "{ \"lvNum\": 2, ", "line"},
-      {"binary.json", std::string("\0\x01\x02", 3).c_str(), "binary.json"},
+      {"binary.json", std::string("\0\x01\x02", 3), "binary.json"},
   };
   for (const auto& c : bad) {
     SCOPED_TRACE(c.file);
