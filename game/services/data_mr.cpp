@@ -11,8 +11,6 @@
 #include "engine/storage/storage.h"
 #include "game/services/level_stars.h"
 
-thread_local DataMr* DataMr::s_Instance = nullptr;
-
 namespace {
 engine::Storage& store() { return engine::World::current().storage(); }
 

@@ -59,7 +59,9 @@ class DataMr : public engine::Behaviour {
   void ReadStore();
   void SyncWithStore();
 
-  static thread_local DataMr* s_Instance;  // per thread, as the world is
+  // Per thread, as the world is. Defined here, constant-initialised: every reader sees there is
+  // nothing to run first (GCC 12's null check misfires on the wrapper of one defined elsewhere).
+  static inline thread_local DataMr* s_Instance = nullptr;
 
   bool _isLoaded = false;
   int32_t _bestScore = 0;

@@ -8,8 +8,6 @@
 #include "engine/platform/platform.h"
 #include "game/services/data_mr.h"
 
-thread_local GlobalMr* GlobalMr::s_Instance = nullptr;
-
 GlobalMr::~GlobalMr() {
   if (s_Instance == this) s_Instance = nullptr;
 }

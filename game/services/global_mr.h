@@ -75,7 +75,7 @@ class GlobalMr : public engine::Behaviour {
   void LoadConfig();
 
   // Plain pointer cleared by the destructor, so a World that goes away never leaves it dangling.
-  static thread_local GlobalMr* s_Instance;  // per thread, as the world is
+  static inline thread_local GlobalMr* s_Instance = nullptr;  // per thread, as DataMr's
   bool _resetedUniform = false;
   bool _configLoaded = false;
   PlatformConfig _ids;

@@ -7,9 +7,6 @@
 #include "engine/core/world.h"
 #include "engine/storage/storage.h"
 
-thread_local SoundManager* SoundManager::s_Instance = nullptr;
-thread_local engine::AudioSource* SoundManager::as_loopAudio = nullptr;
-
 SoundManager::~SoundManager() {
   if (s_Instance == this) s_Instance = nullptr;
   // The loop voice lives on this manager's object and goes with it.

@@ -72,10 +72,10 @@ class SoundManager : public engine::Behaviour {
 
   // Plain pointers cleared by the manager's destructor: a removed manager (or a World that
   // goes away, as in tests) never leaves them pointing at freed objects, even if it never woke.
-  static thread_local SoundManager* s_Instance;  // per thread, as the world is
-  bool _hasAudioArray = false;                   // the array exists once Init has made its voices
+  static inline thread_local SoundManager* s_Instance = nullptr;  // per thread, as DataMr's
+  bool _hasAudioArray = false;  // the array exists once Init has made its voices
   std::array<engine::Ref<engine::AudioSource>, MAX_AUDIO_ARRAY> _audioArray;
-  static thread_local engine::AudioSource* as_loopAudio;
+  static inline thread_local engine::AudioSource* as_loopAudio = nullptr;
   bool _isInited = false;
   LoopingAudio _currentPlaying = LoopingAudio::None;
   Clip _acCOMMON_Click;
