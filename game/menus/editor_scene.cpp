@@ -1,5 +1,6 @@
 #include "game/menus/editor_scene.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -343,8 +344,10 @@ void buildCustomLevelScene(World& w) {
     if (!b) continue;
     for (engine::Transform* c : g->transform().children())
       if (auto* label = c->gameObject().getComponent<engine::UiText>();
-          label && c->gameObject().name() == "Label")
+          label && c->gameObject().name() == "Label") {
         label->text = back;
+        if (!s.testPlaying) label->fontSize = std::min(label->fontSize, 24);  // the longer word
+      }
     b->onClick = [] {
       clickSound();
       engine::Time::setTimeScale(1.0f);

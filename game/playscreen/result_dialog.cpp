@@ -68,7 +68,9 @@ void ResultDialogCS::DoShowResult(int lv, PlayEndType endType, int collectedGold
     if (DataMr* data = DataMr::instance())
       if (lv + 1 > data->openedMaxLv() || lv + 1 >= DataMr::LIMIT_LEVEL + 1) next->setActive(false);
   }
-  LayoutButtonRow();
+  // Sizes and places below are changed in designed units; the panel's fit zooms them after.
+  engine::FitToScreen* fit = fit_box.get();
+  if (fit) fit->restoreDesign();
   const TitleSprite& title = endType == PlayEndType::BallLose  ? sp_ballLosed
                              : endType == PlayEndType::OutLine ? sp_outline
                                                                : sp_goalin;
@@ -108,15 +110,17 @@ void ResultDialogCS::DoShowResult(int lv, PlayEndType endType, int collectedGold
     } else {
       // Gold earned in a level of the editor is not stored: say so rather than show a sum.
       _sb += kGoldNotKept;
-      t->fontSize = 22;
+      t->fontSize = 20;
       if (auto* rt = t->gameObject().getComponent<engine::RectTransform>()) {
-        rt->anchoredPosition.x -= 60.0f;
-        rt->sizeDelta.x += 60.0f;
+        rt->anchoredPosition.x -= 70.0f;
+        rt->sizeDelta.x += 80.0f;
       }
       if (engine::GameObject* coin = go_coin.get()) coin->setActive(false);
     }
     t->text = _sb;
   }
+  if (fit) fit->takeDesign();
+  LayoutButtonRow();
   _isBtned = false;
 }
 

@@ -54,7 +54,7 @@ class ResultDialogCS : public engine::Behaviour {
   engine::Ref<engine::GameObject> go_coin;  // beside the gold; hidden when a play keeps none
   // What was played when it is not simply "Level N" (set by the scene: a level of the editor).
   std::string playedText;
-  static constexpr const char* kGoldNotKept = "not kept";
+  static constexpr const char* kGoldNotKept = "gold not kept";
 
   static const char* ReasonFor(PlayEndType endType);
 
