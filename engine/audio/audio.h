@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/world_service.h"
 
 namespace engine {
 
@@ -20,9 +21,8 @@ struct AudioClip {
 class AudioSource;
 
 // What a source asks of the backend. Times are the backend's own (unscaled).
-class AudioSystem {
+class AudioSystem : public WorldService {
  public:
-  virtual ~AudioSystem() = default;
   // Loads "SOUND/x" from the content folders (x.wav); nullptr when there is no such clip.
   std::shared_ptr<AudioClip> loadClip(std::string_view path);
   void setGlobalVolume(float v);
@@ -37,6 +37,11 @@ class AudioSystem {
   virtual void sourceRemoved(AudioSource& src) = 0;
   // Called once per frame with the unscaled frame time.
   virtual void update(float unscaledDt) { (void)unscaledDt; }
+  void endOfFrame(float unscaledDt) final { update(unscaledDt); }
+  // Takes over what the backend it replaces was set to (nothing when there was none).
+  void carryOverFrom(const AudioSystem* old) {
+    if (old) recordHistory = old->recordHistory;
+  }
 
   // Every play request, for tests and the events file: clip path and final volume.
   struct PlayRecord {

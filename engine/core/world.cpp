@@ -4,12 +4,7 @@
 #include <cassert>
 #include <filesystem>
 
-#include "engine/audio/audio.h"
 #include "engine/core/log.h"
-#include "engine/input/input.h"
-#include "engine/physics/physics_world.h"
-#include "engine/platform/platform.h"
-#include "engine/storage/storage.h"
 
 namespace engine {
 
@@ -29,10 +24,7 @@ World::World() : serial_(++g_worldsMade), previous_(current_) {
   doomed_.reserve(64);
   sequences_.reserve(64);
   delayed_.reserve(32);
-  physics_ = std::make_unique<PhysicsWorld>();
-  input_ = std::make_unique<Input>();
-  audio_ = std::make_unique<SilentAudio>();
-  platform_ = std::make_unique<Platform>();
+  wireDefaultServices(*this);
 }
 
 World::~World() {
@@ -43,10 +35,10 @@ World::~World() {
   sequences_.clear();
   delayed_.clear();
   // By index: a handler of the teardown may still add objects.
-  physics_->holdRemovals();
+  holdRemovals();
   for (size_t i = 0; i < order_.size(); ++i)
     if (GameObject* g = order_[i]; g && !g->transform().parent()) destroyRecursive(g);
-  physics_->releaseRemovals();
+  releaseRemovals();
   slots_.clear();
   // After the objects, which may still reach it as they go; the latest first, as the values
   // were made in the order they came to need each other.
@@ -55,7 +47,8 @@ World::~World() {
     runStates_.pop_back();
     last.reset();
   }
-  physics_.reset();
+  // Last wired first: the store and platform go before the audio, input and physics.
+  for (int i = kServices - 1; i >= 0; --i) services_[i].reset();
   current_ = (saved == this) ? previous_ : saved;
 }
 
@@ -316,10 +309,10 @@ void World::switchScene(int index) {
   for (GameObject* g : order_)
     if (g && !g->transform().parent() && !g->keep_) roots.push_back(g->id());
   // A handler of one removal may have removed another root already.
-  physics_->holdRemovals();
+  holdRemovals();
   for (ObjectId id : roots)
     if (GameObject* g = find(id)) destroyRecursive(g);
-  physics_->releaseRemovals();
+  releaseRemovals();
   compactLists(true);
   currentScene_ = index;
   buildList_[static_cast<size_t>(index)](*this);
@@ -335,7 +328,8 @@ void World::frame(float dt, const std::function<void()>& input) {
   time_.advance(dt);
   ++time_.frameCount;
 
-  input_->beginFrame();
+  for (auto& s : services_)
+    if (s) s->beginFrame();
   if (input) input();
   if (afterInputHook) afterInputHook();
 
@@ -350,7 +344,8 @@ void World::frame(float dt, const std::function<void()>& input) {
   runSequences();
   flushAwake();
   runPhase(kLate, &Behaviour::lateUpdate, visits_.lateUpdate);
-  audio_->update(dt);
+  for (auto& s : services_)
+    if (s) s->endOfFrame(dt);
   advanceLoads();
   endFrame();
   inFrame_ = false;
@@ -397,9 +392,11 @@ void World::runFixedSteps() {
     }
     t.inFixedStep = true;
     runPhase(kFixed, &Behaviour::fixedUpdate, visits_.fixedUpdate);
-    physics_->step(t.fixedDeltaTime);
+    for (auto& s : services_)
+      if (s) s->fixedStep(t.fixedDeltaTime);
     t.inFixedStep = false;
-    physics_->dispatchEvents();
+    for (auto& s : services_)
+      if (s) s->afterFixedStep();
     t.fixedAccumulator -= t.fixedDeltaTime;
     ++steps;
   }
@@ -515,7 +512,7 @@ void World::endFrame() {
 
   bool removed = false;
   if (!toRemove_.empty()) {
-    physics_->holdRemovals();
+    holdRemovals();
     while (!toRemove_.empty()) {
       const ObjectId id = toRemove_.back();
       toRemove_.pop_back();
@@ -525,7 +522,7 @@ void World::endFrame() {
         removed = true;
       }
     }
-    physics_->releaseRemovals();
+    releaseRemovals();
   }
   if (pendingScene_ >= 0) {
     int s = pendingScene_;
@@ -635,19 +632,20 @@ void World::quit() {
 
 // ---------------------------------------------------------------- services
 
-void World::setAudio(std::unique_ptr<AudioSystem> a) {
-  if (!a) return;
-  // A new backend keeps the old one's choice of recording plays (off in the game itself).
-  a->recordHistory = audio_->recordHistory;
-  audio_ = std::move(a);
+void World::own(ServiceSlot slot, std::unique_ptr<WorldService> service) {
+  services_[slot] = std::move(service);
 }
-void World::setPlatform(std::unique_ptr<Platform> p) {
-  if (p) platform_ = std::move(p);
+void World::holdRemovals() {
+  for (auto& s : services_)
+    if (s) s->holdRemovals();
+}
+void World::releaseRemovals() {
+  for (auto& s : services_)
+    if (s) s->releaseRemovals();
 }
 Storage& World::storage() {
-  if (!storage_) storage_ = Storage::inMemoryStore();
+  if (!storage_) wireDefaultStorage(*this);
   return *storage_;
 }
-void World::setStorage(std::unique_ptr<Storage> s) { storage_ = std::move(s); }
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/core/random.h"
 #include "engine/core/sequence.h"
 #include "engine/core/time.h"
+#include "engine/core/world_service.h"
 
 namespace engine {
 
@@ -155,16 +156,43 @@ class World {
   void stopSequences(ObjectId owner);
   size_t runningSequences() const;
 
-  // ---- services (always present; the app may swap backends)
+  // ---- services: wired in by the app layer (wireDefaultServices), which may swap backends.
+  // The setters are templates so that only their callers, who hold the full types, convert them.
   PhysicsWorld& physics() { return *physics_; }
   Input& input() { return *input_; }
   AudioSystem& audio() { return *audio_; }
-  void setAudio(std::unique_ptr<AudioSystem> a);
   Platform& platform() { return *platform_; }
-  void setPlatform(std::unique_ptr<Platform> p);
   // Storage is optional in tests: a store in memory unless the app gives one.
   Storage& storage();
-  void setStorage(std::unique_ptr<Storage> s);
+  template <class P>
+  void setPhysics(std::unique_ptr<P> p) {
+    physics_ = p.get();
+    own(kPhysicsService, std::move(p));
+  }
+  template <class I>
+  void setInput(std::unique_ptr<I> i) {
+    input_ = i.get();
+    own(kInputService, std::move(i));
+  }
+  template <class A>
+  void setAudio(std::unique_ptr<A> a) {
+    if (!a) return;
+    // A new backend keeps the old one's choice of recording plays (off in the game itself).
+    a->carryOverFrom(audio_);
+    audio_ = a.get();
+    own(kAudioService, std::move(a));
+  }
+  template <class P>
+  void setPlatform(std::unique_ptr<P> p) {
+    if (!p) return;
+    platform_ = p.get();
+    own(kPlatformService, std::move(p));
+  }
+  template <class S>
+  void setStorage(std::unique_ptr<S> s) {
+    storage_ = s.get();
+    own(kStorageService, std::move(s));
+  }
 
   // Frame-order hooks for engine backends (UI hit testing, render). Called every frame.
   std::function<void()> afterInputHook;
@@ -298,11 +326,24 @@ class World {
   Visits visits_;
   World* previous_ = nullptr;
 
-  std::unique_ptr<PhysicsWorld> physics_;
-  std::unique_ptr<Input> input_;
-  std::unique_ptr<AudioSystem> audio_;
-  std::unique_ptr<Platform> platform_;
-  std::unique_ptr<Storage> storage_;
+  // Owned in this order, which is also the order their frame moments run in.
+  enum ServiceSlot {
+    kPhysicsService,
+    kInputService,
+    kAudioService,
+    kPlatformService,
+    kStorageService,
+    kServices
+  };
+  void own(ServiceSlot slot, std::unique_ptr<WorldService> service);
+  void holdRemovals();
+  void releaseRemovals();
+  std::unique_ptr<WorldService> services_[kServices];
+  PhysicsWorld* physics_ = nullptr;
+  Input* input_ = nullptr;
+  AudioSystem* audio_ = nullptr;
+  Platform* platform_ = nullptr;
+  Storage* storage_ = nullptr;
   // Last made, first gone (see ~World).
   std::vector<RunStateSlot> runStates_;
 };

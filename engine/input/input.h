@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/object_id.h"
+#include "engine/core/world_service.h"
 #include "engine/math/math.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ struct PointerEvent {
   ObjectId control{};
 };
 
-class Input {
+class Input : public WorldService {
  public:
   // A screen follows this many fingers at once; further fingers are not followed.
   static constexpr int kMaxTouches = 10;
@@ -42,7 +43,7 @@ class Input {
   // ---- backend side
   // Starts a new frame: ended/cancelled pointers go, the others become stationary, and an edge
   // that had to wait (a press and its release within one frame) is shown now.
-  void beginFrame();
+  void beginFrame() override;
   // A finger event in pixels from the top-left (like window coordinates).
   void touchEvent(int64_t fingerId, PointerPhase phase, Vec2 windowPixels);
   // Ends every finger that is down as cancelled (the window lost focus mid-touch).

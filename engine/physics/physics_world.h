@@ -8,6 +8,7 @@
 // neither side gets an exit for them.
 #include <memory>
 
+#include "engine/core/world_service.h"
 #include "engine/math/math.h"
 
 namespace engine {
@@ -15,10 +16,10 @@ namespace engine {
 class RigidBody;
 class Collider;
 
-class PhysicsWorld {
+class PhysicsWorld : public WorldService {
  public:
   PhysicsWorld();
-  ~PhysicsWorld();
+  ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
@@ -26,14 +27,16 @@ class PhysicsWorld {
   Vec3 gravity() const;
   void step(float dt);
   void dispatchEvents();
+  void fixedStep(float dt) override { step(dt); }
+  void afterFixedStep() override { dispatchEvents(); }
 
   // Colliders and bodies register themselves when shown and leave when hidden or removed.
   void addCollider(Collider& c);
   void removeCollider(Collider& c);
   // Between these two, removed colliders leave Bullet together at the release (in the order they
   // left): a whole scene going away then costs time linear in its size. Nests.
-  void holdRemovals();
-  void releaseRemovals();
+  void holdRemovals() override;
+  void releaseRemovals() override;
 
   struct Impl;
   Impl& impl() { return *impl_; }

@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/world_service.h"
+
 namespace engine {
 
-class Platform {
+class Platform : public WorldService {
  public:
-  virtual ~Platform() = default;
   // Opens a web address in the user's browser. Only http(s) addresses are opened. False when
   // the address is refused or there is no program to open it with (SDL would report success
   // even then: it only starts the opener).

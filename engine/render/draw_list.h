@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/math/math.h"
+#include "engine/render/font_atlas.h"
 #include "engine/render/render_components.h"
-#include "engine/ui/font_atlas.h"
 
 namespace engine {
 

@@ -33,13 +33,14 @@
 #include <vector>
 
 #include "engine/core/error.h"
+#include "engine/core/world_service.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace engine {
 
-class Storage {
+class Storage : public WorldService {
  public:
   // 'ORCP': marks a save file as this game's.
   static constexpr int32_t kApplicationId = 0x4F524350;

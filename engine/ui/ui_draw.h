@@ -5,7 +5,8 @@
 #include <vector>
 
 #include "engine/render/draw_list.h"
-#include "engine/ui/font_atlas.h"
+#include "engine/render/font_atlas.h"
+#include "engine/ui/ui.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "engine/ui/font_atlas.h"
+#include "engine/render/font_atlas.h"
 
 using namespace engine;
 

@@ -19,9 +19,9 @@
 #include "engine/core/error.h"
 #include "engine/core/file_write.h"
 #include "engine/core/log.h"
+#include "engine/render/font_atlas.h"
 #include "engine/render/mesh_gen.h"
 #include "engine/render/pictures.h"
-#include "engine/ui/font_atlas.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/math/math.h"
-#include "engine/ui/ui.h"
+#include "engine/render/render_components.h"
 
 namespace engine {
 

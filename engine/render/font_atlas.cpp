@@ -1,4 +1,4 @@
-#include "engine/ui/font_atlas.h"
+#include "engine/render/font_atlas.h"
 
 #include <stb_truetype.h>
 
