@@ -1,7 +1,10 @@
 // The services every world starts with: the app layer is the one that knows them all, so core
-// (which only runs their frame moments) includes none of them. A run swaps backends afterwards:
-// the windowed loop puts SDL_mixer in for the silent audio, the game its save folder's store.
+// (which only runs their frame moments) includes none of them. The SDL parts are opened on first
+// use: a world that never opens a link or reads the language never loads SDL. A run swaps backends
+// afterwards: the windowed loop puts SDL_mixer in for the silent audio, the game its save folder's store.
 #include "engine/audio/audio.h"
+#include "engine/backend/sdl_audio.h"
+#include "engine/backend/sdl_system.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
@@ -13,8 +16,8 @@ namespace engine {
 void wireDefaultServices(World& world) {
   world.setPhysics(std::make_unique<PhysicsWorld>());
   world.setInput(std::make_unique<Input>());
-  world.setAudio(std::make_unique<SilentAudio>());
-  world.setPlatform(std::make_unique<Platform>());
+  world.setAudio(std::make_unique<SilentAudio>(&sdlWavSeconds));
+  world.setPlatform(std::make_unique<SdlPlatform>());
 }
 
 void wireDefaultStorage(World& world) { world.setStorage(Storage::inMemoryStore()); }

@@ -8,11 +8,11 @@
 
 #include <algorithm>
 
-#include "engine/audio/sdl_audio.h"
+#include "engine/backend/sdl_audio.h"
+#include "engine/backend/sdl_input.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/input/sdl_input.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/ui/ui.h"
@@ -151,7 +151,7 @@ void WebApp::stop() {
   running_ = false;
   if (world_ && !world_->quitRequested()) world_->quit();
   if (renderer_) renderer_->shutdown();
-  if (options_.audio && world_) world_->setAudio(std::make_unique<SilentAudio>());
+  if (options_.audio && world_) world_->setAudio(std::make_unique<SilentAudio>(&sdlWavSeconds));
   renderer_.reset();
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   SDL_DestroyWindow(static_cast<SDL_Window*>(window_));

@@ -12,14 +12,14 @@
 #include <memory>
 #include <vector>
 
-#include "engine/app/lost_window.h"
 #include "engine/app/quit_signal.h"
-#include "engine/audio/sdl_audio.h"
+#include "engine/backend/lost_window.h"
+#include "engine/backend/sdl_audio.h"
+#include "engine/backend/sdl_input.h"
+#include "engine/backend/sdl_library.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/input/sdl_input.h"
-#include "engine/platform/sdl_library.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/ui/ui.h"
@@ -202,7 +202,7 @@ int WindowApp::run(World& world) {
     stats_.fragments = renderer.fragmentStats();
     if (!world.quitRequested()) world.quit();
     // The mixer goes with the window; anything the world still plays after this is silent.
-    if (options_.audio) world.setAudio(std::make_unique<SilentAudio>());
+    if (options_.audio) world.setAudio(std::make_unique<SilentAudio>(&sdlWavSeconds));
   }
   // With the window or display gone, SDL's teardown would talk to a dead server: leave it to
   // the process exit.

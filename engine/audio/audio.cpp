@@ -1,7 +1,5 @@
 #include "engine/audio/audio.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -11,7 +9,6 @@
 #include "engine/core/log.h"
 #include "engine/core/resources.h"
 #include "engine/core/world.h"
-#include "engine/platform/sdl_library.h"
 
 namespace engine {
 
@@ -83,7 +80,7 @@ bool wavSecondsFromHeader(const std::string& file, float& seconds) {
       const uint64_t len =
           bytes / static_cast<uint64_t>(blockAlign) * static_cast<uint64_t>(outBytes * channels);
       const int bytesPerFrame = outBytes * channels;
-      seconds = static_cast<float>(static_cast<Uint32>(len)) /
+      seconds = static_cast<float>(static_cast<uint32_t>(len)) /
                 static_cast<float>(bytesPerFrame * static_cast<int>(rate));
       return true;
     }
@@ -95,20 +92,10 @@ bool wavSecondsFromHeader(const std::string& file, float& seconds) {
 }  // namespace
 
 // Only the length is needed: read from the header, so a silent run neither decodes every clip
-// nor loads SDL. Anything unusual goes through SDL's own loader.
+// nor loads SDL. Anything unusual goes through the backend's own loader, when there is one.
 bool SilentAudio::decode(AudioClip& clip) {
   if (wavSecondsFromHeader(clip.file, clip.seconds)) return true;
-  if (!openSdl()) return false;
-  SDL_AudioSpec wav;
-  Uint8* buf = nullptr;
-  Uint32 len = 0;
-  if (!sdl().LoadWAV_RW(sdl().RWFromFile(clip.file.c_str(), "rb"), 1, &wav, &buf, &len)) return false;
-  int bytesPerFrame = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
-  clip.seconds = bytesPerFrame > 0 && wav.freq > 0
-                     ? static_cast<float>(len) / static_cast<float>(bytesPerFrame * wav.freq)
-                     : 0.0f;
-  sdl().FreeWAV(buf);
-  return true;
+  return fallback_ && fallback_(clip.file, &clip.seconds);
 }
 
 void SilentAudio::play(AudioSource& src, const AudioClip& clip, float volume, bool loop) {

@@ -66,9 +66,14 @@ class AudioSystem : public WorldService {
   std::vector<std::shared_ptr<AudioClip>> cache_;
 };
 
+// Reads a clip's length where its header alone does not tell it (the backend's own loader);
+// false when it cannot.
+using ClipLengthReader = bool (*)(const std::string& file, float* seconds);
+
 // No sound, but every source keeps playing for its clip's length (so "is playing" is true).
 class SilentAudio : public AudioSystem {
  public:
+  explicit SilentAudio(ClipLengthReader fallback = nullptr) : fallback_(fallback) {}
   void play(AudioSource& src, const AudioClip& clip, float volume, bool loop) override;
   void stop(AudioSource& src) override;
   void pause(AudioSource& src) override;
@@ -82,6 +87,7 @@ class SilentAudio : public AudioSystem {
 
  private:
   double now_ = 0.0;
+  ClipLengthReader fallback_;
 };
 
 // A voice on an object.

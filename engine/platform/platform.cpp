@@ -1,13 +1,11 @@
 #include "engine/platform/platform.h"
 
-#include <SDL.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cstdlib>
 
 #include "engine/core/log.h"
-#include "engine/platform/sdl_library.h"
 
 namespace engine {
 
@@ -60,8 +58,7 @@ bool Platform::openUrl(const std::string& url) {
     logWarning("openUrl: no \"" + webOpener + "\" to open web addresses with");
     return false;
   }
-  // SDL execs the opener with the address as one argument; no shell is involved.
-  return openSdl() && sdl().OpenURL(url.c_str()) == 0;
+  return launchUrl(url);
 }
 
 bool Platform::hasWebOpener() const {
@@ -106,23 +103,16 @@ std::string preferredLocaleFromEnvironment(const char* preferredLocales, const c
   return "";
 }
 
+// Read as SDL reads it on a desktop, without opening SDL and its libraries for it: a headless run
+// asks at every level's start.
+std::string Platform::preferredLocale() const {
+  return preferredLocaleFromEnvironment(std::getenv("SDL_PREFERRED_LOCALES"), std::getenv("LANG"),
+                                        std::getenv("LANGUAGE"));
+}
+
 std::string Platform::systemLanguage() const {
   if (!languageOverride.empty()) return languageOverride;
-  std::string lang;
-#ifdef __EMSCRIPTEN__
-  // The browser's own language list comes through SDL.
-  SDL_Locale* locales = openSdl() ? sdl().GetPreferredLocales() : nullptr;
-  if (locales) {
-    if (locales[0].language) lang = locales[0].language;
-    sdl().free(locales);
-  }
-#else
-  // Read as SDL reads it on a desktop, without opening SDL and its libraries for it: a headless
-  // run asks at every level's start.
-  lang = preferredLocaleFromEnvironment(std::getenv("SDL_PREFERRED_LOCALES"), std::getenv("LANG"),
-                                        std::getenv("LANGUAGE"));
-#endif
-  return languageNameFromLocale(lang);
+  return languageNameFromLocale(preferredLocale());
 }
 
 }  // namespace engine

@@ -33,6 +33,16 @@ class Platform : public WorldService {
   std::string webOpener = "xdg-open";
 
  protected:
+  // What the system itself does, filled in by the platform backend (engine/backend/): starts the
+  // opener with the address (true when it could be started; without a backend nothing opens),
+  // and the user's first preferred locale ("ko_KR"; empty when none), here read from the
+  // environment as SDL reads it on a desktop.
+  virtual bool launchUrl(const std::string& url) {
+    (void)url;
+    return false;
+  }
+  virtual std::string preferredLocale() const;
+
   std::vector<std::string> opened_;
   std::string clipboard_;
 };

@@ -1,6 +1,5 @@
 #include "engine/storage/storage.h"
 
-#include <SDL.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 
@@ -16,7 +15,6 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/platform/sdl_library.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -752,20 +750,17 @@ fs::path prefPath(const std::string& org, const std::string& app, std::string& w
 }  // namespace
 #endif
 
-fs::path Storage::defaultDataDir() {
+fs::path Storage::defaultDataDir(SystemFolder systemFolder) {
   std::string why;
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
   const fs::path pref = prefPath("orcpass", "orcpass", why);
   if (!pref.empty()) return pref;
+  (void)systemFolder;
 #else
-  if (!openSdl()) {
-    why = "no SDL2";
-  } else if (char* pref = sdl().GetPrefPath("orcpass", "orcpass")) {
-    fs::path dir(pref);
-    sdl().free(pref);
-    return dir;
-  } else {
-    why = sdl().GetError();
+  if (!systemFolder) {
+    why = "no platform backend";
+  } else if (const std::string pref = systemFolder("orcpass", "orcpass", &why); !pref.empty()) {
+    return pref;
   }
 #endif
   std::error_code ec;

@@ -111,9 +111,12 @@ class Storage : public WorldService {
   bool addScore(std::string_view board, int64_t score, int64_t at);
   std::vector<ScoreEntry> topScores(std::string_view board) const;
 
-  // The user's data folder: SDL_GetPrefPath("orcpass", "orcpass"); callers override it with their
-  // own directory (the binary's --data-dir). Falls back to the working directory, with a warning.
-  static std::filesystem::path defaultDataDir();
+  // The user's data folder, as SDL_GetPrefPath("orcpass", "orcpass") names it: on Linux worked out
+  // here, elsewhere asked of the platform backend through `systemFolder` (empty with `why` set
+  // when it has none). Callers override it with their own directory (the binary's --data-dir).
+  // Falls back to the working directory, with a warning.
+  using SystemFolder = std::string (*)(const char* org, const char* app, std::string* why);
+  static std::filesystem::path defaultDataDir(SystemFolder systemFolder = nullptr);
 
  private:
   enum class ValueType : uint8_t { Int, Bool };

@@ -9,6 +9,7 @@
 #include "engine/app/quit_signal.h"
 #include "engine/app/window_app.h"
 #include "engine/audio/audio.h"
+#include "engine/backend/sdl_system.h"
 #include "engine/core/file_read.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -181,8 +182,8 @@ int runGame(const GameOptions& given, std::FILE* out, std::FILE* err) {
     return 0;
   }
 
-  std::filesystem::path dataDir =
-      o.dataDir.empty() ? engine::Storage::defaultDataDir() : std::filesystem::path(o.dataDir);
+  std::filesystem::path dataDir = o.dataDir.empty() ? engine::Storage::defaultDataDir(&engine::sdlPrefPath)
+                                                    : std::filesystem::path(o.dataDir);
   std::error_code ec;
   std::filesystem::create_directories(dataDir, ec);
   if (ec || !std::filesystem::is_directory(dataDir, ec)) {

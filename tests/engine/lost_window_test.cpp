@@ -1,7 +1,7 @@
 // A window destroyed by another X client: the size query the GL driver makes on it must still
 // give a size (the window's last), and the loss must be seen. Needs an X display; ctest runs
 // these under Xvfb (engine_lost_window_x11), and they skip where there is none.
-#include "engine/app/lost_window.h"
+#include "engine/backend/lost_window.h"
 
 // gtest before SDL_syswm.h, which brings Xlib and its macros.
 #include <gtest/gtest.h>

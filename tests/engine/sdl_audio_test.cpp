@@ -1,5 +1,5 @@
 // The SDL_mixer backend on SDL's dummy audio driver, and the volume mapping it uses.
-#include "engine/audio/sdl_audio.h"
+#include "engine/backend/sdl_audio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <set>
 
-#include "engine/audio/mixer_library.h"
+#include "engine/backend/mixer_library.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 

@@ -1,5 +1,5 @@
 // SDL events into the input layer, fed as synthetic SDL_Event structs (no window needed).
-#include "engine/input/sdl_input.h"
+#include "engine/backend/sdl_input.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "engine/backend/sdl_input.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
-#include "engine/input/sdl_input.h"
 
 using namespace engine;
 

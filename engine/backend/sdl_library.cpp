@@ -1,4 +1,4 @@
-#include "engine/platform/sdl_library.h"
+#include "engine/backend/sdl_library.h"
 
 #include <SDL_syswm.h>
 

@@ -1,11 +1,11 @@
-#include "engine/input/sdl_input.h"
+#include "engine/backend/sdl_input.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
+#include "engine/backend/sdl_library.h"
 #include "engine/input/input.h"
-#include "engine/platform/sdl_library.h"
 
 namespace engine {
 

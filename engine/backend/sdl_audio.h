@@ -20,6 +20,9 @@ namespace engine {
 // volume. Values above 1 clamp, never wrap; negatives and NaN are silent.
 int mixerVolume(float sourceVolume, float globalVolume);
 
+// A WAV's length as SDL's loader decodes it (loads SDL); the silent backend's fallback.
+bool sdlWavSeconds(const std::string& file, float* seconds);
+
 class SdlAudio : public AudioSystem {
  public:
   static constexpr int kLoopChannels = 4;

@@ -1,11 +1,11 @@
-#include "engine/audio/mixer_library.h"
+#include "engine/backend/mixer_library.h"
 
 #include <SDL.h>
 
 #include <string>
 
+#include "engine/backend/sdl_library.h"
 #include "engine/core/log.h"
-#include "engine/platform/sdl_library.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/audio/sdl_audio.h"
+#include "engine/backend/sdl_audio.h"
 
 #include <SDL.h>
 
@@ -6,9 +6,9 @@
 #include <cmath>
 #include <string>
 
-#include "engine/audio/mixer_library.h"
+#include "engine/backend/mixer_library.h"
+#include "engine/backend/sdl_library.h"
 #include "engine/core/log.h"
-#include "engine/platform/sdl_library.h"
 
 namespace engine {
 
@@ -18,10 +18,24 @@ int mixerVolume(float sourceVolume, float globalVolume) {
   return static_cast<int>(std::lround(std::min(v, 1.0f) * MIX_MAX_VOLUME));
 }
 
+bool sdlWavSeconds(const std::string& file, float* seconds) {
+  if (!openSdl()) return false;
+  SDL_AudioSpec wav;
+  Uint8* buf = nullptr;
+  Uint32 len = 0;
+  if (!sdl().LoadWAV_RW(sdl().RWFromFile(file.c_str(), "rb"), 1, &wav, &buf, &len)) return false;
+  int bytesPerFrame = SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels;
+  *seconds = bytesPerFrame > 0 && wav.freq > 0
+                 ? static_cast<float>(len) / static_cast<float>(bytesPerFrame * wav.freq)
+                 : 0.0f;
+  sdl().FreeWAV(buf);
+  return true;
+}
+
 std::unique_ptr<AudioSystem> SdlAudio::create() {
   std::unique_ptr<SdlAudio> a(new SdlAudio());
   if (a->open()) return a;
-  return std::make_unique<SilentAudio>();
+  return std::make_unique<SilentAudio>(&sdlWavSeconds);
 }
 
 bool SdlAudio::open() {

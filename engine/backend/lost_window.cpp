@@ -1,12 +1,12 @@
-#include "engine/app/lost_window.h"
+#include "engine/backend/lost_window.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>
 
 #include <atomic>
 
+#include "engine/backend/sdl_library.h"
 #include "engine/core/log.h"
-#include "engine/platform/sdl_library.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(ORC_HAVE_X11)
 #include <X11/Xlib.h>

@@ -1,0 +1,45 @@
+#include "engine/backend/sdl_system.h"
+
+#include <SDL.h>
+
+#include "engine/backend/sdl_library.h"
+
+namespace engine {
+
+bool SdlPlatform::launchUrl(const std::string& url) {
+  // SDL execs the opener with the address as one argument; no shell is involved.
+  return openSdl() && sdl().OpenURL(url.c_str()) == 0;
+}
+
+std::string SdlPlatform::preferredLocale() const {
+#ifdef __EMSCRIPTEN__
+  // The browser's own language list comes through SDL.
+  SDL_Locale* locales = openSdl() ? sdl().GetPreferredLocales() : nullptr;
+  std::string lang;
+  if (locales) {
+    if (locales[0].language) lang = locales[0].language;
+    sdl().free(locales);
+  }
+  return lang;
+#else
+  // A desktop's is read from the environment, as SDL would read it, without loading SDL.
+  return Platform::preferredLocale();
+#endif
+}
+
+std::string sdlPrefPath(const char* org, const char* app, std::string* why) {
+  if (!openSdl()) {
+    if (why) *why = "no SDL2";
+    return {};
+  }
+  char* pref = sdl().GetPrefPath(org, app);
+  if (!pref) {
+    if (why) *why = sdl().GetError();
+    return {};
+  }
+  std::string dir(pref);
+  sdl().free(pref);
+  return dir;
+}
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+// What the system offers through SDL: the link opener, the preferred locale and the user's data
+// folder. SDL is loaded on first use, so a run that never asks never loads it.
+#include <string>
+
+#include "engine/platform/platform.h"
+
+namespace engine {
+
+class SdlPlatform : public Platform {
+ protected:
+  bool launchUrl(const std::string& url) override;
+  std::string preferredLocale() const override;
+};
+
+// SDL_GetPrefPath(org, app); empty with `why` set when SDL or the folder cannot be had.
+std::string sdlPrefPath(const char* org, const char* app, std::string* why);
+
+}  // namespace engine
