@@ -17,6 +17,7 @@
 #include "engine/render/draw_list.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_draw.h"
+#include "game/look/look_data.h"
 #include "level_replay.h"
 
 namespace {
@@ -39,6 +40,7 @@ struct Scene {
   World world;
   GameObject* ball = nullptr;
   Scene() {
+    installLookData();  // the units' animation states are the game's
     GameObject& cam = world.createObject("Main Camera");
     cam.setTag("MainCamera");
     cam.transform().setPosition({0, 12, -14});

@@ -1,9 +1,10 @@
 #pragma once
 // Procedural pictures: textures made in code by name, so no image files are needed. They are
 // mostly white and grey so a material or control colour tints them. Unknown names give plain
-// white (logged once). Pictures are made on first use and kept. The kit sheets "uniform0" ..
-// "uniform6" are in full colour: shirt in the upper half, shorts in the lower half.
+// white (logged once). Pictures are made on first use and kept. The game hands in the recipes
+// of its own pictures at set-up (addPictureRecipes).
 #include <cstdint>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -13,7 +14,7 @@ struct Picture {
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;  // rows top to bottom
-  bool repeat = false;        // tiles (pitch, kits) rather than clamps (icons)
+  bool repeat = false;        // tiles (ground, cloth) rather than clamps (icons)
   // Nine-slice border in texels: a UI rectangle keeps its corners unstretched (0 = stretch).
   int border = 0;
   uint32_t pixel(int x, int y) const;  // 0xRRGGBBAA
@@ -30,6 +31,15 @@ bool isKnownPicture(std::string_view name);
 // what the name drew before; returns its id. The registry may be used from any thread; a
 // replacement must not race a reader of the same picture (tools do it before they draw).
 int addPicture(std::string_view name, Picture picture);
+
+// A picture made in code, by name, on first use.
+struct PictureRecipe {
+  std::string_view name;
+  Picture (*make)();
+};
+// Adds recipes to the built-in ones; the table must live as long as the run (static data). A name
+// handed in again takes the newer recipe; a picture already made keeps its look.
+void addPictureRecipes(std::span<const PictureRecipe> recipes);
 
 // Builds a picture without registering it (tests, tools).
 Picture makePicture(std::string_view name);

@@ -24,6 +24,7 @@
 #include "game/editor/my_levels.h"
 #include "game/levels/level_code.h"
 #include "game/levels/play_code.h"
+#include "game/look/look_data.h"
 #include "game/match/ball.h"
 #include "game/match/play_flow.h"
 #include "game/menus/daily_entry.h"
@@ -96,6 +97,7 @@ engine::Result<std::shared_ptr<const LevelFile>> loadStartLevel(const GameOption
 
 std::shared_ptr<SceneBuildLog> setUpGameWorld(engine::World& world, const GameOptions& o,
                                               std::shared_ptr<const LevelFile> overrideLevel) {
+  installLookData();  // before anything is drawn: the figures' poses, the kits, ball and coin
   PlayWorldSettings settings;
   settings.seed = o.seed;
   settings.width = o.width;

@@ -1,11 +1,14 @@
 // The frame's draw list: what is drawn, with which pose, shadow and order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/world.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/pictures.h"
+#include "engine/render/poses.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_draw.h"
 #include "engine/ui/ui_model_view.h"
@@ -14,11 +17,28 @@ using namespace engine;
 
 namespace {
 
+// The poses a game would hand in: a drop of the body, a gait, and a gesture that draws the right
+// leg back and then swings it forward.
+Pose drop(float t) {
+  Pose p;
+  p.body = glm::translate(Mat4(1.0f), Vec3(0.0f, -0.3f * std::min(t / 0.2f, 1.0f), 0.0f));
+  return p;
+}
+Pose run(float t) { return gaitPose(t, 0.12f, 4.4f, 8.0f, 0.7f); }
+Pose reach(float t) {
+  Pose p;
+  p.limb[Pose::LegR] = t < 0.15f ? -1.2f * t / 0.15f : -1.2f + 3.0f * std::sin((t - 0.15f) / 0.3f * 1.5708f);
+  return p;
+}
+constexpr PoseState kStates[] = {{"Drop", &drop}, {"Run", &run}};
+constexpr PoseGesture kGestures[] = {{"Reach", &reach, 0.45f}};
+
 // A camera 10 m behind the origin looking along +z, and helpers to add drawn things.
 struct SceneFixture : ::testing::Test {
   World world;
   DrawListBuilder builder;
   SceneFixture() {
+    setPoseTable({kStates, kGestures});
     GameObject& cam = world.createObject("Main Camera");
     cam.setTag("MainCamera");
     cam.transform().setPosition({0, 5, -10});
@@ -147,7 +167,7 @@ TEST_F(SceneFixture, AnimatorPosesTheMeshesUnderIt) {
   anim.play("Dance");  // unknown: the rest pose
   EXPECT_EQ(build(1.0f).opaque[0].model, rest);
 
-  anim.play("UnitSliding");
+  anim.play("Drop");
   build(2.0f);  // the state starts on its first draw
   EXPECT_FLOAT_EQ(anim.stateStart_, 2.0f);
   Mat4 slid = build(2.5f).opaque[0].model;
@@ -155,7 +175,7 @@ TEST_F(SceneFixture, AnimatorPosesTheMeshesUnderIt) {
   EXPECT_LT(slid[3].y, rest[3].y) << "the slide drops the body";
 
   // Running swings the leg against the body; a part that is not a limb moves with the body.
-  anim.play("C_Run");
+  anim.play("Run");
   build(3.0f);
   Mat4 legFirst(1.0f), hatFirst(1.0f);
   float legChange = 0.0f, hatChange = 0.0f;
@@ -174,9 +194,9 @@ TEST_F(SceneFixture, AnimatorPosesTheMeshesUnderIt) {
   EXPECT_LT(hatChange, 1e-4f);
 }
 
-// A kick swings the right leg forward about the hip, then ends; the other limbs barely move
-// and a state eased to nothing stands at rest.
-TEST_F(SceneFixture, AKickGestureSwingsTheRightLegForwardAndEnds) {
+// A gesture swings the right leg about the hip, then ends; the other limbs barely move and a
+// state eased to nothing stands at rest.
+TEST_F(SceneFixture, AGestureSwingsItsLimbAndEndsAfterItsLength) {
   GameObject& unit = world.createObject("unit");
   auto& anim = unit.addComponent<Animator>();
   world.flushAwake();
@@ -189,7 +209,7 @@ TEST_F(SceneFixture, AKickGestureSwingsTheRightLegForwardAndEnds) {
   auto footZ = [&](float now, int i) { return build(now).opaque[i].model[3].z; };
   const float restL = footZ(0.0f, 0), restR = footZ(0.0f, 1);
 
-  anim.playGesture("Kick");
+  anim.playGesture("Reach");
   footZ(1.0f, 1);  // starts on its first draw
   float reachR = -1.0f, backR = 1.0f, moveL = 0.0f;
   for (float t = 1.0f; t < 1.45f; t += 0.02f) {
@@ -203,7 +223,7 @@ TEST_F(SceneFixture, AKickGestureSwingsTheRightLegForwardAndEnds) {
   EXPECT_NEAR(footZ(1.6f, 1), restR, 1e-5f) << "over after its length";
 
   anim.endGesture();
-  anim.play("C_Run");
+  anim.play("Run");
   anim.amount = 0.0f;
   for (float t = 2.0f; t < 3.0f; t += 0.1f) EXPECT_NEAR(footZ(t, 1), restR, 1e-5f) << t;
   anim.amount = 1.0f;

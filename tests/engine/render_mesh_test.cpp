@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <string>
 
@@ -150,77 +151,71 @@ TEST(RenderPictures, UnknownNamesDrawPlainWhiteUnderOneId) {
   EXPECT_EQ(pictureById(9999).pixel(0, 0), 0xffffffffu);  // out of range reads as white
 }
 
-TEST(RenderPoses, KnownStatesMoveAndUnknownOnesRest) {
-  Vec3 up(0, 1, 0);
-  for (const char* state : {"", "Dance", "c_run"}) {  // names are exact
+// The states and gestures are the game's: it hands in a table, and the engine looks names up in
+// it exactly.
+Pose leanState(float t) {
+  Pose p;
+  p.body = glm::rotate(Mat4(1.0f), t, Vec3(1, 0, 0));
+  return p;
+}
+Pose swingGesture(float t) {
+  Pose p;
+  p.limb[Pose::ArmR] = 1.0f + t;
+  return p;
+}
+
+TEST(RenderPoses, TheHandedInTableNamesTheStatesAndGestures) {
+  static constexpr PoseState states[] = {{"Lean", &leanState}};
+  static constexpr PoseGesture gestures[] = {{"Swing", &swingGesture, 0.5f}};
+  setPoseTable({states, gestures});
+  EXPECT_EQ(animationPose("Lean", 0.3f).body, leanState(0.3f).body);
+  EXPECT_EQ(animationPose("Lean", -1.0f).body, Mat4(1.0f)) << "time before the start is its start";
+  for (const char* state : {"", "lean", "Swing", "Dance"}) {  // names are exact; gestures are not states
     Pose p = animationPose(state, 0.37f);
     EXPECT_EQ(p.body, Mat4(1.0f)) << state;
     EXPECT_EQ(p.limbSwing, 0.0f) << state;
   }
-  for (const char* state : {"C_Run", "UnitMove", "OrcUnit"}) {
-    bool moved = false;
-    for (float t = 0.0f; t < 1.5f; t += 0.05f) {
-      Pose p = animationPose(state, t);
-      Vec3 head = Vec3(p.body * Vec4(up, 1.0f));
-      if (glm::distance(head, up) > 0.01f) moved = true;
-      EXPECT_GE(p.body[3].y, -1e-5f) << state << ": the body never sinks into the pitch";
-    }
-    EXPECT_TRUE(moved) << state;
-  }
-  // Running swings the limbs both ways and bobs; idle does not swing.
-  float lo = 0, hi = 0;
-  for (float t = 0.0f; t < 1.0f; t += 0.01f) {
-    lo = std::min(lo, animationPose("C_Run", t).limbSwing);
-    hi = std::max(hi, animationPose("C_Run", t).limbSwing);
-    EXPECT_EQ(animationPose("OrcUnit", t).limbSwing, 0.0f);
-  }
-  EXPECT_LT(lo, -0.5f);
-  EXPECT_GT(hi, 0.5f);
-}
-
-TEST(RenderPoses, SlidingLeansBackAndHolds) {
-  Vec3 up(0, 1, 0);
-  Pose start = animationPose("UnitSliding", 0.0f);
-  EXPECT_EQ(start.body, Mat4(1.0f));  // the slide tilts in over its first moments
-  Pose held = animationPose("UnitSliding", 0.5f);
-  Pose later = animationPose("UnitSliding", 3.0f);
-  EXPECT_EQ(held.body, later.body);
-  Vec3 tilted = glm::mat3(held.body) * up;
-  float angle = glm::degrees(std::acos(glm::dot(glm::normalize(tilted), up)));
-  EXPECT_GT(angle, 45.0f);
-  EXPECT_LT(tilted.z, 0.0f) << "leans back, away from its forward +z";
-}
-
-TEST(RenderPictures, TheFootballHasBlackPentagonsAmongWhiteHexagons) {
-  const Picture p = makePicture("football");
-  ASSERT_GT(p.width, 0);
-  // The picture wraps the sphere: u around the vertical, v from the top pole down.
-  auto greyAt = [&](Vec3 d) {
-    d = glm::normalize(d);
-    float u = std::atan2(d.z, d.x) / (2.0f * 3.14159265f);
-    if (u < 0.0f) u += 1.0f;
-    const float v = std::acos(std::clamp(d.y, -1.0f, 1.0f)) / 3.14159265f;
-    const int x = std::min(p.width - 1, static_cast<int>(u * static_cast<float>(p.width)));
-    const int y = std::min(p.height - 1, static_cast<int>(v * static_cast<float>(p.height)));
-    return static_cast<int>(p.pixel(x, y) >> 24);
+  struct Case {
+    const char* gesture;
+    float t;
+    bool done;
+    float armR;
   };
-  const float g = (1.0f + std::sqrt(5.0f)) * 0.5f;
-  // Pentagons sit on the corners of an icosahedron, hexagons on the middles of its faces.
-  for (Vec3 corner : {Vec3(0, 1, g), Vec3(1, g, 0), Vec3(g, 0, 1), Vec3(0, -1, -g), Vec3(-g, 0, 1)})
-    EXPECT_LT(greyAt(corner), 60) << corner.x << "," << corner.y << "," << corner.z;
-  for (Vec3 face :
-       {Vec3(0, 1, g) + Vec3(0, -1, g) + Vec3(g, 0, 1), Vec3(1, g, 0) + Vec3(-1, g, 0) + Vec3(0, 1, g)})
-    EXPECT_GT(greyAt(face), 200) << face.x << "," << face.y << "," << face.z;
-  // About a quarter of the surface is black (12 pentagons against 20 hexagons), weighted by the
-  // area each row of the picture covers on the sphere.
-  double dark = 0.0, all = 0.0;
-  for (int y = 0; y < p.height; ++y) {
-    const double w = std::sin(3.14159265 * (y + 0.5) / p.height);
-    for (int x = 0; x < p.width; ++x) {
-      all += w;
-      if ((p.pixel(x, y) >> 24) < 60) dark += w;
-    }
+  const Case cases[] = {{"Swing", 0.0f, false, 1.0f}, {"Swing", 0.49f, false, 1.49f},
+                        {"Swing", 0.5f, true, 0.0f},  {"Swing", 2.0f, true, 0.0f},
+                        {"Lean", 0.1f, true, 0.0f},   {"Kick", 0.1f, true, 0.0f}};
+  for (const Case& c : cases) {
+    bool done = !c.done;
+    Pose p = gesturePose(c.gesture, c.t, done);
+    EXPECT_EQ(done, c.done) << c.gesture << " at " << c.t;
+    EXPECT_FLOAT_EQ(p.limb[Pose::ArmR], c.armR) << c.gesture << " at " << c.t;
   }
-  EXPECT_GT(dark / all, 0.18);
-  EXPECT_LT(dark / all, 0.32);
+  setPoseTable({});
+  EXPECT_EQ(animationPose("Lean", 0.3f).body, Mat4(1.0f)) << "an empty table leaves every state at rest";
+}
+
+Picture tinyPicture(uint8_t grey) {
+  Picture p;
+  p.width = p.height = 2;
+  p.rgba.assign(16, grey);
+  return p;
+}
+Picture darkPicture() { return tinyPicture(10); }
+Picture lightPicture() { return tinyPicture(200); }
+
+TEST(RenderPictures, HandedInRecipesAreMadeByNameAndTheLaterOneWins) {
+  EXPECT_FALSE(isKnownPicture("test-patch"));
+  static constexpr PictureRecipe first[] = {{"test-patch", &darkPicture}, {"test-other", &lightPicture}};
+  addPictureRecipes(first);
+  addPictureRecipes(first);  // the same set-up twice changes nothing
+  EXPECT_TRUE(isKnownPicture("test-patch"));
+  EXPECT_EQ(makePicture("test-patch").pixel(1, 1), 0x0a0a0a0au);
+  static constexpr PictureRecipe second[] = {{"test-patch", &lightPicture}};
+  addPictureRecipes(second);
+  EXPECT_EQ(makePicture("test-patch").pixel(1, 1), 0xc8c8c8c8u);
+  EXPECT_EQ(makePicture("test-other").pixel(0, 0), 0xc8c8c8c8u);
+  const int id = pictureId("test-patch");
+  EXPECT_EQ(pictureById(id).width, 2);
+  EXPECT_EQ(pictureId("test-patch"), id);
+  EXPECT_EQ(makePicture("hand").width, 64) << "the built-in pictures stay";
 }

@@ -1,6 +1,6 @@
 // Materials shared between renderers: one change reaches every renderer and screen picture that
-// wears it, with its texture region; the kit sheets those materials show; and moving a control
-// to the end of its siblings (drawn on top).
+// wears it, with its texture region; and moving a control to the end of its siblings (drawn on
+// top).
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -91,22 +91,6 @@ TEST(SharedMaterial, AScreenPictureShowsTheMaterialsRegionTintedByBoth) {
   EXPECT_EQ(ui.vertices()[0].uv, Vec2(0.25f, 1.0f));
   EXPECT_EQ(ui.vertices()[2].uv, Vec2(0.75f, 0.5f));
   EXPECT_EQ(ui.vertices()[0].color, Vec4(1, 0, 0, 0.5f));
-}
-
-TEST(KitSheets, SevenDifferentKitsAndKitZeroIsBlueShirtsWhiteShorts) {
-  std::set<std::vector<uint8_t>> seen;
-  for (int n = 0; n <= 6; ++n) {
-    std::string name = "uniform" + std::to_string(n);
-    ASSERT_TRUE(isKnownPicture(name)) << name;
-    Picture p = makePicture(name);
-    EXPECT_EQ(p.width, 64);
-    EXPECT_EQ(p.height, 128);
-    EXPECT_TRUE(seen.insert(p.rgba).second) << name << " looks like another kit";
-  }
-  EXPECT_FALSE(isKnownPicture("uniform7"));
-  Picture home = makePicture("uniform0");
-  for (int y : {0, 40, 63}) EXPECT_EQ(home.pixel(20, y), 0x1f5cf2ffu) << "shirt row " << y;
-  for (int y : {64, 100, 127}) EXPECT_EQ(home.pixel(20, y), 0xf2f2faffu) << "shorts row " << y;
 }
 
 TEST(Transform, SetAsLastSiblingMovesOnlyThatChildToTheEnd) {

@@ -1,19 +1,38 @@
 // demo_scene [--frames N] [--screenshot FILE] [--stats]: draws every mesh shape, the procedural
 // pictures, the animation poses, a trail, a line, sprites, 3D text and screen text (Latin and
 // Korean) with the window backends, so the renderer can be looked at without the game.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string>
 
 #include "engine/app/window_app.h"
 #include "engine/core/world.h"
+#include "engine/render/poses.h"
 #include "engine/render/render_components.h"
 #include "engine/ui/ui.h"
 
 using namespace engine;
 
 namespace {
+
+// The engine has no states of its own: a game hands in its table. These few show the kinds.
+Pose runPose(float t) { return gaitPose(t, 0.12f, 4.4f, 8.0f, 0.7f); }
+Pose walkPose(float t) { return gaitPose(t, 0.06f, 3.2f, 4.0f, 0.45f); }
+Pose leanPose(float t) {
+  Pose p;
+  p.body = glm::rotate(Mat4(1.0f), glm::radians(-55.0f * std::min(t / 0.2f, 1.0f)), Vec3(1, 0, 0));
+  return p;
+}
+Pose standPose(float t) {
+  Pose p;
+  p.body = glm::translate(Mat4(1.0f), Vec3(0.0f, 0.012f * std::sin(3.0f * t), 0.0f));
+  return p;
+}
+constexpr PoseState kDemoStates[] = {
+    {"Run", &runPose}, {"Walk", &walkPose}, {"Lean", &leanPose}, {"Stand", &standPose}};
 
 MeshRenderer& mesh(World& w, const char* name, MeshShape shape, Vec3 pos, Vec3 size, Vec4 colour,
                    Transform* parent = nullptr, const char* texture = "") {
@@ -96,10 +115,11 @@ void build(World& w) {
   auto& glass = mesh(w, "glass", MeshShape::Box, {7, 1.0f, 4}, {1.5f, 2, 1.5f}, {0.4f, 0.8f, 1.0f, 0.4f});
   glass.material.transparent = true;
 
-  figure(w, {-4.5f, 0, 3}, "C_Run", {0.15f, 0.35f, 0.85f, 1});
-  figure(w, {-1.5f, 0, 3}, "UnitMove", {0.85f, 0.2f, 0.2f, 1});
-  figure(w, {1.5f, 0, 3}, "UnitSliding", {0.85f, 0.2f, 0.2f, 1});
-  figure(w, {4.5f, 0, 3}, "OrcUnit", {0.3f, 0.6f, 0.3f, 1});
+  setPoseTable({kDemoStates, {}});
+  figure(w, {-4.5f, 0, 3}, "Run", {0.15f, 0.35f, 0.85f, 1});
+  figure(w, {-1.5f, 0, 3}, "Walk", {0.85f, 0.2f, 0.2f, 1});
+  figure(w, {1.5f, 0, 3}, "Lean", {0.85f, 0.2f, 0.2f, 1});
+  figure(w, {4.5f, 0, 3}, "Stand", {0.3f, 0.6f, 0.3f, 1});
 
   GameObject& ball = w.createObject("ball");
   auto& bm = ball.addComponent<MeshRenderer>();
@@ -116,7 +136,7 @@ void build(World& w) {
   line.startColor = line.endColor = {1.0f, 0.8f, 0.016f, 0.4f};
   line.width = 0.3f;
 
-  const char* sprites[] = {"round", "exclamation", "arrow", "cross", "coin", "ring"};
+  const char* sprites[] = {"round", "exclamation", "arrow", "cross", "marker", "ring"};
   for (int i = 0; i < 6; ++i) {
     GameObject& s = w.createObject("sprite");
     s.transform().setPosition({-7.5f + 3.0f * i, 3.2f, 12});
@@ -129,7 +149,7 @@ void build(World& w) {
   GameObject& canvas = w.createObject("canvas");
   canvas.addComponent<Canvas>();
   Transform* root = &canvas.transform();
-  const char* pictures[] = {"", "round", "pause", "hand", "panel", "button", "coin", "ring"};
+  const char* pictures[] = {"", "round", "pause", "hand", "panel", "button", "marker", "ring"};
   for (int i = 0; i < 8; ++i) {
     GameObject& g = control(w, root, {0, 1}, {40.0f + 58.0f * i, -40}, {50, 50});
     g.addComponent<UiImage>().picture = pictures[i];

@@ -14,6 +14,7 @@
 #include "engine/core/world.h"
 #include "engine/render/render_components.h"
 #include "engine/storage/storage.h"
+#include "game/look/look_data.h"
 #include "game/menus/uniform_locker_scene.h"
 #include "game/meta/uniform_group.h"
 #include "game/meta/uniform_panel.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  installLookData();
   World world;
   world.setStorage(dataDir.empty() ? Storage::inMemoryStore() : std::make_unique<Storage>(dataDir));
   world.storage().saveInt(DataMr::Key_GoldAmount, gold);  // read by the store as it starts
