@@ -17,6 +17,7 @@ class World;
 class GlRenderer;
 class DrawListBuilder;
 class UiDrawList;
+class SdlWindow;
 
 struct WebOptions {
   int frames = 0;                 // > 0: stop after this many frames
@@ -54,12 +55,11 @@ class WebApp {
 
   WebOptions options_;
   World* world_ = nullptr;
-  void* window_ = nullptr;   // SDL_Window
-  void* context_ = nullptr;  // SDL_GLContext
+  std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<GlRenderer> renderer_;
   std::unique_ptr<DrawListBuilder> scene_;
   std::unique_ptr<UiDrawList> ui_;
-  int winW_ = 0, winH_ = 0, pixW_ = 0, pixH_ = 0;
+  int pixW_ = 0, pixH_ = 0;
   int frame_ = 0;
   bool running_ = false;
   bool focusLost_ = false;

@@ -1,10 +1,5 @@
 #include "engine/app/window_app.h"
 
-#include <SDL.h>
-#ifndef __EMSCRIPTEN__
-#include <epoxy/gl.h>
-#endif
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -13,10 +8,8 @@
 #include <vector>
 
 #include "engine/app/quit_signal.h"
-#include "engine/backend/lost_window.h"
 #include "engine/backend/sdl_audio.h"
-#include "engine/backend/sdl_input.h"
-#include "engine/backend/sdl_library.h"
+#include "engine/backend/sdl_window.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -42,27 +35,6 @@ double percentile(std::vector<double> v, double p) {
   return v[std::min(i == 0 ? 0 : i - 1, v.size() - 1)];
 }
 
-SDL_Window* openWindow(const WindowOptions& o, SDL_GLContext& ctx) {
-  sdl().GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-  sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-  sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  sdl().GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (o.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* w = sdl().CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     std::max(o.width, 1), std::max(o.height, 1), flags);
-  if (!w) return nullptr;
-  ctx = sdl().GL_CreateContext(w);
-  if (!ctx) {
-    sdl().DestroyWindow(w);
-    return nullptr;
-  }
-  return w;
-}
-
 }  // namespace
 
 WindowApp::WindowApp(WindowOptions options) : options_(std::move(options)) {}
@@ -71,27 +43,21 @@ WindowApp::~WindowApp() = default;
 int WindowApp::run(World& world) {
   const Clock::time_point start = Clock::now();
   stats_ = {};
-  if (!openSdl()) {
-    std::fprintf(stderr, "orcpass: cannot start the video system: SDL2 could not be loaded\n");
-    return 1;
+  SdlWindow window;
+  {
+    WindowSpec spec;
+    spec.title = options_.title;
+    spec.width = options_.width;
+    spec.height = options_.height;
+    spec.fullscreen = options_.fullscreen;
+    spec.resizable = options_.resizable;
+    spec.vsync = options_.vsync;
+    std::string error;
+    if (!window.open(spec, &error)) {
+      std::fprintf(stderr, "orcpass: %s\n", error.c_str());
+      return 1;
+    }
   }
-  SdlInput::configureHints();
-  if (sdl().InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "orcpass: cannot start the video system: %s\n", sdl().GetError());
-    return 1;
-  }
-  SDL_GLContext ctx = nullptr;
-  SDL_Window* window = openWindow(options_, ctx);
-  if (!window) {
-    std::fprintf(stderr, "orcpass: cannot open an OpenGL 3.3 window: %s\n", sdl().GetError());
-    sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return 1;
-  }
-  // Pads are welcome but not needed: without the subsystem the game plays by mouse and keys.
-  const bool pads = sdl().InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  sdl().GL_MakeCurrent(window, ctx);
-  sdl().GL_SetSwapInterval(options_.vsync ? 1 : 0);
-  watchForLostWindow(window);
   const double windowMs = msSince(start, Clock::now());
   double rendererMs = 0.0, audioMs = 0.0;
 
@@ -107,21 +73,13 @@ int WindowApp::run(World& world) {
     if (options_.audio && exitCode == 0) world.setAudio(SdlAudio::create());
     audioMs = msSince(start, Clock::now()) - windowMs - rendererMs;
 
-    int winW = 0, winH = 0, pixW = 0, pixH = 0;
-    auto querySize = [&] {
-      sdl().GetWindowSize(window, &winW, &winH);
-      sdl().GL_GetDrawableSize(window, &pixW, &pixH);
-      world.input().setScreenSize(pixW, pixH);
-    };
-    querySize();
+    window.querySize(world.input());
 
     DrawListBuilder scene;
     UiDrawList ui;
     std::vector<double> frameMs;  // time between consecutive swaps: what the player sees
     frameMs.reserve(static_cast<size_t>(options_.frames > 0 ? options_.frames : 4096));
     bool closed = false;
-    bool focusLost = false;
-    bool toBackground = false;
     Clock::time_point last = Clock::now();
     Clock::time_point prevEnd = last;
     int frame = 0;
@@ -139,34 +97,15 @@ int WindowApp::run(World& world) {
         dt = world.time().forcedFrameTime;
 
       world.frame(dt, [&] {
-        SDL_Event e;
-        while (sdl().PollEvent(&e)) {
-          if (e.type == SDL_QUIT || e.type == SDL_APP_TERMINATING) {
-            closed = true;
-          } else if (e.type == SDL_APP_WILLENTERBACKGROUND) {
-            toBackground = true;
-          } else if (e.type == SDL_DROPFILE) {
-            if (e.drop.file) {
-              const std::string path = e.drop.file;
-              sdl().free(e.drop.file);
-              if (onDropFile) onDropFile(path);
-            }
-          } else if (e.type == SDL_WINDOWEVENT) {
-            if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
-              querySize();
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost = true;
-          } else {
-            SdlInput::translate(e, world.input(), winW, winH, pixW, pixH);
-          }
-        }
+        WindowEvents events;
+        window.pollEvents(world.input(), events, onDropFile);
+        closed = closed || events.closed;
         if (quitSignalled()) closed = true;
-        if (toBackground) {
-          toBackground = false;
+        if (events.toBackground) {
           world.input().cancelTouches();
           if (onWillEnterBackground) onWillEnterBackground();
         }
-        if (focusLost) {
-          focusLost = false;
+        if (events.focusLost) {
           world.input().cancelTouches();
           if (onFocusLost) onFocusLost();
         }
@@ -174,9 +113,10 @@ int WindowApp::run(World& world) {
         UiSystem::processInput();
       });
       if (afterFrame) afterFrame();
-      if (windowLost()) break;  // nothing left to draw on: quit as after a close
+      if (window.lost()) break;  // nothing left to draw on: quit as after a close
 
       ++frame;
+      const int pixW = window.pixelWidth(), pixH = window.pixelHeight();
       bool lastFrame = closed || world.quitRequested() || (options_.frames > 0 && frame >= options_.frames);
       scene.build(world, pixW, pixH, world.time().time);
       ui.build(world, pixW, pixH);
@@ -184,7 +124,7 @@ int WindowApp::run(World& world) {
       if (lastFrame && !options_.screenshot.empty() &&
           !renderer.writeScreenshot(options_.screenshot, pixW, pixH))
         exitCode = kExitOutputFailed;
-      sdl().GL_SwapWindow(window);
+      window.swap();
 
       Clock::time_point end = Clock::now();
       if (frame == 1)
@@ -198,22 +138,13 @@ int WindowApp::run(World& world) {
     stats_.medianMs = percentile(frameMs, 0.5);
     stats_.p99Ms = percentile(frameMs, 0.99);
     stats_.samples = renderer.samples();
-    if (!windowLost()) renderer.shutdown();  // also reads back the last frames' counts
+    if (!window.lost()) renderer.shutdown();  // also reads back the last frames' counts
     stats_.fragments = renderer.fragmentStats();
     if (!world.quitRequested()) world.quit();
     // The mixer goes with the window; anything the world still plays after this is silent.
     if (options_.audio) world.setAudio(std::make_unique<SilentAudio>(&sdlWavSeconds));
   }
-  // With the window or display gone, SDL's teardown would talk to a dead server: leave it to
-  // the process exit.
-  if (!windowLost()) {
-    SdlInput::closeControllers();
-    if (pads) sdl().QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    sdl().GL_DeleteContext(ctx);
-    sdl().DestroyWindow(window);
-    sdl().QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    sdl().Quit();  // also ends SDL's D-Bus connection
-  }
+  window.close();
   if (options_.stats) {
     std::printf("frames %d, frame time median %.2f ms, p99 %.2f ms, start to first frame %.1f ms\n",
                 stats_.frames, stats_.medianMs, stats_.p99Ms, stats_.firstFrameMs);

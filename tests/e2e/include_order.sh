@@ -8,6 +8,8 @@
 #   services  ->  match, units  ->  playscreen, meta  ->  look  ->  levels  ->  scenes  ->  proof
 #     ->  editor  ->  menus  ->  app  ->  game/main.cpp
 #
+# SDL's headers are included under engine/backend/ only: every SDL call sits behind that folder.
+#
 # Folders of one rank stand side by side and include nothing of each other, except the pairs
 # named below (match and units: the ball drives the units). engine/ includes nothing of game/.
 # Project includes are written from the root ("game/match/ball.h"), so a relative one is refused
@@ -29,6 +31,7 @@ layers = {
     "game": (game_rank, {frozenset(("match", "units"))}),
 }
 include = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+sdl_header = re.compile(r'^\s*#\s*include\s*[<"](SDL[^>"]*)[>"]')
 
 def folder_of(path):
     # <layer>/<folder>/...: that folder; a file right under the layer (main.cpp) sits above them all.
@@ -42,6 +45,9 @@ for layer, (rank, mutual) in layers.items():
             continue
         me = f.as_posix()
         for n, line in enumerate(f.read_text(encoding="utf-8").splitlines(), 1):
+            if (s := sdl_header.match(line)) and not me.startswith("engine/backend/"):
+                faults.append(f"{me}:{n}: includes {s.group(1)}: SDL is reached through engine/backend/ only")
+                continue
             m = include.match(line)
             if not m:
                 continue

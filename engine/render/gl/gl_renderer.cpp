@@ -1,10 +1,5 @@
 #include "engine/render/gl/gl_renderer.h"
 
-#ifdef __EMSCRIPTEN__
-#include <GLES3/gl3.h>
-#else
-#include <epoxy/gl.h>
-#endif
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -20,6 +15,7 @@
 #include "engine/core/file_write.h"
 #include "engine/core/log.h"
 #include "engine/render/font_atlas.h"
+#include "engine/render/gl/gl_platform.h"
 #include "engine/render/mesh_gen.h"
 #include "engine/render/pictures.h"
 
@@ -29,11 +25,7 @@ namespace {
 
 // The shaders are written once; the prelude makes them GLSL 3.30 core on the desktop and
 // GLSL ES 3.00 on WebGL 2 (which also wants default precisions).
-#ifdef __EMSCRIPTEN__
-const char* kShaderPrelude = "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-#else
-const char* kShaderPrelude = "#version 330 core\n";
-#endif
+const char* kShaderPrelude = gl_platform::kShaderPrelude;
 
 const char* kMeshVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -261,12 +253,8 @@ bool GlRenderer::init(std::string* error, MultisampleMode multisample) {
   glBindVertexArray(0);
 
   const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-#ifdef __EMSCRIPTEN__
-  // WebGL hides the real renderer, and the page's context antialiases on its own.
-  samples_ = multisample == MultisampleMode::On ? 4 : 1;
-#else
-  samples_ = multisampleSamples(multisample, rendererName);
-#endif
+  samples_ = gl_platform::samplesFor(multisample == MultisampleMode::On,
+                                     multisampleSamples(multisample, rendererName));
   if (samples_ > 1) {
     GLint most = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
@@ -276,10 +264,8 @@ bool GlRenderer::init(std::string* error, MultisampleMode multisample) {
   logDebug(std::string("render: ") + (rendererName ? rendererName : "?") + ", " + std::to_string(samples_) +
            (samples_ > 1 ? " samples" : " sample"));
 
-#ifndef __EMSCRIPTEN__
-  fragments_.offered = epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
+  fragments_.offered = gl_platform::offersFragmentCounts();
   if (fragments_.offered) glGenQueries(kQueries, queries_);
-#endif
   ready_ = true;
   return true;
 }
@@ -488,25 +474,18 @@ void GlRenderer::prepareTarget(int width, int height) {
 }
 
 void GlRenderer::collectQueries(bool wait) {
-#ifndef __EMSCRIPTEN__
   if (!fragments_.offered) return;
   for (int k = 0; k < kQueries; ++k) {
     const int i = (queryNext_ + k) % kQueries;  // oldest first
     if (!queryPending_[i]) continue;
-    GLint available = 0;
-    if (!wait) glGetQueryObjectiv(queries_[i], GL_QUERY_RESULT_AVAILABLE, &available);
-    if (!wait && !available) continue;
-    GLuint64 runs = 0;
-    glGetQueryObjectui64v(queries_[i], GL_QUERY_RESULT, &runs);
+    if (!wait && !gl_platform::fragmentCountReady(queries_[i])) continue;
+    const double runs = gl_platform::fragmentCount(queries_[i]);
     queryPending_[i] = false;
     ++fragments_.frames;
-    fragments_.total += static_cast<double>(runs);
-    fragments_.max = std::max(fragments_.max, static_cast<double>(runs));
+    fragments_.total += runs;
+    fragments_.max = std::max(fragments_.max, runs);
     fragments_.pixels += queryPixels_[i];
   }
-#else
-  (void)wait;
-#endif
 }
 
 void GlRenderer::uploadDynamic(const std::vector<DynVertex>& v) {
@@ -532,14 +511,12 @@ void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVer
                       const std::vector<DynBatch>& uiBatches, int width, int height) {
   if (!ready_) return;
   prepareTarget(width, height);
-#ifndef __EMSCRIPTEN__
   // Counting: a frame's query is read back a few frames later, when the GPU is done with it.
   const int query = queryNext_;
   if (fragments_.offered) {
     if (queryPending_[query]) collectQueries(true);
-    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, queries_[query]);
+    gl_platform::beginFragmentCount(queries_[query]);
   }
-#endif
   glViewport(0, 0, width, height);
   glActiveTexture(GL_TEXTURE0);
   Vec4 bg = scene.hasCamera ? scene.background : Vec4(0.0f, 0.0f, 0.0f, 1.0f);
@@ -648,15 +625,13 @@ void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVer
   glBindSampler(0, 0);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
-#ifndef __EMSCRIPTEN__
   if (fragments_.offered) {
-    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    gl_platform::endFragmentCount();
     queryPending_[query] = true;
     queryPixels_[query] = static_cast<double>(width) * static_cast<double>(height);
     queryNext_ = (query + 1) % kQueries;
     collectQueries(false);
   }
-#endif
   if (samples_ > 1 && msFbo_) {
     // Resolve into the window's buffer, which the swap and the screenshot read.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);

@@ -1,0 +1,61 @@
+#pragma once
+// What differs between desktop OpenGL 3.3 core (through libepoxy) and the browser's WebGL 2, one
+// place for each concern, so the renderer itself has no #ifdef: the GL header, the shaders'
+// first lines, how many samples to draw with, and counting fragment-shader runs (a pipeline
+// statistics query, which only the desktop offers).
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
+#include <epoxy/gl.h>
+#endif
+
+namespace engine::gl_platform {
+
+#ifdef __EMSCRIPTEN__
+
+// GLSL ES 3.00 wants default precisions.
+inline constexpr const char* kShaderPrelude =
+    "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+
+// WebGL hides the real renderer, and the page's context antialiases on its own: multisampling
+// only when asked for.
+inline int samplesFor(bool askedOn, int desktopChoice) {
+  (void)desktopChoice;
+  return askedOn ? 4 : 1;
+}
+
+inline bool offersFragmentCounts() { return false; }
+inline void beginFragmentCount(GLuint) {}
+inline void endFragmentCount() {}
+inline bool fragmentCountReady(GLuint) { return false; }
+inline double fragmentCount(GLuint) { return 0.0; }
+
+#else
+
+inline constexpr const char* kShaderPrelude = "#version 330 core\n";
+
+inline int samplesFor(bool askedOn, int desktopChoice) {
+  (void)askedOn;
+  return desktopChoice;
+}
+
+inline bool offersFragmentCounts() {
+  return epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
+}
+inline void beginFragmentCount(GLuint query) { glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query); }
+inline void endFragmentCount() { glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB); }
+inline bool fragmentCountReady(GLuint query) {
+  GLint available = 0;
+  glGetQueryObjectiv(query, GL_QUERY_RESULT_AVAILABLE, &available);
+  return available != 0;
+}
+// Waits for the count when it is not ready yet.
+inline double fragmentCount(GLuint query) {
+  GLuint64 runs = 0;
+  glGetQueryObjectui64v(query, GL_QUERY_RESULT, &runs);
+  return static_cast<double>(runs);
+}
+
+#endif
+
+}  // namespace engine::gl_platform
