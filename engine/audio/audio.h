@@ -12,7 +12,7 @@
 namespace engine {
 
 struct AudioClip {
-  std::string path;        // resource path, e.g. "SOUND/Kick1w"
+  std::string path;        // resource path, e.g. "SOUND/x"
   std::string file;        // file it came from
   float seconds = 0.0f;    // length
   void* handle = nullptr;  // backend data
