@@ -27,6 +27,15 @@ std::string SdlPlatform::preferredLocale() const {
 #endif
 }
 
+bool showStartError(const std::string& text) {
+  if (!openSdl()) return false;
+  // With the video subsystem up, SDL shows the box through the desktop's own window system.
+  const bool video = sdl().InitSubSystem(SDL_INIT_VIDEO) == 0;
+  const bool shown = sdl().ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "orcpass", text.c_str(), nullptr) == 0;
+  if (video) sdl().QuitSubSystem(SDL_INIT_VIDEO);
+  return shown;
+}
+
 std::string sdlPrefPath(const char* org, const char* app, std::string* why) {
   if (!openSdl()) {
     if (why) *why = "no SDL2";

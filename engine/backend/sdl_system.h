@@ -13,6 +13,10 @@ class SdlPlatform : public Platform {
   std::string preferredLocale() const override;
 };
 
+// Shows `text` in a message box of the desktop and waits for it to be closed: for a windowed
+// start that cannot go on, whose player may never see a terminal. False when there is no desktop.
+bool showStartError(const std::string& text);
+
 // SDL_GetPrefPath(org, app); empty with `why` set when SDL or the folder cannot be had.
 std::string sdlPrefPath(const char* org, const char* app, std::string* why);
 

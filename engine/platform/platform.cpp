@@ -38,15 +38,6 @@ std::string languageNameFromLocale(const std::string& locale) {
   return "English";
 }
 
-bool showStartError(const std::string& text) {
-  if (!openSdl()) return false;
-  // With the video subsystem up, SDL shows the box through the desktop's own window system.
-  const bool video = sdl().InitSubSystem(SDL_INIT_VIDEO) == 0;
-  const bool shown = sdl().ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "orcpass", text.c_str(), nullptr) == 0;
-  if (video) sdl().QuitSubSystem(SDL_INIT_VIDEO);
-  return shown;
-}
-
 bool Platform::openUrl(const std::string& url) {
   if (!isSafeWebAddress(url)) {
     logWarning("openUrl: refused an address that is not a plain web address");

@@ -47,10 +47,6 @@ class Platform : public WorldService {
   std::string clipboard_;
 };
 
-// Shows `text` in a message box of the desktop and waits for it to be closed: for a windowed
-// start that cannot go on, whose player may never see a terminal. False when there is no desktop.
-bool showStartError(const std::string& text);
-
 // True for a plain http:// or https:// address without spaces or control characters.
 bool isSafeWebAddress(const std::string& url);
 // "ko_KR.UTF-8" -> "Korean"; unknown or empty -> "English".

@@ -5,8 +5,8 @@
 #include "engine/core/error.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/render/font_atlas.h"
 #include "engine/storage/storage.h"
-#include "engine/ui/font_atlas.h"
 
 void SaveWarningCS::Refresh() {
   engine::UiText* text = ui_text.get();
