@@ -12,12 +12,15 @@
 #include "engine/core/resources.h"
 #include "game/levels/level_file.h"
 #include "game/proof/level_check.h"
+#include "short_mode.h"
 
 namespace {
 
 void BM_EditorCheckShippedLevels(benchmark::State& state) {
   std::vector<std::string> texts;
-  for (int n = 1; n <= kLevelCount; ++n) {
+  // In the short mode, the first two levels: the worker and its child still run for real.
+  const int levels = bench_short::on() ? 2 : kLevelCount;
+  for (int n = 1; n <= levels; ++n) {
     auto text = engine::readBoundedFile(engine::Resources::find(levelResourcePath(n)), kMaxLevelFileBytes,
                                         "level file");
     if (!text) {

@@ -1,0 +1,77 @@
+"""Writes the figures of one scripts/bench run into bench/README.md, between its marks.
+
+One table per bench program: a row per case, its time and every counter it printed, so a figure
+sits beside its anchor (the counters of one case come from one run).
+Usage: bench_table.py JSON_DIR README UPTIME CORES
+"""
+import datetime
+import json
+import os
+import sys
+
+BEGIN = "<!-- bench:figures begin (scripts/bench writes this part) -->"
+END = "<!-- bench:figures end -->"
+
+
+def fmt(v):
+    if isinstance(v, float):
+        if v == 0:
+            return "0"
+        if abs(v) >= 100:
+            return f"{v:,.0f}"
+        if abs(v) >= 10:
+            return f"{v:.1f}"
+        return f"{v:.3g}"
+    return str(v)
+
+
+SKIP = {"name", "run_name", "run_type", "repetitions", "repetition_index", "threads", "iterations",
+        "real_time", "cpu_time", "time_unit", "family_index", "per_family_instance_index",
+        "aggregate_name", "aggregate_unit", "error_occurred", "error_message"}
+
+
+def table(path):
+    data = json.load(open(path))
+    rows = [b for b in data.get("benchmarks", []) if b.get("run_type", "iteration") == "iteration"]
+    if not rows:
+        return []
+    counters = []
+    for b in rows:
+        for k in b:
+            if k not in SKIP and k not in counters:
+                counters.append(k)
+    lines = ["| case | time | " + " | ".join(counters) + " |",
+             "|---|---|" + "---|" * len(counters)]
+    for b in rows:
+        t = f"{fmt(b['real_time'])} {b['time_unit']}"
+        cells = [fmt(b[k]) if k in b else "" for k in counters]
+        lines.append(f"| {b['name']} | {t} | " + " | ".join(cells) + " |")
+    return lines
+
+
+def main():
+    jdir, readme, uptime, cores = sys.argv[1:5]
+    when = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
+    part = [BEGIN, "",
+            f"Written by `scripts/bench` at {when} on {cores} cores; `uptime` before the run:",
+            f"`{uptime.strip()}`. Release build; `bench_render_fill` under Xvfb with `LP_NUM_THREADS=2`.",
+            ""]
+    for name in sorted(os.listdir(jdir)):
+        if not name.endswith(".json"):
+            continue
+        lines = table(os.path.join(jdir, name))
+        if lines:
+            part += [f"`{name[:-5]}`:", ""] + lines + [""]
+    part.append(END)
+    text = open(readme).read()
+    if BEGIN in text and END in text:
+        head = text[:text.index(BEGIN)]
+        tail = text[text.index(END) + len(END):]
+        text = head + "\n".join(part) + tail
+    else:
+        text = text.rstrip("\n") + "\n\n## Latest figures\n\n" + "\n".join(part) + "\n"
+    open(readme, "w").write(text)
+
+
+if __name__ == "__main__":
+    main()
