@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "engine/core/transform.h"
 
 namespace engine {
@@ -15,10 +17,15 @@ class Component {
 
   GameObject& gameObject() const { return *owner_; }
   Transform& transform() const;
+  // What the draw backends make of it (0: nothing), from its class's `kDrawKind`, set when it
+  // is attached: the scene walk of every frame switches on it instead of trying one
+  // dynamic_cast after another on every component.
+  uint8_t drawKind() const { return drawKind_; }
 
  private:
   friend class GameObject;
   GameObject* owner_ = nullptr;
+  uint8_t drawKind_ = 0;
 };
 
 }  // namespace engine

@@ -47,6 +47,7 @@ class GameObject {
     static_assert(std::is_base_of_v<Component, T>);
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
+    if constexpr (requires { T::kDrawKind; }) ref.drawKind_ = T::kDrawKind;
     attach(std::move(c), phasesOf<T>());
     return ref;
   }

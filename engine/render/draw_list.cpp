@@ -31,7 +31,13 @@ Vec3 column(const Mat4& m, int i) { return Vec3(m[i]); }
 
 const Animator* animatorAbove(GameObject& g) {
   for (Transform* t = &g.transform(); t; t = t->parent())
-    if (auto* a = t->gameObject().getComponent<Animator>(); a && a->isActiveAndEnabled()) return a;
+    for (const auto& c : t->gameObject().components())
+      if (c->drawKind() == kDrawAnimator) {
+        // The first Animator of the object decides, as getComponent would find it.
+        auto* a = static_cast<const Animator*>(c.get());
+        if (a->isActiveAndEnabled()) return a;
+        break;
+      }
   return nullptr;
 }
 
@@ -377,11 +383,33 @@ void DrawListBuilder::addDynamicMesh(GameObject& g, const DynamicMesh& d) {
   const Mat4 toWorld = d.worldSpace ? Mat4(1.0f) : g.transform().localToWorld();
   Vec3 sum(0.0f);
   const size_t first = list_.vertices.size();
-  for (size_t i = 0; i < n; ++i) {
-    const DynamicMesh::Vertex& v = d.vertices[i];
-    Vec3 p = Vec3(toWorld * Vec4(v.position, 1.0f));
-    sum += p;
-    list_.vertices.push_back({p, v.uv, v.color * d.color});
+  DynCache* cache = nullptr;
+  if (d.serial() != 0) {
+    for (DynCache& c : dynCache_)
+      if (c.mesh == &d) cache = &c;
+    if (!cache) cache = &dynCache_.emplace_back();
+    cache->seen = true;
+  }
+  if (cache && cache->mesh == &d && cache->serial == d.serial() && cache->toWorld == toWorld &&
+      cache->color == d.color && cache->vertices.size() == n) {
+    list_.vertices.insert(list_.vertices.end(), cache->vertices.begin(), cache->vertices.end());
+    sum = cache->sum;
+  } else {
+    for (size_t i = 0; i < n; ++i) {
+      const DynamicMesh::Vertex& v = d.vertices[i];
+      Vec3 p = Vec3(toWorld * Vec4(v.position, 1.0f));
+      sum += p;
+      list_.vertices.push_back({p, v.uv, v.color * d.color});
+    }
+    if (cache) {
+      cache->mesh = &d;
+      cache->serial = d.serial();
+      cache->toWorld = toWorld;
+      cache->color = d.color;
+      cache->sum = sum;
+      cache->vertices.assign(list_.vertices.begin() + static_cast<std::ptrdiff_t>(first),
+                             list_.vertices.end());
+    }
   }
   // Sorted among the blended things by the middle of what it draws.
   open_ = {static_cast<uint32_t>(first), 0, pictureId(d.picture), depthOf(sum / static_cast<float>(n))};
@@ -392,6 +420,7 @@ void DrawListBuilder::addDynamicMesh(GameObject& g, const DynamicMesh& d) {
 void DrawListBuilder::build(World& world, int screenW, int screenH, float now) {
   list_.clear();
   shadowQuads_.clear();
+  for (DynCache& c : dynCache_) c.seen = false;
   Camera* cam = mainCamera(world);
   if (!cam) return;
   list_.hasCamera = true;
@@ -410,23 +439,50 @@ void DrawListBuilder::build(World& world, int screenW, int screenH, float now) {
     if (!g.activeInHierarchy()) return;
     for (const auto& comp : g.components()) {
       Component* c = comp.get();
-      if (auto* m = dynamic_cast<MeshRenderer*>(c)) {
-        if (m->enabled() && m->visible) addMesh(g, *m, now);
-      } else if (auto* im = dynamic_cast<InstancedMeshRenderer*>(c)) {
-        if (im->enabled()) addInstanced(g, *im);
-      } else if (auto* l = dynamic_cast<LineRenderer*>(c)) {
-        if (l->enabled() && l->lineEnabled) addLine(g, *l);
-      } else if (auto* t = dynamic_cast<TrailRenderer*>(c)) {
-        if (t->enabled()) addTrail(g, *t, now);
-      } else if (auto* s = dynamic_cast<SpriteRenderer*>(c)) {
-        if (s->enabled()) addSprite(g, *s);
-      } else if (auto* tm = dynamic_cast<TextMesh*>(c)) {
-        if (tm->enabled()) addText(g, *tm);
-      } else if (auto* dm = dynamic_cast<DynamicMesh*>(c)) {
-        if (dm->enabled() && dm->visible) addDynamicMesh(g, *dm);
+      switch (c->drawKind()) {
+        case kDrawMesh: {
+          auto* m = static_cast<MeshRenderer*>(c);
+          if (m->enabled() && m->visible) addMesh(g, *m, now);
+          break;
+        }
+        case kDrawInstanced: {
+          auto* im = static_cast<InstancedMeshRenderer*>(c);
+          if (im->enabled()) addInstanced(g, *im);
+          break;
+        }
+        case kDrawLine: {
+          auto* l = static_cast<LineRenderer*>(c);
+          if (l->enabled() && l->lineEnabled) addLine(g, *l);
+          break;
+        }
+        case kDrawTrail: {
+          auto* t = static_cast<TrailRenderer*>(c);
+          if (t->enabled()) addTrail(g, *t, now);
+          break;
+        }
+        case kDrawSprite: {
+          auto* sp = static_cast<SpriteRenderer*>(c);
+          if (sp->enabled()) addSprite(g, *sp);
+          break;
+        }
+        case kDrawText: {
+          auto* tm = static_cast<TextMesh*>(c);
+          if (tm->enabled()) addText(g, *tm);
+          break;
+        }
+        case kDrawDynamic: {
+          auto* dm = static_cast<DynamicMesh*>(c);
+          if (dm->enabled() && dm->visible) addDynamicMesh(g, *dm);
+          break;
+        }
+        default:
+          break;
       }
     }
   });
+
+  // A mesh not drawn this frame (gone, hidden) leaves the cache; its entry's storage goes with it.
+  std::erase_if(dynCache_, [](const DynCache& c) { return !c.seen; });
 
   // Shadows: one batch of blob discs.
   list_.shadows = {static_cast<uint32_t>(list_.vertices.size()), 0, pictureId("blob"), 0.0f};

@@ -113,6 +113,18 @@ class DrawListBuilder {
   void endBatch(std::vector<DynBatch>& into);
   float depthOf(Vec3 p) const;
 
+  // What the last frames made of each marked dynamic mesh (DynamicMesh::changed), with what it
+  // was made from: reused while nothing of that changes, so a net at rest costs a copy.
+  struct DynCache {
+    const DynamicMesh* mesh = nullptr;
+    uint64_t serial = 0;
+    Mat4 toWorld{1.0f};
+    Vec4 color{1.0f};
+    Vec3 sum{0.0f};
+    std::vector<DynVertex> vertices;
+    bool seen = false;
+  };
+  std::vector<DynCache> dynCache_;
   DrawList list_;
   Vec3 camRight_{1, 0, 0}, camUp_{0, 1, 0}, camForward_{0, 0, 1};
   DynBatch open_;

@@ -1,5 +1,6 @@
 #pragma once
 // Data components that the render backend draws. Headless runs keep them as plain data.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,6 +10,19 @@
 #include "engine/math/math.h"
 
 namespace engine {
+
+// The kinds of render component the scene walk tells apart (Component::drawKind).
+enum DrawKind : uint8_t {
+  kDrawNone = 0,
+  kDrawMesh,
+  kDrawInstanced,
+  kDrawDynamic,
+  kDrawLine,
+  kDrawTrail,
+  kDrawSprite,
+  kDrawText,
+  kDrawAnimator,
+};
 
 struct Material {
   Vec4 color{1.0f};
@@ -27,6 +41,7 @@ enum class MeshShape { Box, Sphere, Capsule, Cylinder, Plane, Cone };
 // the cone's point is at +y); plane 1 x 1 lying in x-z, facing +y.
 class MeshRenderer : public Behaviour {
  public:
+  static constexpr uint8_t kDrawKind = kDrawMesh;
   MeshShape shape = MeshShape::Box;
   Vec3 size{1.0f};
   Vec3 offset{0.0f};
@@ -59,6 +74,7 @@ struct MeshInstance {
 // figures. Lit like any mesh; casts no shadow.
 class InstancedMeshRenderer : public Behaviour {
  public:
+  static constexpr uint8_t kDrawKind = kDrawInstanced;
   MeshShape shape = MeshShape::Box;
   Vec3 size{1.0f};
   Vec4 color{1.0f};
@@ -82,6 +98,16 @@ class InstancedMeshRenderer : public Behaviour {
 // only rewrite its contents, so a frame allocates nothing.
 class DynamicMesh : public Behaviour {
  public:
+  static constexpr uint8_t kDrawKind = kDrawDynamic;
+  // Call after rewriting the vertices: the drawing then reuses what it made of them (placed in
+  // the world) until the next call, unless the object moves or `color` changes. A mesh never
+  // marked is placed again every frame.
+  void changed() {
+    static std::atomic<uint64_t> next{1};
+    serial_ = next++;
+  }
+  // Never the same for two rewrites of any two meshes; 0 until the first changed().
+  uint64_t serial() const { return serial_; }
   struct Vertex {
     Vec3 position;  // local to the object, or world when worldSpace
     Vec2 uv{0.0f};
@@ -93,11 +119,15 @@ class DynamicMesh : public Behaviour {
   std::string picture;  // procedural picture name ("" = plain)
   bool worldSpace = false;
   bool visible = true;
+
+ private:
+  uint64_t serial_ = 0;
 };
 
 // Two-point line (aim line, sliding lines, leap lines).
 class LineRenderer : public Behaviour {
  public:
+  static constexpr uint8_t kDrawKind = kDrawLine;
   bool lineEnabled = true;
   Vec3 points[2] = {Vec3(0.0f), Vec3(0.0f)};
   Vec4 startColor{1.0f}, endColor{1.0f};
@@ -110,6 +140,7 @@ class LineRenderer : public Behaviour {
 // A fading trail behind a moving object (the ball).
 class TrailRenderer : public Behaviour {
  public:
+  static constexpr uint8_t kDrawKind = kDrawTrail;
   bool emitting = true;
   float time = 0.4f;  // seconds a point lives
   float width = 0.3f;
@@ -134,6 +165,7 @@ class TrailRenderer : public Behaviour {
 // A camera-facing picture (signs over units, the exclamation mark).
 class SpriteRenderer : public Behaviour {
  public:
+  static constexpr uint8_t kDrawKind = kDrawSprite;
   std::string picture;  // procedural picture name
   Vec4 color{1.0f};
   Vec2 size{1.0f, 1.0f};
@@ -146,6 +178,7 @@ enum class TextAlign { Left, Center, Right };
 // Text in the world (floating gold labels).
 class TextMesh : public Behaviour {
  public:
+  static constexpr uint8_t kDrawKind = kDrawText;
   std::string text;
   Vec4 color{1.0f};
   float characterSize = 0.5f;  // height of the font's em in world units (times the object's scale)
@@ -156,6 +189,7 @@ class TextMesh : public Behaviour {
 // Plays named animation states; the backend turns each into a procedural pose.
 class Animator : public Behaviour {
  public:
+  static constexpr uint8_t kDrawKind = kDrawAnimator;
   void play(const std::string& state) {
     if (state == state_) return;
     state_ = state;

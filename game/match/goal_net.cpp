@@ -224,4 +224,5 @@ void GoalNetCS::WritePanel(const Panel& panel) {
       mesh->vertices[k++].position = c;
       mesh->vertices[k++].position = d;
     }
+  mesh->changed();
 }

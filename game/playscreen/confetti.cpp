@@ -75,4 +75,5 @@ void ConfettiCS::WriteMesh() {
     mesh->vertices[k++] = {p2, {1, 1}, p.color};
     mesh->vertices[k++] = {p3, {0, 1}, p.color};
   }
+  mesh->changed();
 }

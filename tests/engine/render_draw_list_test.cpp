@@ -578,3 +578,45 @@ TEST_F(UiFixture, AModelViewDrawsItsModelInsideTheRectangleNearPartsLast) {
   view.model = nullptr;
   EXPECT_TRUE(look().firstBody < 0) << "no model, nothing drawn";
 }
+
+// A dynamic mesh marked changed is placed once and reused: the drawn triangles follow a rewrite
+// (once marked), a move of its object and a change of colour, and a mesh never marked follows
+// every rewrite.
+TEST_F(SceneFixture, DynamicMeshesFollowRewritesMovesAndColour) {
+  GameObject& g = world.createObject("net");
+  g.transform().setPosition({1, 0, 0});
+  auto& d = g.addComponent<DynamicMesh>();
+  d.vertices = {{{0, 0, 0}}, {{1, 0, 0}}, {{0, 1, 0}}};
+  world.flushAwake();
+  const auto first = [&] {
+    const DrawList& l = build();
+    EXPECT_EQ(l.batches.size(), 1u);
+    return l.batches.empty() ? DynVertex{} : l.vertices[l.batches[0].first + 1];
+  };
+  EXPECT_EQ(first().position, Vec3(2, 0, 0));  // never marked: placed every frame
+  d.vertices[1].position = {3, 0, 0};
+  EXPECT_EQ(first().position, Vec3(4, 0, 0));
+
+  d.changed();
+  EXPECT_EQ(first().position, Vec3(4, 0, 0));
+  d.vertices[1].position = {5, 0, 0};
+  d.changed();
+  EXPECT_EQ(first().position, Vec3(6, 0, 0));
+  g.transform().setPosition({0, 2, 0});
+  EXPECT_EQ(first().position, Vec3(5, 2, 0));
+  d.color = Vec4(1, 0, 0, 0.5f);
+  EXPECT_EQ(first().color, Vec4(1, 0, 0, 0.5f));
+  // Hidden a frame and shown again, then one the same size in its place: drawn as they are.
+  g.setActive(false);
+  EXPECT_TRUE(build().batches.empty());
+  g.setActive(true);
+  EXPECT_EQ(first().position, Vec3(5, 2, 0));
+  world.remove(&g);
+  GameObject& h = world.createObject("confetti");
+  auto& e = h.addComponent<DynamicMesh>();
+  e.worldSpace = true;
+  e.vertices = {{{0, 0, 0}}, {{7, 0, 0}}, {{0, 1, 0}}};
+  e.changed();
+  world.flushAwake();
+  EXPECT_EQ(first().position, Vec3(7, 0, 0));
+}
