@@ -136,6 +136,16 @@ void buildHomeScene(World& w) {
   // In the gap between the title and the level panel, on the shortest screen too.
   warning.ui_text = &uiText(warningGo, "", 18, Vec4(1.0f, 0.55f, 0.35f, 1.0f));
 
+  // The player's gold, top left: what the locker can spend.
+  GameObject& goldGo = uiNode(w, "HomeGold", m, Vec2(0.0f, 1.0f), Vec2(108.0f, -40.0f), Vec2(186.0f, 56.0f));
+  uiImage(goldGo, "panel", Vec4(0.0f, 0.0f, 0.0f, 0.35f));
+  uiImage(uiNode(w, "HomeCoin", &goldGo.transform(), Vec2(0.0f, 0.5f), Vec2(30.0f, 0.0f), Vec2(40.0f, 40.0f)),
+          "coin");
+  auto& goldText = uiText(uiNode(w, "HomeGoldAmount", &goldGo.transform(), Vec2(0.5f, 0.5f),
+                                 Vec2(24.0f, 0.0f), Vec2(132.0f, 50.0f)),
+                          "0", 26, colour::gold);
+  zoomable(goldGo);
+
   // The level to play, between two arrows.
   GameObject& lvBox = uiNode(w, "LevelChoice", m, Vec2(0.5f, 0.5f), Vec2(0.0f, 40.0f), Vec2(360.0f, 110.0f));
   uiImage(lvBox, "panel", colour::panel);
@@ -274,6 +284,7 @@ void buildHomeScene(World& w) {
   buildMyLevelsPanel(w, root, group, m);
 
   home.ui_playLvText = &lvText;
+  home.ui_goldText = &goldText;
   home.ui_lvDownBtn = &lvDown;
   home.ui_lvUpBtn = &lvUp;
   home.mainGroupCanvas = &group;

@@ -31,6 +31,16 @@ void MainSceneCS::start() {
   _isReadyToGetInput = true;
 }
 
+void MainSceneCS::update() {
+  // Only on a change; a gold amount is short enough never to take heap memory.
+  const DataMr* data = DataMr::instance();
+  engine::UiText* t = ui_goldText.get();
+  if (!data || !t || data->goldAmount() == _shownGold) return;
+  _shownGold = data->goldAmount();
+  _goldSb = std::to_string(_shownGold);
+  t->text = _goldSb;
+}
+
 void MainSceneCS::ShowPlayLv() {
   if (engine::UiText* t = ui_playLvText.get()) {
     _sb = std::to_string(_playSceneLv);

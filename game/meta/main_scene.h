@@ -24,8 +24,11 @@ class MainSceneCS : public engine::Behaviour {
   // Our addition: the level arrows, greyed where the level cannot go further.
   engine::Ref<engine::UiButton> ui_lvDownBtn;
   engine::Ref<engine::UiButton> ui_lvUpBtn;
+  // Our addition: the gold the player has, kept up with the save (the locker spends it).
+  engine::Ref<engine::UiText> ui_goldText;
 
   void start() override;
+  void update() override;
 
   void DoBtnPlay();
   void DoBtnChangePlayLv(int dirLv);
@@ -56,4 +59,6 @@ class MainSceneCS : public engine::Behaviour {
   bool _isReadyToGetInput = false;
   int32_t _playSceneLv = 1;
   std::string _sb;
+  int32_t _shownGold = -1;
+  std::string _goldSb;
 };

@@ -362,3 +362,21 @@ TEST(HomeScreen, TheWarningLineFitsTheScreenAndLeavesTheLevelPanelClear) {
     EXPECT_GE(r.y, p.y + p.height) << "the line lies over the level panel at " << w << "x" << h;
   }
 }
+
+// The home screen shows the gold the player has, and follows it when the locker spends it or an
+// advert pays it.
+TEST(HomeScreen, ShowsTheGoldAndFollowsItsChanges) {
+  PlayTestContext ctx(1);
+  ASSERT_TRUE(ctx.built());
+  DataMr::instance()->SavePlayResult(true, 1, 0, 450);
+  MainSceneCS& home = goHome(ctx, 0);
+  ASSERT_TRUE(home.ui_goldText);
+  ctx.step();
+  EXPECT_EQ(home.ui_goldText->text, "450");
+  DataMr::instance()->SpendGold(100);
+  ctx.step();
+  EXPECT_EQ(home.ui_goldText->text, "350");
+  DataMr::instance()->RewardedAdAddGold();
+  ctx.step();
+  EXPECT_EQ(home.ui_goldText->text, "1350");
+}
