@@ -113,9 +113,8 @@ std::string scoreDate(int64_t secondsSince1970) {
 }
 
 GameService& GameService::instance() {
-  // Per thread, with the worlds: plays proven on a worker post to a service of their own.
-  static thread_local GameService service;
-  return service;
+  // The world's: plays proven on a worker, in worlds of their own, post to a service of their own.
+  return World::current().runState<GameService>();
 }
 
 void GameService::reset() {

@@ -96,6 +96,7 @@ class GameService {
   void tick();
 
  private:
+  friend class World;  // keeps the one service of each world (runState)
   GameService() = default;
   void post(std::function<void()> fn);
   void finishSignIn();

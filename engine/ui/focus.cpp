@@ -20,8 +20,8 @@ struct FocusState {
   std::vector<Canvas*> canvases;
   std::vector<Behaviour*> controls;
 };
-// The focus belongs to the thread's world, as the pointer's held controls do.
-thread_local FocusState g_focus;
+// The focus belongs to the world (its run state), as the pointer's held controls do.
+FocusState& focusState() { return World::current().runState<FocusState>(); }
 
 bool takesFocus(Behaviour* b) {
   if (!b->isActiveAndEnabled() || !b->gameObject().getComponent<RectTransform>()) return false;
@@ -88,7 +88,7 @@ int askedMove(const Input& in, FocusState& st) {
 
 void UiFocus::navigable(std::vector<Behaviour*>& out) {
   out.clear();
-  FocusState& st = g_focus;
+  FocusState& st = focusState();
   World& w = World::current();
   st.canvases.clear();
   w.forEachObject([&](GameObject& g) {
@@ -155,24 +155,29 @@ Behaviour* UiFocus::step(Behaviour* from, Move move, const std::vector<Behaviour
   return best;
 }
 
-Behaviour* UiFocus::focused() { return g_focus.focused.get(); }
+Behaviour* UiFocus::focused() { return focusState().focused.get(); }
 
-Behaviour* UiFocus::shown() { return g_focus.visible ? g_focus.focused.get() : nullptr; }
+Behaviour* UiFocus::shown() {
+  const FocusState& st = focusState();
+  return st.visible ? st.focused.get() : nullptr;
+}
 
 void UiFocus::focus(Behaviour* control) {
-  g_focus.focused = Ref<Behaviour>(control);
-  g_focus.visible = control != nullptr;
+  FocusState& st = focusState();
+  st.focused = Ref<Behaviour>(control);
+  st.visible = control != nullptr;
 }
 
 void UiFocus::clear() {
-  g_focus.focused.reset();
-  g_focus.visible = false;
-  g_focus.stickDir = -1;
+  FocusState& st = focusState();
+  st.focused.reset();
+  st.visible = false;
+  st.stickDir = -1;
 }
 
 void UiFocus::processInput() {
   Input& in = Input::get();
-  FocusState& st = g_focus;
+  FocusState& st = focusState();
   // A pointer press puts the player back on the mouse or the screen: the ring goes.
   for (int i = 0; i < in.pointerCount(); ++i)
     if (in.pointer(i).phase == PointerPhase::Began && !in.keyPointerOn()) st.visible = false;

@@ -49,8 +49,16 @@ bool covers(const Rect& r, Vec2 p) {
   return p.x >= r.x && p.x < r.x + r.width && p.y > r.y && p.y <= r.y + r.height;
 }
 
-// Controls held down now, so their look can show it until the pointer that took them is let go.
-thread_local std::vector<Ref<Behaviour>> g_held;
+// The UI's run state, kept by the world: the controls held down now (so their look can show it
+// until the pointer that took them is let go), the text scale, and the hit test's lists, kept
+// between presses so a tap does not allocate once they have grown.
+struct UiRun {
+  std::vector<Ref<Behaviour>> held;
+  float textScale = 1.0f;
+  std::vector<Canvas*> canvases;
+  std::vector<Behaviour*> controls;
+};
+UiRun& uiRun() { return World::current().runState<UiRun>(); }
 
 void setPressed(Behaviour* b, bool on) {
   if (auto* btn = dynamic_cast<UiButton*>(b)) btn->pressed = on;
@@ -58,11 +66,12 @@ void setPressed(Behaviour* b, bool on) {
 }
 
 void release(ObjectId control) {
-  for (size_t k = 0; k < g_held.size(); ++k) {
-    Behaviour* b = g_held[k].get();
+  std::vector<Ref<Behaviour>>& held = uiRun().held;
+  for (size_t k = 0; k < held.size(); ++k) {
+    Behaviour* b = held[k].get();
     if (b && b->gameObject().id() != control) continue;
     if (b) setPressed(b, false);
-    g_held.erase(g_held.begin() + static_cast<std::ptrdiff_t>(k));
+    held.erase(held.begin() + static_cast<std::ptrdiff_t>(k));
     --k;
   }
 }
@@ -81,20 +90,21 @@ void clickControl(Behaviour* control) {
 
 void UiSystem::click(Behaviour* control) { clickControl(control); }
 
-namespace {
-thread_local float g_textScale = 1.0f;
+void UiSystem::setTextScale(float scale) { uiRun().textScale = scale > 0.0f ? scale : 1.0f; }
+float UiSystem::textScale() {
+  const World* w = World::currentOrNull();
+  const UiRun* run = w ? w->findRunState<UiRun>() : nullptr;
+  return run ? run->textScale : 1.0f;
 }
-void UiSystem::setTextScale(float scale) { g_textScale = scale > 0.0f ? scale : 1.0f; }
-float UiSystem::textScale() { return g_textScale; }
 
 Behaviour* UiSystem::hitTest(Vec2 pixel) {
   World& w = World::current();
   Input& in = w.input();
-  // Kept between presses so a tap does not allocate once they have grown.
-  static thread_local std::vector<Canvas*> canvases;
-  static thread_local std::vector<Behaviour*> controls;
+  UiRun& run = uiRun();
+  std::vector<Canvas*>& canvases = run.canvases;
+  std::vector<Behaviour*>& controls = run.controls;
   canvases.clear();
-  w.forEachObject([](GameObject& g) {
+  w.forEachObject([&canvases](GameObject& g) {
     if (!g.activeInHierarchy()) return;
     if (auto* c = g.getComponent<Canvas>(); c && c->isActiveAndEnabled()) canvases.push_back(c);
   });
@@ -129,7 +139,7 @@ void UiSystem::processInput() {
       in.setPointerControl(i, hit ? hit->gameObject().id() : ObjectId{});
       if (hit) {
         setPressed(hit, true);
-        g_held.emplace_back(hit);
+        uiRun().held.emplace_back(hit);
       }
       continue;
     }

@@ -6,28 +6,26 @@
 #include "engine/core/error.h"
 #include "engine/core/file_write.h"
 #include "engine/core/log.h"
+#include "engine/core/world.h"
 #include "game/match/game_events.h"
 
 EventFile::~EventFile() { close(); }
 
-bool EventFile::open(const std::string& path, std::string* error) {
+engine::Status EventFile::open(const std::string& path, engine::World& world) {
   close();
   std::string why;
   file_ = engine::openForWriting(path, &why);
-  if (!file_) {
-    if (error) *error = engine::Error{path, "", "cannot write the events file (" + why + ")"}.message();
-    return false;
-  }
+  if (!file_) return engine::Error{path, "", "cannot write the events file (" + why + ")"};
   path_ = path;
   writeError_.clear();
   lines_ = 0;
-  listen();
-  return true;
+  listen(world);
+  return {};
 }
 
-void EventFile::listen() {
-  GameEvents::setSink([this](const std::string& line) { write(line); });
-  sinkInstalled_ = true;
+void EventFile::listen(engine::World& world) {
+  GameEvents::setSink(world, [this](const std::string& line) { write(line); });
+  world_ = &world;
 }
 
 void EventFile::write(const std::string& line) {
@@ -43,9 +41,9 @@ void EventFile::write(const std::string& line) {
 }
 
 void EventFile::close() {
-  if (sinkInstalled_) {
-    GameEvents::setSink(nullptr);
-    sinkInstalled_ = false;
+  if (world_) {
+    GameEvents::setSink(*world_, nullptr);
+    world_ = nullptr;
   }
   if (file_) {
     if (std::fclose(file_) != 0 && writeError_.empty()) noteWriteError();

@@ -76,9 +76,8 @@ engine::Result<std::shared_ptr<const LevelFile>> loadStartLevel(const GameOption
   if (!o.daily.empty()) {
     const std::optional<DailyDate> date = parseDailyDate(o.daily);
     if (!date) return engine::Error{"--daily", "", "not a date: " + o.daily};
+    // The search plays in worlds of its own, each with its own game service: the run's is untouched.
     DailyLevel daily = provenDailyLevel(*date);
-    // The search's plays ran against the process-wide game service; the run starts it afresh.
-    engine::GameService::instance().reset();
     if (!daily.level)
       return engine::Error{"daily/" + o.daily + ".json", "", "no level could be made for this day"};
     return daily.level;
@@ -223,19 +222,21 @@ int runGame(const GameOptions& given, std::FILE* out, std::FILE* err) {
     return 2;
   }
 
-  // Declared before the world so that it outlives every object that might still emit.
+  // The run's world holds the run's state (the events sink, the editor's session, the daily
+  // entry's day); the events file after it, so that it lets go of the sink before the world goes.
+  engine::World world;
   EventFile events;
   bool resultShown = false;
   events.onLine = [&resultShown](const std::string& line) {
     if (line.find("\"event\":\"result\"") != std::string::npos) resultShown = true;
   };
   if (!o.events.empty()) {
-    if (!events.open(o.events, &error)) {
-      print(err, error);
+    if (engine::Status opened = events.open(o.events, world); !opened) {
+      print(err, opened.error().message());
       return 2;
     }
   } else if (o.headless && o.frames == 0) {
-    events.listen();
+    events.listen(world);
   }
 
   // The player's own levels live in the save folder; a level opened in a window joins them
@@ -257,7 +258,6 @@ int runGame(const GameOptions& given, std::FILE* out, std::FILE* err) {
   // once here (a headless run stays off the clock and has no entry unless told the day).
   setDailyToday(!o.today.empty() ? parseDailyDate(o.today) : o.headless ? std::nullopt : systemToday());
 
-  engine::World world;
   std::shared_ptr<SceneBuildLog> builds = setUpGameWorld(world, o, ownLevel(o) ? level : nullptr);
   // A player meets each kind of orc with a card; a script, timed without the cards, does not.
   FirstMeetingCS::SetCardsOn(world, (o.script.empty() && o.playCode.empty()) || o.firstMeetings);

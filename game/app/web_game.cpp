@@ -35,8 +35,8 @@ namespace {
 struct WebGame {
   GameOptions options;
   std::optional<engine::InputScript> script;
-  EventFile events;  // before the world: it outlives every object that might still emit
   engine::World world;
+  EventFile events;  // after the world: it lets go of the world's sink first
   std::unique_ptr<engine::WebApp> app;
   int groundScene = -1;
 };
@@ -126,7 +126,7 @@ int runWebGame(const GameOptions& given) {
     g->script = std::move(*played);
   }
   // The page reads the game's events from its console, one JSON line each, as --events writes them.
-  g->events.listen();
+  g->events.listen(g->world);
   g->events.onLine = [](const std::string& line) { print(line); };
 
   engine::World& world = g->world;

@@ -6,8 +6,15 @@
 #include "engine/core/world.h"
 
 namespace {
-// Per thread: plays run on a worker (a daily level's proof) write nowhere near the run's file.
-thread_local GameEvents::Sink g_sink;
+struct EventSink {
+  GameEvents::Sink sink;
+};
+
+const GameEvents::Sink* currentSink() {
+  engine::World* w = engine::World::currentOrNull();
+  EventSink* s = w ? w->findRunState<EventSink>() : nullptr;
+  return s && s->sink ? &s->sink : nullptr;
+}
 
 void appendNumber(std::string& out, double v) {
   if (!std::isfinite(v)) {
@@ -46,8 +53,13 @@ void appendString(std::string& out, std::string_view s) {
 }
 }  // namespace
 
-void GameEvents::setSink(Sink sink) { g_sink = std::move(sink); }
-bool GameEvents::listening() { return static_cast<bool>(g_sink); }
+void GameEvents::setSink(engine::World& world, Sink sink) {
+  world.runState<EventSink>().sink = std::move(sink);
+}
+void GameEvents::setSink(Sink sink) {
+  if (engine::World* w = engine::World::currentOrNull()) setSink(*w, std::move(sink));
+}
+bool GameEvents::listening() { return currentSink() != nullptr; }
 
 std::string GameEvents::format(long frame, float time, std::string_view name,
                                std::initializer_list<EventField> fields) {
@@ -85,12 +97,8 @@ std::string GameEvents::format(long frame, float time, std::string_view name,
 }
 
 void GameEvents::emit(std::string_view name, std::initializer_list<EventField> fields) {
-  if (!g_sink) return;
-  long frame = 0;
-  float t = 0.0f;
-  if (engine::World::hasCurrent()) {
-    frame = engine::World::current().time().frameCount;
-    t = engine::World::current().time().time;
-  }
-  g_sink(format(frame, t, name, fields));
+  const Sink* sink = currentSink();
+  if (!sink) return;
+  const engine::TimeState& time = engine::World::current().time();
+  (*sink)(format(time.frameCount, time.time, name, fields));
 }

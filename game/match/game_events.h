@@ -10,6 +10,10 @@
 
 #include "engine/math/math.h"
 
+namespace engine {
+class World;
+}
+
 struct EventField {
   using Value = std::variant<int, float, bool, std::string_view, engine::Vec2>;
   const char* key;
@@ -19,6 +23,10 @@ struct EventField {
 class GameEvents {
  public:
   using Sink = std::function<void(const std::string& line)>;
+  // The sink belongs to a world (its run state): a worker's world, playing a proof, writes
+  // nowhere near the run's file, and a sink dies with its world. The short form is the current
+  // world's; with no world it does nothing.
+  static void setSink(engine::World& world, Sink sink);
   static void setSink(Sink sink);
   static bool listening();
   // The frame number and game time come from the current world.

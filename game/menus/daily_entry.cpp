@@ -14,20 +14,22 @@
 #include "game/services/loading.h"
 
 namespace {
-// The run's thread: the worker's own plays build their levels with neither.
-thread_local std::optional<DailyDate> g_today;
-thread_local std::shared_ptr<const LevelFile> g_play;
+// The run's state, kept by its world: the worker's own plays, in worlds of their own, build
+// their levels with neither.
+struct DailyRun {
+  std::optional<DailyDate> today;
+  std::shared_ptr<const LevelFile> play;
+};
+DailyRun& dailyRun() { return engine::World::current().runState<DailyRun>(); }
 }  // namespace
 
-void setDailyToday(std::optional<DailyDate> date) { g_today = date; }
-std::optional<DailyDate> dailyToday() { return g_today; }
-void setDailyPlay(std::shared_ptr<const LevelFile> level) { g_play = std::move(level); }
-std::shared_ptr<const LevelFile> dailyPlay() { return g_play; }
+void setDailyToday(std::optional<DailyDate> date) { dailyRun().today = date; }
+std::optional<DailyDate> dailyToday() { return dailyRun().today; }
+void setDailyPlay(std::shared_ptr<const LevelFile> level) { dailyRun().play = std::move(level); }
+std::shared_ptr<const LevelFile> dailyPlay() { return dailyRun().play; }
 
-DailyProver& DailyProver::shared() {
-  static DailyProver prover;
-  return prover;
-}
+// Stopped when its world goes, at the latest.
+DailyProver& DailyProver::shared() { return engine::World::current().runState<DailyProver>(); }
 
 std::filesystem::path DailyProver::cacheFile(const std::filesystem::path& cacheDir, const DailyDate& date) {
   return cacheDir / ("daily-" + date.text() + ".json");

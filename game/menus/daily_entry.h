@@ -2,9 +2,9 @@
 // Today's daily level on the home screen. Proving a day's level clearable (game/proof/daily_proof.h) takes
 // seconds, so it runs on a worker thread, in worlds of its own, while the home screen goes on;
 // the proven level is kept in the save folder (daily/daily-<date>.json, the bytes levelcheck's
-// --write-daily writes), so a later start offers it at once. The worker's worlds, run managers
-// and game events belong to its own thread (they are thread-local), so nothing it plays reaches
-// the player's run.
+// --write-daily writes), so a later start offers it at once. The worker plays in worlds of its
+// own, and the run managers and game events belong to a world (its run state), so nothing it
+// plays reaches the player's run.
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -24,7 +24,7 @@ class DailyProver {
  public:
   enum class State { Idle, Checking, Ready };
 
-  // The run's one prover; stopped at the end of the run.
+  // The run's one prover, kept by the current world; stopped at the end of the run.
   static DailyProver& shared();
   DailyProver() = default;
   ~DailyProver() { stop(); }
@@ -62,7 +62,8 @@ class DailyProver {
 };
 
 // The day the home screen's entry offers, set by the run from the system's date (or --today);
-// unset, the home screen has no daily entry (tests, tools, the browser build).
+// unset, the home screen has no daily entry (tests, tools, the browser build). These are the
+// current world's.
 void setDailyToday(std::optional<DailyDate> date);
 std::optional<DailyDate> dailyToday();
 

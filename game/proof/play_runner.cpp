@@ -71,15 +71,6 @@ struct EventLog {
   }
 };
 
-// The game's event feed is one process-wide sink; a play owns it while it runs.
-class SinkGuard {
- public:
-  explicit SinkGuard(GameEvents::Sink sink) { GameEvents::setSink(std::move(sink)); }
-  ~SinkGuard() { GameEvents::setSink(nullptr); }
-  SinkGuard(const SinkGuard&) = delete;
-  SinkGuard& operator=(const SinkGuard&) = delete;
-};
-
 struct Opponent {
   Vec3 pos;
   float pathReach;     // how far it reaches across a ball's path (the kind's row)
@@ -101,9 +92,10 @@ class Play {
       : candidate_(candidate),
         trace_(trace),
         hand_(hand ? std::optional<HandJitter>(*hand) : std::nullopt),
-        handState_(hand ? (static_cast<uint64_t>(hand->seed) << 32) ^ 0x9E3779B97F4A7C15ull : 0),
-        sink_([this](const std::string& line) { log_.add(line); }) {
+        handState_(hand ? (static_cast<uint64_t>(hand->seed) << 32) ^ 0x9E3779B97F4A7C15ull : 0) {
     world_ = std::make_unique<engine::World>();
+    // The play's own world hears its events; the sink goes with that world.
+    GameEvents::setSink(*world_, [this](const std::string& line) { log_.add(line); });
     PlayWorldSettings settings;
     settings.headless = true;
     settings.seed = seed;
@@ -481,7 +473,6 @@ class Play {
   std::optional<HandJitter> hand_;
   uint64_t handState_;
   EventLog log_;
-  SinkGuard sink_;
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<engine::HeadlessApp> app_;
   std::list<engine::InputScript> scripts_;  // the app keeps a pointer to the latest

@@ -32,19 +32,18 @@ int32_t loadInRange(const engine::Storage& s, const char* key, int32_t lo, int32
 }  // namespace
 
 void DataMr::awake() {
-  if (s_Instance && s_Instance != this) {
+  engine::World& w = gameObject().world();
+  if (DataMr* first = RunInstance<DataMr>::in(w); first && first != this) {
     // The home scene brings a store each time it loads; the first one stays.
-    gameObject().world().remove(&gameObject());
+    w.remove(&gameObject());
     return;
   }
-  s_Instance = this;
+  RunInstance<DataMr>::set(w, this);
   gameObject().keepAcrossLoads();
   LoadStoredValues();
 }
 
-void DataMr::onDestroy() {
-  if (s_Instance == this) s_Instance = nullptr;
-}
+void DataMr::onDestroy() { RunInstance<DataMr>::clearIf(gameObject().world(), this); }
 
 void DataMr::LoadStoredValues() {
   if (_isLoaded) return;

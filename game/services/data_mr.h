@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/behaviour.h"
+#include "game/services/run_instance.h"
 
 class DataMr : public engine::Behaviour {
  public:
@@ -20,7 +21,7 @@ class DataMr : public engine::Behaviour {
 
   // The single store once it has woken, or null: null until the first one is placed, and again
   // once it is removed. Asking never creates one.
-  static DataMr* instance() { return s_Instance; }
+  static DataMr* instance() { return RunInstance<DataMr>::get(); }
 
   void awake() override;
   void onDestroy() override;
@@ -58,10 +59,6 @@ class DataMr : public engine::Behaviour {
   void LoadStoredValues();
   void ReadStore();
   void SyncWithStore();
-
-  // Per thread, as the world is. Defined here, constant-initialised: every reader sees there is
-  // nothing to run first (GCC 12's null check misfires on the wrapper of one defined elsewhere).
-  static inline thread_local DataMr* s_Instance = nullptr;
 
   bool _isLoaded = false;
   int32_t _bestScore = 0;

@@ -8,23 +8,22 @@
 #include "engine/platform/platform.h"
 #include "game/services/data_mr.h"
 
+// Also here, for a manager that never woke or whose object goes without onDestroy: the world's
+// run state never keeps a pointer to a freed manager.
 GlobalMr::~GlobalMr() {
-  if (s_Instance == this) s_Instance = nullptr;
+  if (engine::World* w = engine::World::currentOrNull()) RunInstance<GlobalMr>::clearIf(*w, this);
 }
 
 void GlobalMr::awake() {
   gameObject().keepAcrossLoads();
-  if (!s_Instance) s_Instance = this;
+  engine::World& w = gameObject().world();
+  if (!RunInstance<GlobalMr>::in(w)) RunInstance<GlobalMr>::set(w, this);
   LoadConfig();
 }
 
-void GlobalMr::onDestroy() {
-  if (s_Instance == this) s_Instance = nullptr;
-}
+void GlobalMr::onDestroy() { RunInstance<GlobalMr>::clearIf(gameObject().world(), this); }
 
-void GlobalMr::onApplicationQuit() {
-  if (s_Instance == this) s_Instance = nullptr;
-}
+void GlobalMr::onApplicationQuit() { RunInstance<GlobalMr>::clearIf(gameObject().world(), this); }
 
 void GlobalMr::LoadConfig() {
   if (_configLoaded) return;

@@ -14,6 +14,7 @@
 #include "engine/platform/ads.h"
 #include "engine/platform/game_service.h"
 #include "game/services/platform_config.h"
+#include "game/services/run_instance.h"
 
 class GlobalMr : public engine::Behaviour {
  public:
@@ -24,7 +25,7 @@ class GlobalMr : public engine::Behaviour {
 
   // The single instance once it has woken, or null: asking never creates one, and a caller that
   // finds none skips the service.
-  static GlobalMr* instance() { return s_Instance; }
+  static GlobalMr* instance() { return RunInstance<GlobalMr>::get(); }
 
   GlobalMr() = default;
   ~GlobalMr() override;
@@ -74,8 +75,6 @@ class GlobalMr : public engine::Behaviour {
   void HandleRewardedAdClosed();
   void LoadConfig();
 
-  // Plain pointer cleared by the destructor, so a World that goes away never leaves it dangling.
-  static inline thread_local GlobalMr* s_Instance = nullptr;  // per thread, as DataMr's
   bool _resetedUniform = false;
   bool _configLoaded = false;
   PlatformConfig _ids;

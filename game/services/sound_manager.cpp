@@ -7,20 +7,28 @@
 #include "engine/core/world.h"
 #include "engine/storage/storage.h"
 
+engine::AudioSource*& SoundManager::as_loopAudio() {
+  return engine::World::current().runState<LoopVoice>().as_loopAudio;
+}
+
 SoundManager::~SoundManager() {
-  if (s_Instance == this) s_Instance = nullptr;
+  engine::World* w = engine::World::currentOrNull();
+  if (!w) return;
+  RunInstance<SoundManager>::clearIf(*w, this);
   // The loop voice lives on this manager's object and goes with it.
-  if (_isInited) as_loopAudio = nullptr;
+  if (_isInited)
+    if (LoopVoice* v = w->findRunState<LoopVoice>()) v->as_loopAudio = nullptr;
 }
 
 void SoundManager::awake() {
   gameObject().keepAcrossLoads();
-  if (!s_Instance) s_Instance = this;
+  engine::World& w = gameObject().world();
+  if (!RunInstance<SoundManager>::in(w)) RunInstance<SoundManager>::set(w, this);
 }
 
 void SoundManager::onDestroy() {
-  if (s_Instance == this) s_Instance = nullptr;
-  if (_isInited) as_loopAudio = nullptr;
+  RunInstance<SoundManager>::clearIf(gameObject().world(), this);
+  if (_isInited) as_loopAudio() = nullptr;
 }
 
 void SoundManager::onApplicationQuit() {
@@ -32,12 +40,12 @@ void SoundManager::onApplicationQuit() {
   _acSliding1.reset();
   _acSliding2.reset();
   _acEventMiss.reset();
-  if (as_loopAudio) {
-    as_loopAudio->stop();
-    as_loopAudio->clip.reset();
-    as_loopAudio = nullptr;
+  if (as_loopAudio()) {
+    as_loopAudio()->stop();
+    as_loopAudio()->clip.reset();
+    as_loopAudio() = nullptr;
   }
-  if (s_Instance == this) s_Instance = nullptr;
+  RunInstance<SoundManager>::clearIf(gameObject().world(), this);
 }
 
 SoundManager::Clip SoundManager::LoadClip(const char* path, bool* logged) {
@@ -51,7 +59,7 @@ SoundManager::Clip SoundManager::LoadClip(const char* path, bool* logged) {
 
 void SoundManager::Init() {
   if (_isInited) return;
-  as_loopAudio = &gameObject().addComponent<engine::AudioSource>();
+  as_loopAudio() = &gameObject().addComponent<engine::AudioSource>();
   for (auto& voice : _audioArray) voice = &gameObject().addComponent<engine::AudioSource>();
   _hasAudioArray = true;
 
@@ -79,13 +87,13 @@ void SoundManager::Init() {
 }
 
 void SoundManager::PlayLoop(Clip& clip, const char* path, bool& logged, LoopingAudio which) {
-  if (!as_loopAudio || _currentPlaying == which) return;
-  as_loopAudio->pause();
+  if (!as_loopAudio() || _currentPlaying == which) return;
+  as_loopAudio()->pause();
   if (!clip) clip = LoadClip(path, &logged);
-  as_loopAudio->clip = clip;
-  as_loopAudio->volume = 0.8f;
-  as_loopAudio->loop = true;
-  as_loopAudio->play();
+  as_loopAudio()->clip = clip;
+  as_loopAudio()->volume = 0.8f;
+  as_loopAudio()->loop = true;
+  as_loopAudio()->play();
   _currentPlaying = which;
 }
 
@@ -99,9 +107,9 @@ void SoundManager::PlayLvLoop() {
 }
 
 void SoundManager::StopLoopPlay() {
-  if (!as_loopAudio) return;
+  if (!as_loopAudio()) return;
   _currentPlaying = LoopingAudio::None;
-  as_loopAudio->stop();
+  as_loopAudio()->stop();
 }
 
 bool SoundManager::IsSoundOn() {
@@ -126,7 +134,7 @@ void SoundManager::SetMusicOn(bool isOn) {
   const int32_t old = _musicOnOff;
   _musicOnOff = isOn ? AUDIO_ON : AUDIO_OFF;
   if (_musicOnOff != old) engine::World::current().storage().setSettingInt(KEY_Music, _musicOnOff);
-  if (as_loopAudio) as_loopAudio->setMute(!isOn);
+  if (as_loopAudio()) as_loopAudio()->setMute(!isOn);
 }
 
 void SoundManager::CleanAudioArray() {
@@ -145,7 +153,7 @@ void SoundManager::MuteSoundAndMusic(bool TorF) {
   if (_hasAudioArray)
     for (auto& voice : _audioArray)
       if (voice) voice->setMute(TorF);
-  if (as_loopAudio) as_loopAudio->setMute(TorF);
+  if (as_loopAudio()) as_loopAudio()->setMute(TorF);
 }
 
 void SoundManager::PlayOneShot(const Clip& clip, float volumeScale) {

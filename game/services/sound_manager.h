@@ -9,6 +9,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
+#include "game/services/run_instance.h"
 
 class SoundManager : public engine::Behaviour {
  public:
@@ -22,7 +23,7 @@ class SoundManager : public engine::Behaviour {
 
   // The single instance once it has woken, or null: asking never creates one, and a caller that
   // finds none plays nothing.
-  static SoundManager* instance() { return s_Instance; }
+  static SoundManager* instance() { return RunInstance<SoundManager>::get(); }
 
   SoundManager() = default;
   ~SoundManager() override;
@@ -70,12 +71,16 @@ class SoundManager : public engine::Behaviour {
   Clip LoadClip(const char* path, bool* logged = nullptr);
   void PlayLoop(Clip& clip, const char* path, bool& logged, LoopingAudio which);
 
-  // Plain pointers cleared by the manager's destructor: a removed manager (or a World that
-  // goes away, as in tests) never leaves them pointing at freed objects, even if it never woke.
-  static inline thread_local SoundManager* s_Instance = nullptr;  // per thread, as DataMr's
+  // The instance and the loop voice are kept by the world (run_instance.h) and cleared by the
+  // manager's destructor too: a removed manager never leaves them pointing at freed objects,
+  // even if it never woke.
   bool _hasAudioArray = false;  // the array exists once Init has made its voices
   std::array<engine::Ref<engine::AudioSource>, MAX_AUDIO_ARRAY> _audioArray;
-  static inline thread_local engine::AudioSource* as_loopAudio = nullptr;
+  struct LoopVoice {
+    engine::AudioSource* as_loopAudio = nullptr;
+  };
+  // The current world's loop voice (null until a manager there has made it).
+  static engine::AudioSource*& as_loopAudio();
   bool _isInited = false;
   LoopingAudio _currentPlaying = LoopingAudio::None;
   Clip _acCOMMON_Click;

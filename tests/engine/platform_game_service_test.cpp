@@ -151,10 +151,10 @@ TEST_F(GameServiceTest, TheBoardIsStillThereAfterARestart) {
   signIn();
   for (int64_t s : {70, 20, 90}) service().reportScore(s, "board", {});
   frames(1);
-  world.reset();
-  service().reset();
+  world.reset();  // and its service with it: the new world's starts afresh
 
   world = std::make_unique<World>();
+  EXPECT_FALSE(service().authenticated());
   world->setStorage(std::make_unique<Storage>(dir.path()));
   std::vector<int64_t> scores;
   for (const auto& e : service().loadScores("board")) scores.push_back(e.score);

@@ -33,6 +33,7 @@
 #include "game/playscreen/first_meeting.h"
 #include "game/proof/level_check.h"
 #include "game/services/data_mr.h"
+#include "game/services/loading.h"
 #include "game/services/platform_config.h"
 
 namespace {
@@ -139,11 +140,11 @@ int main(int argc, char** argv) {
       std::filesystem::temp_directory_path() / ("orcpass-lookbook-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dataDir);
   std::filesystem::create_directories(dataDir);
-  editorSession().dataDir = dataDir;
 
   int rc = 0;
   {
     engine::World world;
+    editorSession().dataDir = dataDir;
     setUpGameWorld(world, o);
     // As the game: the cards for a player, put away for a script timed without them.
     FirstMeetingCS::SetCardsOn(world, scriptFile.empty() || o.firstMeetings);
@@ -173,7 +174,8 @@ int main(int argc, char** argv) {
       world.platform().launchBrowser = true;
       world.platform().webOpener = "orcpass-lookbook-no-opener";
     }
-    world.loadScene(o.startHome ? kHomeSceneNum : sceneOfLevel((*level)->lvNum));
+    LoadingCS::GoToScene(o.startHome ? kHomeSceneNum : sceneOfLevel((*level)->lvNum),
+                         LoadingCS::Route::Direct, &world);
     // Pitch points of a script lie on the level's ground.
     if (script)
       if (BallCS* ball = world.findObjectOfType<BallCS>(true)) script->groundY = ball->fieldGroudPosY;
@@ -223,8 +225,8 @@ int main(int argc, char** argv) {
     wo.screenshot = out;
     engine::WindowApp app(wo);
     rc = app.run(world);
+    DailyProver::shared().stop();
   }
-  DailyProver::shared().stop();
   std::filesystem::remove_all(dataDir);
   return rc;
 }

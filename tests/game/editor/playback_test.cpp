@@ -23,13 +23,13 @@ TEST(EditorPlaybackTest, TheFirstClearingPlayScoresWhenShownAgain) {
   const level_check::Report r = level_check::checkLevel(level, {2, 2});
   ASSERT_EQ(r.outcome, level_check::Report::Outcome::Clearable) << level_check::verdictText(r);
 
-  EditorSession& s = editorSession();
-  s.playLevel = level;
-  s.testPlaying = true;
-  s.playbackScript = r.script;
-  s.playbackSeed = static_cast<uint32_t>(r.seed);
   {
     engine::World world;
+    EditorSession& s = editorSession();
+    s.playLevel = level;
+    s.testPlaying = true;
+    s.playbackScript = r.script;
+    s.playbackSeed = static_cast<uint32_t>(r.seed);
     GameOptions o;
     o.headless = true;
     setUpGameWorld(world, o);
@@ -46,9 +46,6 @@ TEST(EditorPlaybackTest, TheFirstClearingPlayScoresWhenShownAgain) {
     world.loadScene(kEditorScene);
     EXPECT_EQ(world.time().forcedFrameTime, 0.0f);
   }
-  s.playbackScript.clear();
-  s.playLevel.reset();
-  s.testPlaying = false;
 }
 
 }  // namespace

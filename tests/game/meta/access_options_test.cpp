@@ -92,5 +92,4 @@ TEST(AccessOptions, ColourSafeGivesEveryUnitTheShapeOfItsSide) {
     EXPECT_EQ(shapes(ctx, ColourSafeMarksCS::TEAM_MARK), safe ? 3 : 0);
     EXPECT_EQ(shapes(ctx, ColourSafeMarksCS::ORC_MARK), safe ? orcs : 0);
   }
-  engine::UiSystem::setTextScale(1.0f);
 }

@@ -159,14 +159,8 @@ TEST(HomeScreen, PlayCarriesTheChosenUniformsBonusesIntoTheLevel) {
 // worn uniforms are put on at the first home screen of a run only.
 class HomeServices : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::GameService::instance().reset();
-    UniformMaterials::shared().reset();
-  }
-  void TearDown() override {
-    engine::GameService::instance().reset();
-    UniformMaterials::shared().reset();
-  }
+  void SetUp() override { UniformMaterials::shared().reset(); }
+  void TearDown() override { UniformMaterials::shared().reset(); }
 };
 
 TEST_F(HomeServices, RankShowsTheBoardAndRateOpensTheStorePage) {

@@ -93,5 +93,4 @@ TEST(KeyAim, EscapeOrStartPausesAndEscapeOrBResumes) {
     EXPECT_EQ(ctx.count("resumed"), 1);
     EXPECT_TRUE(ctx.world().input().keyPointerOn());
   }
-  engine::UiFocus::clear();
 }

@@ -40,19 +40,15 @@ PlatformConfig testConfig() {
   return c;
 }
 
-// Resets the process-wide stand-ins around every case.
+// Resets the process-wide advert settings around every case (the game service is each world's).
 class PlatformStandIns : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::GameService::instance().reset();
     engine::adSettings() = engine::AdSettings{};
     engine::adSettings().loadSeconds = 0.1f;
     engine::adSettings().showSeconds = 0.5f;
   }
-  void TearDown() override {
-    engine::GameService::instance().reset();
-    engine::adSettings() = engine::AdSettings{};
-  }
+  void TearDown() override { engine::adSettings() = engine::AdSettings{}; }
 };
 
 class GlobalMrTest : public PlatformStandIns {
@@ -331,7 +327,6 @@ class PlayPostsScore : public PlatformStandIns {};
 
 TEST_F(PlayPostsScore, TheEndOfAPlayPostsTheScoreOnlyWithAProgressStore) {
   for (bool withStore : {true, false}) {
-    engine::GameService::instance().reset();
     PlayTestContext ctx(2);
     ASSERT_TRUE(ctx.built());
     ASSERT_NE(GlobalMr::instance(), nullptr) << "the level scene places the run's services";

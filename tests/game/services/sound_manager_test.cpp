@@ -14,7 +14,7 @@
 #include "game/services/run_managers.h"
 
 struct SoundManagerTestAccess {
-  static engine::AudioSource* loopVoice() { return SoundManager::as_loopAudio; }
+  static engine::AudioSource* loopVoice() { return SoundManager::as_loopAudio(); }
 };
 
 namespace {
