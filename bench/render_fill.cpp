@@ -135,9 +135,8 @@ void BM_RenderLevel(benchmark::State& state) {
   int samples = 1;
   {
     auto renderer = std::make_unique<engine::GlRenderer>();
-    std::string error;
-    if (!renderer->init(&error, mode)) {
-      state.SkipWithError(error.c_str());
+    if (engine::Status gl = renderer->init(mode); !gl) {
+      state.SkipWithError(gl.error().message().c_str());
     } else {
       samples = renderer->samples();
       engine::DrawListBuilder scene;

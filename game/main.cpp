@@ -12,10 +12,9 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   // The editor's check runs the search in a child copy of the game (see level_check.h).
   if (!args.empty() && args[0] == "--check-level") return level_check::runCheckChild(args, stdout, stderr);
-  std::string error;
-  auto options = parseGameOptions(args, &error);
+  engine::Result<GameOptions> options = parseGameOptions(args);
   if (!options) {
-    std::fprintf(stderr, "%s\n", error.c_str());
+    std::fprintf(stderr, "%s\n", options.error().message().c_str());
     return 2;
   }
 #ifdef __EMSCRIPTEN__

@@ -21,21 +21,20 @@ WebApp::WebApp(WebOptions options) : options_(std::move(options)) {}
 
 WebApp::~WebApp() { stop(); }
 
-bool WebApp::start(World& world, std::string* error) {
+Status WebApp::start(World& world) {
   world_ = &world;
   startMs_ = emscripten_get_now();
   window_ = std::make_unique<SdlWindow>();
-  if (!window_->open(WindowSpec{}, error)) {
+  std::string why;
+  if (!window_->open(WindowSpec{}, &why)) {
     window_.reset();
-    return false;
+    return Error{"", "", why};
   }
 
   renderer_ = std::make_unique<GlRenderer>();
-  std::string glError;
-  if (!renderer_->init(&glError)) {
-    if (error) *error = "WebGL set-up failed: " + glError;
+  if (Status gl = renderer_->init(); !gl) {
     stop();
-    return false;
+    return Error{"", "", "WebGL set-up failed: " + gl.error().message()};
   }
   // Browsers keep audio suspended until the first touch or click; the page resumes it then.
   if (options_.audio) world.setAudio(SdlAudio::create());
@@ -45,7 +44,7 @@ bool WebApp::start(World& world, std::string* error) {
   querySize();
   lastMs_ = emscripten_get_now();
   running_ = true;
-  return true;
+  return {};
 }
 
 void WebApp::querySize() {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/app/input_script.h"
+#include "engine/core/error.h"
 
 namespace engine {
 
@@ -34,8 +35,8 @@ class WebApp {
   WebApp(const WebApp&) = delete;
   WebApp& operator=(const WebApp&) = delete;
 
-  // Makes the canvas's GL context and the renderer; false with `error` set when WebGL 2 is missing.
-  bool start(World& world, std::string* error);
+  // Makes the canvas's GL context and the renderer; an error when WebGL 2 is missing.
+  Status start(World& world);
   // One frame: input, the world's frame, draw. False once the run is over (quit, frame limit).
   bool frame();
   // Ends the run: renderer and audio go, the world quits.

@@ -64,9 +64,8 @@ int WindowApp::run(World& world) {
   int exitCode = 0;
   {
     GlRenderer renderer;
-    std::string error;
-    if (!renderer.init(&error, options_.multisample)) {
-      std::fprintf(stderr, "orcpass: OpenGL set-up failed: %s\n", error.c_str());
+    if (Status gl = renderer.init(options_.multisample); !gl) {
+      std::fprintf(stderr, "orcpass: OpenGL set-up failed: %s\n", gl.error().message().c_str());
       exitCode = 1;
     }
     rendererMs = msSince(start, Clock::now()) - windowMs;

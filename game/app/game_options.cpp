@@ -86,15 +86,15 @@ constexpr long long kMaxFrames = 100'000'000;
 constexpr long long kMaxSide = 7680, kMaxShortSide = 4320;
 }  // namespace
 
-std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args, std::string* error) {
+engine::Result<GameOptions> parseGameOptions(const std::vector<std::string>& args) {
   GameOptions o;
   bool levelGiven = false;
   // A flag given twice is a mistake in a test or a launcher; taking the last silently hides it.
   std::set<std::string> seen;
-  auto fail = [&](const std::string& why) -> std::optional<GameOptions> {
-    // Arguments are outside text: one line, control characters escaped, long values cut.
-    if (error) *error = "orcpass: " + engine::printable(why, 400);
-    return std::nullopt;
+  // Arguments are outside text: the message keeps them to one line, control characters
+  // escaped, long values cut.
+  auto fail = [](const std::string& why) -> engine::Result<GameOptions> {
+    return engine::Error{"orcpass", "", why};
   };
   for (size_t i = 0; i < args.size(); ++i) {
     std::string flag = args[i];

@@ -42,8 +42,8 @@ struct GameOptions {
   bool help = false;
 };
 
-// Parses argv[1..]; on a bad flag returns nullopt with `error` set to "orcpass: ...".
-std::optional<GameOptions> parseGameOptions(const std::vector<std::string>& args, std::string* error);
+// Parses argv[1..]; a bad flag gives an error whose message reads "orcpass: ...".
+engine::Result<GameOptions> parseGameOptions(const std::vector<std::string>& args);
 std::string gameUsage();
 
 // The run's outputs (--events, --screenshot) never write over what it reads (the level file, the

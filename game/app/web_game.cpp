@@ -111,7 +111,6 @@ int runWebGame(const GameOptions& given) {
     return 2;
   }
   std::shared_ptr<const LevelFile> level = *loaded;
-  std::string error;
   auto* g = new WebGame;  // lives as long as the page
   g->options = o;
   if (!o.script.empty()) {
@@ -173,9 +172,10 @@ int runWebGame(const GameOptions& given) {
     if (PlayUiCs* ui = g->world.findObjectOfType<PlayUiCs>())
       if (ui->currentState() == PlayingState::InputStarted) ui->ActBtnPause();
   };
-  if (!g->app->start(world, &error)) {
-    std::fprintf(stderr, "orcpass: %s\n", error.c_str());
-    engine::web_saves::warn("This browser cannot draw the game: " + error);
+  if (engine::Status started = g->app->start(world); !started) {
+    const std::string why = started.error().message();
+    std::fprintf(stderr, "orcpass: %s\n", why.c_str());
+    engine::web_saves::warn("This browser cannot draw the game: " + why);
     return 1;
   }
   g_game = g;

@@ -204,11 +204,12 @@ int multisampleSamples(MultisampleMode mode, const char* rendererName) {
 
 GlRenderer::~GlRenderer() { shutdown(); }
 
-bool GlRenderer::init(std::string* error, MultisampleMode multisample) {
-  meshProgram_ = link(kMeshVs, kMeshFs, error);
-  dynProgram_ = link(kDynVs, kDynFs, error);
-  skyProgram_ = link(kSkyVs, kSkyFs, error);
-  if (!meshProgram_ || !dynProgram_ || !skyProgram_) return false;
+Status GlRenderer::init(MultisampleMode multisample) {
+  std::string error;
+  meshProgram_ = link(kMeshVs, kMeshFs, &error);
+  dynProgram_ = link(kDynVs, kDynFs, &error);
+  skyProgram_ = link(kSkyVs, kSkyFs, &error);
+  if (!meshProgram_ || !dynProgram_ || !skyProgram_) return Error{"", "", error};
   uSkyInvViewProj_ = glGetUniformLocation(skyProgram_, "uInvViewProj");
   uSkyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
   uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
@@ -267,7 +268,7 @@ bool GlRenderer::init(std::string* error, MultisampleMode multisample) {
   fragments_.offered = gl_platform::offersFragmentCounts();
   if (fragments_.offered) glGenQueries(kQueries, queries_);
   ready_ = true;
-  return true;
+  return {};
 }
 
 void GlRenderer::shutdown() {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/error.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/render_components.h"
 
@@ -37,8 +38,8 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Compiles the shaders and makes the buffers; false (with `error` set) when GL refuses.
-  bool init(std::string* error, MultisampleMode multisample = MultisampleMode::Auto);
+  // Compiles the shaders and makes the buffers; the error says what GL refused.
+  Status init(MultisampleMode multisample = MultisampleMode::Auto);
   void shutdown();
   void draw(const DrawList& scene, const std::vector<DynVertex>& uiVertices,
             const std::vector<DynBatch>& uiBatches, int width, int height);

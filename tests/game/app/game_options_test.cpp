@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 TEST(GameOptions, EveryFlagReachesItsOption) {
-  std::string error;
   auto o = parseGameOptions({"--headless",
                              "--level",
                              "7",
@@ -26,9 +25,8 @@ TEST(GameOptions, EveryFlagReachesItsOption) {
                              "--fullscreen",
                              "--stats",
                              "--msaa",
-                             "off"},
-                            &error);
-  ASSERT_TRUE(o) << error;
+                             "off"});
+  ASSERT_TRUE(o) << o.error().message();
   EXPECT_EQ(o->msaa, "off");
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->level, 7);
@@ -44,7 +42,7 @@ TEST(GameOptions, EveryFlagReachesItsOption) {
   EXPECT_TRUE(o->touch && o->mute && o->fullscreen && o->stats);
   EXPECT_FALSE(o->help);
 
-  auto d = parseGameOptions({}, &error);
+  auto d = parseGameOptions({});
   ASSERT_TRUE(d);
   EXPECT_FALSE(d->headless);
   EXPECT_EQ(d->level, 1);
@@ -56,8 +54,8 @@ TEST(GameOptions, EveryFlagReachesItsOption) {
   EXPECT_TRUE(d->dataDir.empty());
   EXPECT_EQ(d->msaa, "auto");
 
-  auto f = parseGameOptions({"--level-file", "mine.json", "--screenshot", "shot.png"}, &error);
-  ASSERT_TRUE(f) << error;
+  auto f = parseGameOptions({"--level-file", "mine.json", "--screenshot", "shot.png"});
+  ASSERT_TRUE(f) << f.error().message();
   EXPECT_EQ(f->levelFile, "mine.json");
   EXPECT_EQ(f->screenshot, "shot.png");
   EXPECT_TRUE(gameUsage().find("--level-file FILE") != std::string::npos);
@@ -71,9 +69,9 @@ struct BadFlags {
 class GameOptionsBad : public ::testing::TestWithParam<BadFlags> {};
 
 TEST_P(GameOptionsBad, OneLineNamesTheFlag) {
-  std::string error;
-  EXPECT_FALSE(parseGameOptions(GetParam().args, &error));
-  EXPECT_EQ(error, GetParam().message);
+  engine::Result<GameOptions> o = parseGameOptions(GetParam().args);
+  ASSERT_FALSE(o);
+  EXPECT_EQ(o.error().message(), GetParam().message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -133,7 +131,7 @@ TEST(GameOptions, TheLargestSizeAndFrameCountAreTaken) {
                                                {"--size", "4320x7680"},
                                                {"--size", "16x16"},
                                                {"--frames", "100000000"}}) {
-    std::string error;
-    EXPECT_TRUE(parseGameOptions(args, &error)) << args[0] << " " << args[1] << ": " << error;
+    engine::Result<GameOptions> o = parseGameOptions(args);
+    EXPECT_TRUE(o) << args[0] << " " << args[1] << ": " << (o ? std::string() : o.error().message());
   }
 }
