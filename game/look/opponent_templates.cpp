@@ -4,6 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/render_components.h"
+#include "engine/render/scene_parts.h"
 #include "game/look/palette.h"
 #include "game/look/unit_figure.h"
 #include "game/units/goal_keeper.h"
@@ -21,32 +22,6 @@ namespace {
 
 // The ground lies this far below an opponent's root (units stand at 0.05, the pitch at -0.14).
 constexpr float kGroundBelowRoot = 0.17f;
-
-GameObject& child(GameObject& parent, const char* name, Vec3 localPos = Vec3(0.0f)) {
-  GameObject& g = parent.world().createObject(name, &parent.transform());
-  g.transform().setLocalPosition(localPos);
-  return g;
-}
-
-engine::MeshRenderer& mesh(GameObject& g, MeshShape shape, Vec3 size, Vec4 color, Vec3 offset = Vec3(0.0f)) {
-  auto& m = g.addComponent<engine::MeshRenderer>();
-  m.shape = shape;
-  m.size = size;
-  m.offset = offset;
-  m.material.color = color;
-  m.material.transparent = color.a < 1.0f;
-  return m;
-}
-
-// A flat strip on the ground, 1 x 1 before its placement's scale: the leap lines.
-GameObject& groundStrip(GameObject& parent, const char* name, float groundOffsetY) {
-  GameObject& g = child(parent, name);
-  auto& m = mesh(g, MeshShape::Plane, Vec3(1.0f), colour::leapLine, Vec3(0.0f, groundOffsetY, 0.0f));
-  m.castShadow = false;
-  m.material.unlit = true;
-  g.setActive(false);
-  return g;
-}
 
 struct Look {
   Vec4 shirt;
@@ -88,20 +63,21 @@ Parts buildCommon(GameObject& root, const Look& look) {
   line.useWorldSpace = true;
   p.slideLine = &line;
 
-  GameObject& body = child(root, "Body");
+  GameObject& body = engine::part(root, "Body");
   body.transform().setLocalScale(Vec3(look.scale));
   p.body = &body.transform();
   p.anim = &body.addComponent<engine::Animator>();
   // The kind's colour, unless the kit the player wears is too close to it.
   buildOrcFigure(body, {orcShirt(look.shirt), 1.0f, look.gloves});
-  p.slidingLeg = &child(body, "SlidingLeg", Vec3(0.0f, 0.15f, 0.35f)).transform();
+  p.slidingLeg = &engine::part(body, "SlidingLeg", Vec3(0.0f, 0.15f, 0.35f)).transform();
 
-  GameObject& skid = child(root, "SkidSpike");
+  GameObject& skid = engine::part(root, "SkidSpike");
   // Dust thrown up behind the slide: the effect is turned to look along the move.
-  auto& puff = mesh(skid, MeshShape::Cone, Vec3(0.7f, 0.5f, 0.7f), colour::dust, Vec3(0.0f, 0.1f, -0.5f));
+  auto& puff = engine::addMesh(skid, MeshShape::Cone, Vec3(0.7f, 0.5f, 0.7f), colour::dust,
+                               {.offset = Vec3(0.0f, 0.1f, -0.5f), .transparent = true});
   puff.castShadow = false;
-  mesh(skid, MeshShape::Plane, Vec3(0.5f, 1.0f, 1.8f), colour::dust,
-       Vec3(0.0f, -kGroundBelowRoot + 0.03f, -0.9f))
+  engine::addMesh(skid, MeshShape::Plane, Vec3(0.5f, 1.0f, 1.8f), colour::dust,
+                  {.offset = Vec3(0.0f, -kGroundBelowRoot + 0.03f, -0.9f), .transparent = true})
       .castShadow = false;
   skid.setActive(false);
   p.skid = &skid;
@@ -124,7 +100,12 @@ void buildOppUnit1(GameObject& root) {
 void buildLineKeepOpp(GameObject& root) {
   Parts p = buildCommon(root, {colour::lineShirt});
   // The keeper places its leap line in world space; as a child it is carried along between.
-  GameObject& pivot = groundStrip(root, "LeapPivot", 0.0f);
+  GameObject& pivot =
+      engine::addMesh(
+          engine::part(root, "LeapPivot"), MeshShape::Plane, Vec3(1.0f), colour::leapLine,
+          {.offset = Vec3(0.0f, 0.0f, 0.0f), .castShadow = false, .transparent = true, .unlit = true})
+          .gameObject();
+  pivot.setActive(false);  // a flat strip on the ground, 1 x 1 before its placement's scale
   auto& unit = root.addComponent<LineKeepOppCS>();
   unit.tr_unitObj = p.body;
   unit.go_leapPivot = &pivot;
@@ -135,8 +116,14 @@ void buildLineKeepOpp(GameObject& root) {
 void buildRoundKeepOpp(GameObject& root) {
   Parts p = buildCommon(root, {colour::roundShirt});
   // On the body, so its local x is the body's x: the covered side turns with the keeper.
-  GameObject& leap =
-      groundStrip(root.transform().find("Body")->gameObject(), "LeapLine", -kGroundBelowRoot + 0.03f);
+  GameObject& leap = engine::addMesh(engine::part(root.transform().find("Body")->gameObject(), "LeapLine"),
+                                     MeshShape::Plane, Vec3(1.0f), colour::leapLine,
+                                     {.offset = Vec3(0.0f, -kGroundBelowRoot + 0.03f, 0.0f),
+                                      .castShadow = false,
+                                      .transparent = true,
+                                      .unlit = true})
+                         .gameObject();
+  leap.setActive(false);
   auto& unit = root.addComponent<RoundKeepOppCS>();
   unit.tr_slidingLeg = p.slidingLeg;
   unit.tr_unitObj = p.body;
@@ -147,7 +134,14 @@ void buildRoundKeepOpp(GameObject& root) {
 
 void buildGoalKeeper(GameObject& root) {
   Parts p = buildCommon(root, {colour::keeperShirt, 1.15f, true});
-  GameObject& leap = groundStrip(root, "LeapLine", -kGroundBelowRoot + 0.03f);
+  GameObject& leap =
+      engine::addMesh(engine::part(root, "LeapLine"), MeshShape::Plane, Vec3(1.0f), colour::leapLine,
+                      {.offset = Vec3(0.0f, -kGroundBelowRoot + 0.03f, 0.0f),
+                       .castShadow = false,
+                       .transparent = true,
+                       .unlit = true})
+          .gameObject();
+  leap.setActive(false);
   auto& unit = root.addComponent<GoalKeeperCS>();
   unit.tr_unitObj = p.body;
   unit.an_anim = p.anim;

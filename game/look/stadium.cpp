@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/render/render_components.h"
+#include "engine/render/scene_parts.h"
 #include "game/look/palette.h"
 
 using engine::GameObject;
@@ -32,20 +33,6 @@ uint32_t hash(uint32_t x) {
   return x;
 }
 float unit(uint32_t h) { return static_cast<float>(h & 0xffffU) / 65535.0f; }
-
-engine::MeshRenderer& box(GameObject& parent, const char* name, Vec3 centre, Vec3 size, Vec4 color,
-                          const char* texture = "", engine::Vec2 repeat = engine::Vec2(1.0f)) {
-  GameObject& g = parent.world().createObject(name, &parent.transform());
-  g.transform().setPosition(centre);
-  auto& m = g.addComponent<engine::MeshRenderer>();
-  m.shape = MeshShape::Box;
-  m.size = size;
-  m.material.color = color;
-  m.material.mainTexture = texture;
-  m.material.textureScale = repeat;
-  m.castShadow = false;
-  return m;
-}
 
 // One row of spectators along a line from `from` to `to` (their feet), cut into sections.
 struct Crowd {
@@ -103,13 +90,19 @@ GameObject& buildStadium(engine::World& w, const StadiumPlan& p) {
   const float boardsFrom = p.bottomZ - 6.0f, boardsTo = p.goalZ + 6.0f;
   const float sideLength = boardsTo - boardsFrom;
   for (float side : {-1.0f, 1.0f})
-    box(root, "Boards",
-        Vec3(a + side * (half + kBoardOut), g + kBoardHigh * 0.5f, 0.5f * (boardsFrom + boardsTo)),
-        Vec3(kBoardThick, kBoardHigh, sideLength), Vec4(1.0f), "boards",
-        engine::Vec2(sideLength / (8.0f * kBoardHigh), 1.0f));
+    engine::addMesh(engine::part(root, "Boards",
+                                 Vec3(a + side * (half + kBoardOut), g + kBoardHigh * 0.5f,
+                                      0.5f * (boardsFrom + boardsTo))),
+                    MeshShape::Box, Vec3(kBoardThick, kBoardHigh, sideLength), Vec4(1.0f),
+                    {.texture = "boards",
+                     .textureScale = engine::Vec2(sideLength / (8.0f * kBoardHigh), 1.0f),
+                     .castShadow = false});
   const float endWidth = p.width + 2.0f * kBoardOut;
-  box(root, "Boards", Vec3(a, g + kBoardHigh * 0.5f, boardsTo), Vec3(endWidth, kBoardHigh, kBoardThick),
-      Vec4(1.0f), "boards", engine::Vec2(endWidth / (8.0f * kBoardHigh), 1.0f));
+  engine::addMesh(engine::part(root, "Boards", Vec3(a, g + kBoardHigh * 0.5f, boardsTo)), MeshShape::Box,
+                  Vec3(endWidth, kBoardHigh, kBoardThick), Vec4(1.0f),
+                  {.texture = "boards",
+                   .textureScale = engine::Vec2(endWidth / (8.0f * kBoardHigh), 1.0f),
+                   .castShadow = false});
 
   // Stands: tiers side by side (not stacked, so no tier hides another's top), their risers
   // facing the pitch, the crowd on each step.
@@ -120,14 +113,15 @@ GameObject& buildStadium(engine::World& w, const StadiumPlan& p) {
     const Vec4 colour = k % 2 ? concrete : seats;
     for (float side : {-1.0f, 1.0f}) {
       const float x = a + side * (half + kStandGap + kTierDepth * (static_cast<float>(k) + 0.5f));
-      box(root, "Stand", Vec3(x, g + top * 0.5f, 0.5f * (nearZ + endZ)), Vec3(kTierDepth, top, endZ - nearZ),
-          colour);
+      engine::addMesh(engine::part(root, "Stand", Vec3(x, g + top * 0.5f, 0.5f * (nearZ + endZ))),
+                      MeshShape::Box, Vec3(kTierDepth, top, endZ - nearZ), colour, {.castShadow = false});
       crowd.row(Vec3(x, g + top, nearZ + 2.0f), Vec3(x, g + top, endZ - 1.0f));
     }
     // Behind the goal, reaching across the corners to the side stands' backs.
     const float z = endZ + kTierDepth * (static_cast<float>(k) + 0.5f);
     const float across = half + kStandGap + kStandDepth;
-    box(root, "Stand", Vec3(a, g + top * 0.5f, z), Vec3(2.0f * across, top, kTierDepth), colour);
+    engine::addMesh(engine::part(root, "Stand", Vec3(a, g + top * 0.5f, z)), MeshShape::Box,
+                    Vec3(2.0f * across, top, kTierDepth), colour, {.castShadow = false});
     crowd.row(Vec3(a - half - kStandGap + 1.0f, g + top, z), Vec3(a + half + kStandGap - 1.0f, g + top, z));
   }
   return root;

@@ -9,6 +9,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/pictures.h"
+#include "engine/render/scene_parts.h"
 #include "game/look/palette.h"
 #include "game/services/uniform_materials.h"
 
@@ -17,73 +18,52 @@ using engine::MeshShape;
 using engine::Vec3;
 using engine::Vec4;
 
-namespace {
-
-GameObject& part(GameObject& parent, const char* name, Vec3 localPos = Vec3(0.0f)) {
-  GameObject& g = parent.world().createObject(name, &parent.transform());
-  g.transform().setLocalPosition(localPos);
-  return g;
-}
-
-engine::MeshRenderer& mesh(GameObject& g, MeshShape shape, Vec3 size, Vec4 color, Vec3 offset = Vec3(0.0f)) {
-  auto& m = g.addComponent<engine::MeshRenderer>();
-  m.shape = shape;
-  m.size = size;
-  m.offset = offset;
-  m.material.color = color;
-  return m;
-}
-
-engine::MeshRenderer& worn(GameObject& g, MeshShape shape, Vec3 size,
-                           const std::shared_ptr<engine::Material>& mat, Vec3 offset = Vec3(0.0f)) {
-  auto& m = mesh(g, shape, size, Vec4(1.0f), offset);
-  m.sharedMaterial = mat;
-  return m;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // Heights in the figure's frame: feet at 0, hips 0.95, shoulders 1.62, head 2.0 (as tall as
 // the unit's collider, with the marks above it clear of the head).
 void buildPlayerFigure(GameObject& body, const FigureKit& kit) {
-  worn(part(body, "Torso"), MeshShape::Capsule, Vec3(0.7f, 0.86f, 0.44f), kit.top, Vec3(0.0f, 1.33f, 0.0f));
-  worn(part(body, "Shorts"), MeshShape::Box, Vec3(0.6f, 0.3f, 0.4f), kit.bottom, Vec3(0.0f, 0.9f, 0.0f));
+  engine::addMesh(engine::part(body, "Torso"), MeshShape::Capsule, Vec3(0.7f, 0.86f, 0.44f), Vec4(1.0f),
+                  {.offset = Vec3(0.0f, 1.33f, 0.0f), .sharedMaterial = kit.top});
+  engine::addMesh(engine::part(body, "Shorts"), MeshShape::Box, Vec3(0.6f, 0.3f, 0.4f), Vec4(1.0f),
+                  {.offset = Vec3(0.0f, 0.9f, 0.0f), .sharedMaterial = kit.bottom});
   if (kit.closeUp)
-    mesh(part(body, "Neck"), MeshShape::Cylinder, Vec3(0.16f, 0.16f, 0.16f), colour::skin,
-         Vec3(0.0f, 1.8f, 0.0f))
+    engine::addMesh(engine::part(body, "Neck"), MeshShape::Cylinder, Vec3(0.16f, 0.16f, 0.16f), colour::skin,
+                    {.offset = Vec3(0.0f, 1.8f, 0.0f)})
         .castShadow = false;
-  GameObject& head = part(body, "Head", Vec3(0.0f, 2.0f, 0.0f));
-  mesh(head, MeshShape::Sphere, Vec3(0.42f, 0.46f, 0.42f), colour::skin);
-  mesh(part(head, "Hair"), MeshShape::Sphere, Vec3(0.45f, 0.3f, 0.45f), colour::hair,
-       Vec3(0.0f, 0.1f, -0.03f))
+  GameObject& head = engine::part(body, "Head", Vec3(0.0f, 2.0f, 0.0f));
+  engine::addMesh(head, MeshShape::Sphere, Vec3(0.42f, 0.46f, 0.42f), colour::skin);
+  engine::addMesh(engine::part(head, "Hair"), MeshShape::Sphere, Vec3(0.45f, 0.3f, 0.45f), colour::hair,
+                  {.offset = Vec3(0.0f, 0.1f, -0.03f)})
       .castShadow = false;
   // Eyes say which way the figure faces (on the pitch the hair, worn to the back, does).
   for (float side : {-1.0f, 1.0f}) {
     if (!kit.closeUp) break;
-    mesh(part(head, side < 0 ? "EyeL" : "EyeR"), MeshShape::Sphere, Vec3(0.06f), colour::eye,
-         Vec3(0.08f * side, 0.02f, 0.19f))
+    engine::addMesh(engine::part(head, side < 0 ? "EyeL" : "EyeR"), MeshShape::Sphere, Vec3(0.06f),
+                    colour::eye, {.offset = Vec3(0.08f * side, 0.02f, 0.19f)})
         .castShadow = false;
   }
   for (float side : {-1.0f, 1.0f}) {
     // Legs hang from the hips: shorts leg, thigh and knee in skin, sock in the shorts' kit, boot.
-    GameObject& leg = part(body, side < 0 ? "LegL" : "LegR", Vec3(0.15f * side, 0.92f, 0.0f));
+    GameObject& leg = engine::part(body, side < 0 ? "LegL" : "LegR", Vec3(0.15f * side, 0.92f, 0.0f));
     if (kit.closeUp)
-      worn(part(leg, "ShortsLeg"), MeshShape::Box, Vec3(0.26f, 0.22f, 0.3f), kit.bottom,
-           Vec3(0.0f, -0.1f, 0.0f));
-    mesh(part(leg, "Thigh"), MeshShape::Capsule, Vec3(0.2f, 0.42f, 0.2f), colour::skin,
-         Vec3(0.0f, -0.32f, 0.0f));
-    worn(part(leg, "Sock"), MeshShape::Cylinder, Vec3(0.19f, 0.36f, 0.19f), kit.bottom,
-         Vec3(0.0f, -0.62f, 0.0f));
-    mesh(part(leg, "Boot"), MeshShape::Box, Vec3(0.2f, 0.13f, 0.34f), colour::boot,
-         Vec3(0.0f, -0.85f, 0.05f));
+      engine::addMesh(engine::part(leg, "ShortsLeg"), MeshShape::Box, Vec3(0.26f, 0.22f, 0.3f), Vec4(1.0f),
+                      {.offset = Vec3(0.0f, -0.1f, 0.0f), .sharedMaterial = kit.bottom});
+    engine::addMesh(engine::part(leg, "Thigh"), MeshShape::Capsule, Vec3(0.2f, 0.42f, 0.2f), colour::skin,
+                    {.offset = Vec3(0.0f, -0.32f, 0.0f)});
+    engine::addMesh(engine::part(leg, "Sock"), MeshShape::Cylinder, Vec3(0.19f, 0.36f, 0.19f), Vec4(1.0f),
+                    {.offset = Vec3(0.0f, -0.62f, 0.0f), .sharedMaterial = kit.bottom});
+    engine::addMesh(engine::part(leg, "Boot"), MeshShape::Box, Vec3(0.2f, 0.13f, 0.34f), colour::boot,
+                    {.offset = Vec3(0.0f, -0.85f, 0.05f)});
     // Arms hang from the shoulders: a sleeve in the shirt's kit, then skin to the hand.
-    GameObject& arm = part(body, side < 0 ? "ArmL" : "ArmR", Vec3(0.43f * side, 1.62f, 0.0f));
-    worn(part(arm, "Sleeve"), MeshShape::Capsule, Vec3(0.21f, 0.32f, 0.21f), kit.top,
-         Vec3(0.0f, -0.1f, 0.0f));
-    mesh(part(arm, "Lower"), MeshShape::Capsule, Vec3(0.16f, 0.5f, 0.16f), colour::skin,
-         Vec3(0.0f, -0.42f, 0.0f));
+    GameObject& arm = engine::part(body, side < 0 ? "ArmL" : "ArmR", Vec3(0.43f * side, 1.62f, 0.0f));
+    engine::addMesh(engine::part(arm, "Sleeve"), MeshShape::Capsule, Vec3(0.21f, 0.32f, 0.21f), Vec4(1.0f),
+                    {.offset = Vec3(0.0f, -0.1f, 0.0f), .sharedMaterial = kit.top});
+    engine::addMesh(engine::part(arm, "Lower"), MeshShape::Capsule, Vec3(0.16f, 0.5f, 0.16f), colour::skin,
+                    {.offset = Vec3(0.0f, -0.42f, 0.0f)});
     if (kit.closeUp)
-      mesh(part(arm, "Hand"), MeshShape::Sphere, Vec3(0.15f), colour::skin, Vec3(0.0f, -0.68f, 0.0f))
+      engine::addMesh(engine::part(arm, "Hand"), MeshShape::Sphere, Vec3(0.15f), colour::skin,
+                      {.offset = Vec3(0.0f, -0.68f, 0.0f)})
           .castShadow = false;
   }
 }
@@ -91,46 +71,50 @@ void buildPlayerFigure(GameObject& body, const FigureKit& kit) {
 // The orc is the same jointed figure cut broader: a heavy chest, long thick arms, short legs,
 // and its own head (low brow, jaw, tusks, ears).
 void buildOrcFigure(GameObject& body, const OrcLook& look) {
-  mesh(part(body, "Torso"), MeshShape::Capsule, Vec3(0.92f, 0.95f, 0.62f), look.shirt,
-       Vec3(0.0f, 1.3f, 0.0f));
-  mesh(part(body, "Shorts"), MeshShape::Box, Vec3(0.76f, 0.32f, 0.52f), colour::orcShorts,
-       Vec3(0.0f, 0.82f, 0.0f));
-  GameObject& head = part(body, "Head", Vec3(0.0f, 1.93f, 0.04f));
-  mesh(head, MeshShape::Sphere, Vec3(0.58f, 0.5f, 0.56f), colour::orcSkin);
+  engine::addMesh(engine::part(body, "Torso"), MeshShape::Capsule, Vec3(0.92f, 0.95f, 0.62f), look.shirt,
+                  {.offset = Vec3(0.0f, 1.3f, 0.0f)});
+  engine::addMesh(engine::part(body, "Shorts"), MeshShape::Box, Vec3(0.76f, 0.32f, 0.52f), colour::orcShorts,
+                  {.offset = Vec3(0.0f, 0.82f, 0.0f)});
+  GameObject& head = engine::part(body, "Head", Vec3(0.0f, 1.93f, 0.04f));
+  engine::addMesh(head, MeshShape::Sphere, Vec3(0.58f, 0.5f, 0.56f), colour::orcSkin);
   if (look.closeUp)
-    mesh(part(head, "Brow"), MeshShape::Box, Vec3(0.5f, 0.1f, 0.14f), colour::orcBrow,
-         Vec3(0.0f, 0.1f, 0.22f))
+    engine::addMesh(engine::part(head, "Brow"), MeshShape::Box, Vec3(0.5f, 0.1f, 0.14f), colour::orcBrow,
+                    {.offset = Vec3(0.0f, 0.1f, 0.22f)})
         .castShadow = false;
-  mesh(part(head, "Jaw"), MeshShape::Box, Vec3(0.42f, 0.16f, 0.24f), colour::orcSkin,
-       Vec3(0.0f, -0.18f, 0.16f))
+  engine::addMesh(engine::part(head, "Jaw"), MeshShape::Box, Vec3(0.42f, 0.16f, 0.24f), colour::orcSkin,
+                  {.offset = Vec3(0.0f, -0.18f, 0.16f)})
       .castShadow = false;
   for (float side : {-1.0f, 1.0f}) {
-    mesh(part(head, side < 0 ? "TuskL" : "TuskR"), MeshShape::Cone, Vec3(0.07f, 0.17f, 0.07f), colour::tusk,
-         Vec3(0.13f * side, -0.06f, 0.27f))
+    engine::addMesh(engine::part(head, side < 0 ? "TuskL" : "TuskR"), MeshShape::Cone,
+                    Vec3(0.07f, 0.17f, 0.07f), colour::tusk, {.offset = Vec3(0.13f * side, -0.06f, 0.27f)})
         .castShadow = false;
     if (!look.closeUp) continue;
-    mesh(part(head, side < 0 ? "EarL" : "EarR"), MeshShape::Cone, Vec3(0.1f, 0.26f, 0.1f), colour::orcSkin,
-         Vec3(0.3f * side, 0.06f, 0.0f))
+    engine::addMesh(engine::part(head, side < 0 ? "EarL" : "EarR"), MeshShape::Cone, Vec3(0.1f, 0.26f, 0.1f),
+                    colour::orcSkin, {.offset = Vec3(0.3f * side, 0.06f, 0.0f)})
         .castShadow = false;
-    mesh(part(head, side < 0 ? "EyeL" : "EyeR"), MeshShape::Sphere, Vec3(0.07f), colour::orcEye,
-         Vec3(0.11f * side, 0.03f, 0.25f))
+    engine::addMesh(engine::part(head, side < 0 ? "EyeL" : "EyeR"), MeshShape::Sphere, Vec3(0.07f),
+                    colour::orcEye, {.offset = Vec3(0.11f * side, 0.03f, 0.25f)})
         .castShadow = false;
   }
   for (float side : {-1.0f, 1.0f}) {
-    GameObject& leg = part(body, side < 0 ? "LegL" : "LegR", Vec3(0.2f * side, 0.78f, 0.0f));
-    mesh(leg, MeshShape::Capsule, Vec3(0.3f, 0.62f, 0.3f), colour::orcSkin, Vec3(0.0f, -0.34f, 0.0f));
-    mesh(part(leg, "Foot"), MeshShape::Box, Vec3(0.28f, 0.14f, 0.4f), colour::orcFoot,
-         Vec3(0.0f, -0.7f, 0.06f));
-    GameObject& arm = part(body, side < 0 ? "ArmL" : "ArmR", Vec3(0.54f * side, 1.6f, 0.0f));
-    mesh(arm, MeshShape::Capsule, Vec3(0.26f, 0.8f, 0.26f), colour::orcSkin, Vec3(0.0f, -0.36f, 0.0f));
+    GameObject& leg = engine::part(body, side < 0 ? "LegL" : "LegR", Vec3(0.2f * side, 0.78f, 0.0f));
+    engine::addMesh(leg, MeshShape::Capsule, Vec3(0.3f, 0.62f, 0.3f), colour::orcSkin,
+                    {.offset = Vec3(0.0f, -0.34f, 0.0f)});
+    engine::addMesh(engine::part(leg, "Foot"), MeshShape::Box, Vec3(0.28f, 0.14f, 0.4f), colour::orcFoot,
+                    {.offset = Vec3(0.0f, -0.7f, 0.06f)});
+    GameObject& arm = engine::part(body, side < 0 ? "ArmL" : "ArmR", Vec3(0.54f * side, 1.6f, 0.0f));
+    engine::addMesh(arm, MeshShape::Capsule, Vec3(0.26f, 0.8f, 0.26f), colour::orcSkin,
+                    {.offset = Vec3(0.0f, -0.36f, 0.0f)});
     if (look.closeUp)
-      mesh(part(arm, "Band"), MeshShape::Cylinder, Vec3(0.29f, 0.1f, 0.29f), look.shirt,
-           Vec3(0.0f, -0.1f, 0.0f))
+      engine::addMesh(engine::part(arm, "Band"), MeshShape::Cylinder, Vec3(0.29f, 0.1f, 0.29f), look.shirt,
+                      {.offset = Vec3(0.0f, -0.1f, 0.0f)})
           .castShadow = false;
     if (look.gloves)
-      mesh(part(arm, "Glove"), MeshShape::Sphere, Vec3(0.32f), colour::glove, Vec3(0.0f, -0.8f, 0.0f));
+      engine::addMesh(engine::part(arm, "Glove"), MeshShape::Sphere, Vec3(0.32f), colour::glove,
+                      {.offset = Vec3(0.0f, -0.8f, 0.0f)});
     else if (look.closeUp)
-      mesh(part(arm, "Fist"), MeshShape::Sphere, Vec3(0.24f), colour::orcSkin, Vec3(0.0f, -0.78f, 0.0f))
+      engine::addMesh(engine::part(arm, "Fist"), MeshShape::Sphere, Vec3(0.24f), colour::orcSkin,
+                      {.offset = Vec3(0.0f, -0.78f, 0.0f)})
           .castShadow = false;
   }
 }

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/render_components.h"
+#include "engine/render/scene_parts.h"
 #include "game/editor/editor.h"
 #include "game/editor/editor_session.h"
 #include "game/editor/share_panel.h"
@@ -33,18 +34,6 @@ using engine::World;
 using namespace ui_build;
 
 namespace {
-
-GameObject& shape(World& w, const char* name, engine::MeshShape s, Vec3 size, Vec4 color,
-                  const char* tex = "") {
-  GameObject& g = w.createObject(name);
-  auto& m = g.addComponent<engine::MeshRenderer>();
-  m.shape = s;
-  m.size = size;
-  m.material.color = color;
-  m.material.mainTexture = tex;
-  m.castShadow = false;
-  return g;
-}
 
 // The first clearing play of a check, shown again: its input script fed in right after each
 // frame's own input, at the checker's frame time, with the checker's seed (set when the scene
@@ -107,30 +96,47 @@ void buildEditorScene(World& w) {
   placeRunManagers(w);
   EditorSession& session = editorSession();
 
-  GameObject& camGo = w.createObject(level_scene::kMainCamera);
-  camGo.setTag("MainCamera");
-  auto& cam = camGo.addComponent<engine::Camera>();
+  engine::Camera& cam = engine::addMainCamera(w);
   cam.background = colour::outside;
 
   GameObject& editorGo = w.createObject(editor_scene::kEditor);
   auto& ed = editorGo.addComponent<EditorCS>();
   ed.cam = &cam;
-  ed.pitch = &shape(w, "EditPitch", engine::MeshShape::Plane, Vec3(60.0f, 1.0f, 100.0f), colour::grass);
+  ed.pitch = &engine::addMesh(engine::part(w, "EditPitch"), engine::MeshShape::Plane,
+                              Vec3(60.0f, 1.0f, 100.0f), colour::grass, {.castShadow = false})
+                  .gameObject();
   const char* lineNames[4] = {"LeftLine", "RightLine", "StartLine", "EndLine"};
   for (size_t i = 0; i < 4; ++i)
-    ed.pitchLines[i] = &shape(w, lineNames[i], engine::MeshShape::Plane, Vec3(1.0f), colour::line);
-  ed.goal = &shape(w, "EditGoal", engine::MeshShape::Box, Vec3(14.0f, 1.0f, 3.0f), colour::net);
-  ed.ball = &shape(w, "EditBall", engine::MeshShape::Sphere, Vec3(3.0f), colour::ball, "checker");
-  ed.holder = &shape(w, "EditHolder", engine::MeshShape::Cylinder, Vec3(3.6f, 1.0f, 3.6f), colour::kit);
-  ed.leftMate = &shape(w, "EditLeftMate", engine::MeshShape::Cylinder, Vec3(4.4f, 1.0f, 4.4f), colour::kit);
-  ed.rightMate = &shape(w, "EditRightMate", engine::MeshShape::Cylinder, Vec3(4.4f, 1.0f, 4.4f), colour::kit);
-  ed.keyMark = &shape(w, "EditKeyPoint", engine::MeshShape::Box, Vec3(2.4f, 0.2f, 2.4f), colour::aim);
+    ed.pitchLines[i] = &engine::addMesh(engine::part(w, lineNames[i]), engine::MeshShape::Plane, Vec3(1.0f),
+                                        colour::line, {.castShadow = false})
+                            .gameObject();
+  ed.goal = &engine::addMesh(engine::part(w, "EditGoal"), engine::MeshShape::Box, Vec3(14.0f, 1.0f, 3.0f),
+                             colour::net, {.castShadow = false})
+                 .gameObject();
+  ed.ball = &engine::addMesh(engine::part(w, "EditBall"), engine::MeshShape::Sphere, Vec3(3.0f), colour::ball,
+                             {.texture = "checker", .castShadow = false})
+                 .gameObject();
+  ed.holder = &engine::addMesh(engine::part(w, "EditHolder"), engine::MeshShape::Cylinder,
+                               Vec3(3.6f, 1.0f, 3.6f), colour::kit, {.castShadow = false})
+                   .gameObject();
+  ed.leftMate = &engine::addMesh(engine::part(w, "EditLeftMate"), engine::MeshShape::Cylinder,
+                                 Vec3(4.4f, 1.0f, 4.4f), colour::kit, {.castShadow = false})
+                     .gameObject();
+  ed.rightMate = &engine::addMesh(engine::part(w, "EditRightMate"), engine::MeshShape::Cylinder,
+                                  Vec3(4.4f, 1.0f, 4.4f), colour::kit, {.castShadow = false})
+                      .gameObject();
+  ed.keyMark = &engine::addMesh(engine::part(w, "EditKeyPoint"), engine::MeshShape::Box,
+                                Vec3(2.4f, 0.2f, 2.4f), colour::aim, {.castShadow = false})
+                    .gameObject();
   ed.keyMark->setActive(false);
-  ed.selectRing = &shape(w, "EditRing", engine::MeshShape::Cylinder, Vec3(7.6f, 0.1f, 7.6f),
-                         Vec4(1.0f, 0.95f, 0.3f, 1.0f));
+  ed.selectRing =
+      &engine::addMesh(engine::part(w, "EditRing"), engine::MeshShape::Cylinder, Vec3(7.6f, 0.1f, 7.6f),
+                       Vec4(1.0f, 0.95f, 0.3f, 1.0f), {.castShadow = false})
+           .gameObject();
   for (size_t i = 0; i < kEditMaxOpponents; ++i) {
-    GameObject& o =
-        shape(w, "EditOrc", engine::MeshShape::Cylinder, Vec3(5.0f, 1.2f, 5.0f), colour::fieldShirt);
+    GameObject& o = engine::addMesh(engine::part(w, "EditOrc"), engine::MeshShape::Cylinder,
+                                    Vec3(5.0f, 1.2f, 5.0f), colour::fieldShirt, {.castShadow = false})
+                        .gameObject();
     o.setActive(false);
     ed.opponentMarks.emplace_back(&o);
   }
@@ -315,8 +321,7 @@ void buildCustomLevelScene(World& w) {
   EditorSession& s = editorSession();
   if (!s.playLevel) {
     // Nothing chosen to play (a scene number reached by hand): home.
-    GameObject& g = w.createObject("MissingLevel");
-    g.addComponent<engine::Camera>();
+    engine::addMainCamera(w);
     LoadingCS::LoadHomeScene();
     return;
   }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/render/render_components.h"
+#include "engine/render/scene_parts.h"
 #include "engine/ui/screen_fit.h"
 #include "engine/ui/ui.h"
 #include "game/editor/my_levels_panel.h"
@@ -36,32 +37,17 @@ namespace {
 const Vec4 kGrass{0.22f, 0.58f, 0.22f, 1.0f};
 const Vec4 kLine{0.97f, 0.97f, 0.97f, 1.0f};
 
-engine::MeshRenderer& shape(World& w, const char* name, engine::MeshShape s, Vec3 pos, Vec3 size, Vec4 color,
-                            const char* texture = "") {
-  GameObject& g = w.createObject(name);
-  g.transform().setPosition(pos);
-  auto& m = g.addComponent<engine::MeshRenderer>();
-  m.shape = s;
-  m.size = size;
-  m.material.color = color;
-  m.material.mainTexture = texture;
-  return m;
-}
-
 // A still picture of the pitch behind the menu: grass, a line, the ball and a few figures.
 void buildBackdrop(World& w) {
-  GameObject& cam = w.createObject("MainCamera");
-  cam.setTag("MainCamera");
   const Vec3 eye(0.0f, 6.0f, -10.0f);
-  cam.transform().setPosition(eye);
-  cam.transform().setRotation(engine::math::lookRotation(Vec3(0.0f, 0.0f, 8.0f) - eye));
-  auto& c = cam.addComponent<engine::Camera>();
-  c.fieldOfViewDeg = 55.0f;
-  shape(w, "Field", engine::MeshShape::Plane, Vec3(0.0f), Vec3(80.0f, 1.0f, 120.0f), kGrass, "grass")
-      .castShadow = false;
-  shape(w, "Line", engine::MeshShape::Plane, Vec3(0.0f, 0.01f, 6.0f), Vec3(60.0f, 1.0f, 0.25f), kLine)
-      .castShadow = false;
-  shape(w, "Ball", engine::MeshShape::Sphere, Vec3(-4.2f, 0.3f, 0.2f), Vec3(0.6f), Vec4(1.0f), "checker");
+  engine::addMainCamera(w, eye, engine::math::lookRotation(Vec3(0.0f, 0.0f, 8.0f) - eye)).fieldOfViewDeg =
+      55.0f;
+  engine::addMesh(engine::part(w, "Field"), engine::MeshShape::Plane, Vec3(80.0f, 1.0f, 120.0f), kGrass,
+                  {.texture = "grass", .castShadow = false});
+  engine::addMesh(engine::part(w, "Line", nullptr, Vec3(0.0f, 0.01f, 6.0f)), engine::MeshShape::Plane,
+                  Vec3(60.0f, 1.0f, 0.25f), kLine, {.castShadow = false});
+  engine::addMesh(engine::part(w, "Ball", nullptr, Vec3(-4.2f, 0.3f, 0.2f)), engine::MeshShape::Sphere,
+                  Vec3(0.6f), Vec4(1.0f), {.texture = "checker"});
   // The same figures as on the pitch: our side in the chosen kit, turned toward the viewer,
   // and the orcs facing them.
   UniformMaterials& kit = UniformMaterials::shared();
@@ -295,9 +281,7 @@ void buildHomeScene(World& w) {
 }
 
 void buildLoadingScene(World& w) {
-  GameObject& cam = w.createObject("MainCamera");
-  cam.setTag("MainCamera");
-  cam.addComponent<engine::Camera>().background = Vec4(0.06f, 0.1f, 0.2f, 1.0f);
+  engine::addMainCamera(w).background = Vec4(0.06f, 0.1f, 0.2f, 1.0f);
   GameObject& canvasGo = w.createObject("LoadingCanvas");
   canvasGo.addComponent<engine::Canvas>();
   uiText(uiNode(w, "LoadingText", &canvasGo.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(400.0f, 80.0f)),

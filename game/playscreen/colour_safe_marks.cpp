@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/render_components.h"
+#include "engine/render/scene_parts.h"
 #include "game/services/access_options.h"
 #include "game/units/player_unit.h"
 
@@ -23,18 +24,6 @@ const Vec4 kOrcShirts[] = {{0.84f, 0.37f, 0.0f, 1.0f},   // vermilion
                            {0.94f, 0.89f, 0.26f, 1.0f},  // yellow
                            {0.8f, 0.47f, 0.65f, 1.0f}};  // reddish purple
 
-void part(GameObject& parent, const char* name, engine::MeshShape shape, Vec3 size, float y, float turnDeg,
-          Vec4 colour) {
-  GameObject& g = parent.world().createObject(name, &parent.transform());
-  g.transform().setLocalPosition(Vec3(0.0f, y, 0.0f));
-  g.transform().setLocalRotation(engine::math::euler(0.0f, turnDeg, 0.0f));
-  auto& m = g.addComponent<engine::MeshRenderer>();
-  m.shape = shape;
-  m.size = size;
-  m.material.color = colour;
-  m.castShadow = false;
-}
-
 void recolourShirt(GameObject& g, Vec4 colour) {
   if (g.name() == std::string_view("Torso"))
     if (auto* m = g.getComponent<engine::MeshRenderer>()) m->material.color = colour;
@@ -52,13 +41,29 @@ void ColourSafeMarksCS::update() {
   for (PlayerUnitCS* u : team) {
     GameObject& g = u->gameObject();
     GameObject& mark = w.createObject(TEAM_MARK, &g.transform());
-    part(mark, "Rim", engine::MeshShape::Cylinder, Vec3(1.9f, 0.03f, 1.9f), 0.06f, 0.0f, kTeamRim);
-    part(mark, "Disc", engine::MeshShape::Cylinder, Vec3(1.5f, 0.03f, 1.5f), 0.07f, 0.0f, kTeamShape);
+    engine::addMesh(engine::part(mark, "Rim", Vec3(0.0f, 0.06f, 0.0f)), engine::MeshShape::Cylinder,
+                    Vec3(1.9f, 0.03f, 1.9f), kTeamRim, {.castShadow = false})
+        .gameObject()
+        .transform()
+        .setLocalRotation(engine::math::euler(0.0f, 0.0f, 0.0f));
+    engine::addMesh(engine::part(mark, "Disc", Vec3(0.0f, 0.07f, 0.0f)), engine::MeshShape::Cylinder,
+                    Vec3(1.5f, 0.03f, 1.5f), kTeamShape, {.castShadow = false})
+        .gameObject()
+        .transform()
+        .setLocalRotation(engine::math::euler(0.0f, 0.0f, 0.0f));
   }
   for (GameObject* orc : w.findWithTag("Enemy")) {
     GameObject& mark = w.createObject(ORC_MARK, &orc->transform());
-    part(mark, "Rim", engine::MeshShape::Box, Vec3(1.7f, 0.03f, 1.7f), 0.06f, 45.0f, kOrcRim);
-    part(mark, "Diamond", engine::MeshShape::Box, Vec3(1.3f, 0.03f, 1.3f), 0.07f, 45.0f, kOrcShape);
+    engine::addMesh(engine::part(mark, "Rim", Vec3(0.0f, 0.06f, 0.0f)), engine::MeshShape::Box,
+                    Vec3(1.7f, 0.03f, 1.7f), kOrcRim, {.castShadow = false})
+        .gameObject()
+        .transform()
+        .setLocalRotation(engine::math::euler(0.0f, 45.0f, 0.0f));
+    engine::addMesh(engine::part(mark, "Diamond", Vec3(0.0f, 0.07f, 0.0f)), engine::MeshShape::Box,
+                    Vec3(1.3f, 0.03f, 1.3f), kOrcShape, {.castShadow = false})
+        .gameObject()
+        .transform()
+        .setLocalRotation(engine::math::euler(0.0f, 45.0f, 0.0f));
     // Each kind keeps a shirt of its own, as in the usual look.
     const UnitACS* unit = orc->getComponent<UnitACS>();
     const int kind = unit ? static_cast<int>(unit->unitType()) - static_cast<int>(UnitCharType::Opp1) : 0;

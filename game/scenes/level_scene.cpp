@@ -9,6 +9,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/render/render_components.h"
+#include "engine/render/scene_parts.h"
 #include "engine/ui/screen_fit.h"
 #include "engine/ui/ui.h"
 #include "game/levels/opponent_kinds.h"
@@ -75,24 +76,6 @@ constexpr float kTallCameraWidthFovDeg = 55.0f;
 // still on flat ground when the out test sees it.
 constexpr float kApronMargin = 30.0f;
 
-GameObject& child(World& w, const char* name, Transform* parent, Vec3 localPos = Vec3(0.0f)) {
-  GameObject& g = w.createObject(name, parent);
-  g.transform().setLocalPosition(localPos);
-  return g;
-}
-
-engine::MeshRenderer& mesh(GameObject& g, MeshShape shape, Vec3 size, Vec4 color, Vec3 offset = Vec3(0.0f),
-                           const char* texture = "") {
-  auto& m = g.addComponent<engine::MeshRenderer>();
-  m.shape = shape;
-  m.size = size;
-  m.offset = offset;
-  m.material.color = color;
-  m.material.mainTexture = texture;
-  m.material.transparent = color.a < 1.0f;
-  return m;
-}
-
 // ---------------------------------------------------------------- templates
 
 void buildPlayerUnit(GameObject& root) {
@@ -110,19 +93,20 @@ void buildPlayerUnit(GameObject& root) {
   cap.isTrigger = true;
   cap.friction = 0.0f;
 
-  GameObject& body = child(w, "Body", &root.transform());
+  GameObject& body = engine::part(w, "Body", &root.transform());
   auto& anim = body.addComponent<engine::Animator>();
   // The figure wears the run's kit materials, which the uniform locker dresses.
   buildPlayerFigure(body, {UniformMaterials::shared().topUniform, UniformMaterials::shared().bottomUniform});
 
-  GameObject& sign = child(w, "Sign", &root.transform(), Vec3(0.0f, 3.05f, 0.0f));  // clear of the head
+  GameObject& sign =
+      engine::part(w, "Sign", &root.transform(), Vec3(0.0f, 3.05f, 0.0f));  // clear of the head
   auto& sprite = sign.addComponent<engine::SpriteRenderer>();
   sprite.picture = "round";
   sprite.size = Vec2(0.7f, 0.7f);
   sprite.color = Vec4(0.0f, 0.2f, 1.0f, 0.6f);
   sprite.setEnabled(false);
 
-  GameObject& exmark = child(w, "ExMark", &root.transform(), Vec3(0.0f, 3.75f, 0.0f));
+  GameObject& exmark = engine::part(w, "ExMark", &root.transform(), Vec3(0.0f, 3.75f, 0.0f));
   auto& ex = exmark.addComponent<engine::SpriteRenderer>();
   ex.picture = "exclamation";
   ex.size = Vec2(0.45f, 0.8f);
@@ -145,7 +129,8 @@ void buildPlayerUnit(GameObject& root) {
 
 // A short burst where an opponent takes the ball.
 void buildFlash(GameObject& root) {
-  mesh(root, MeshShape::Sphere, Vec3(1.4f), colour::flash).castShadow = false;
+  engine::addMesh(root, MeshShape::Sphere, Vec3(1.4f), colour::flash, {.transparent = true}).castShadow =
+      false;
   root.addComponent<EffectDestroyCS>();
 }
 
@@ -157,7 +142,8 @@ void buildGoalinEffect(GameObject& root) {
 }
 
 void buildGrayCube(GameObject& root) {
-  mesh(root, MeshShape::Box, Vec3(1.0f), Vec4(0.55f, 0.55f, 0.58f, 1.0f), Vec3(0.0f, 0.5f, 0.0f));
+  engine::addMesh(root, MeshShape::Box, Vec3(1.0f), Vec4(0.55f, 0.55f, 0.58f, 1.0f),
+                  {.offset = Vec3(0.0f, 0.5f, 0.0f)});
   auto& box = root.addComponent<engine::BoxCollider>();
   box.center = Vec3(0.0f, 0.5f, 0.0f);
 }
@@ -194,7 +180,8 @@ Built buildBall(World& w, const LevelFile& level) {
   trail.width = 0.3f;
   trail.color = Vec4(1.0f, 1.0f, 0.85f, 0.6f);
 
-  mesh(g, MeshShape::Sphere, Vec3(2.0f * level_scene::kBallRadius), colour::ball, Vec3(0.0f), "football");
+  engine::addMesh(g, MeshShape::Sphere, Vec3(2.0f * level_scene::kBallRadius), colour::ball,
+                  {.texture = "football"});
 
   auto& ball = g.addComponent<BallCS>();
   ball.fieldLength = level.fieldLength;
@@ -206,7 +193,7 @@ Built buildBall(World& w, const LevelFile& level) {
   ball.go_lineKeeperOrc = w.loadPrefab(findOpponentKind(UnitCharType::LineKeeperOrc)->templatePath);
   ball.go_slidingOrc = w.loadPrefab(findOpponentKind(UnitCharType::Opp1)->templatePath);
 
-  GameObject& shadow = child(w, "BallShadow", &g.transform());
+  GameObject& shadow = engine::part(w, "BallShadow", &g.transform());
   shadow.addComponent<zzz_BallShadowCS>();
   return {&g, &ball, ball.fieldGroudPosY};
 }
@@ -220,23 +207,23 @@ GameObject& buildGoal(World& w) {
   constexpr float depth = GoalPostCS::GOALPOST_DEPTH;
   // The posts' inner edges stand on x = +-7, where the goal test ends.
   for (float side : {-1.0f, 1.0f}) {
-    GameObject& p = child(w, side < 0 ? "LeftPost" : "RightPost", &goal.transform(),
-                          Vec3(side * (half + postR), 0.0f, 0.0f));
+    GameObject& p = engine::part(w, side < 0 ? "LeftPost" : "RightPost", &goal.transform(),
+                                 Vec3(side * (half + postR), 0.0f, 0.0f));
     auto& c = p.addComponent<engine::CapsuleCollider>();
     c.radius = postR;
     c.height = height + postR;
     c.center = Vec3(0.0f, (height + postR) * 0.5f, 0.0f);
     c.bounciness = 0.9f;
     c.friction = 0.0f;
-    mesh(p, MeshShape::Cylinder, Vec3(2.0f * postR, height + postR, 2.0f * postR), colour::post,
-         Vec3(0.0f, (height + postR) * 0.5f, 0.0f));
+    engine::addMesh(p, MeshShape::Cylinder, Vec3(2.0f * postR, height + postR, 2.0f * postR), colour::post,
+                    {.offset = Vec3(0.0f, (height + postR) * 0.5f, 0.0f)});
   }
-  GameObject& bar = child(w, "Crossbar", &goal.transform(), Vec3(0.0f, height, 0.0f));
+  GameObject& bar = engine::part(w, "Crossbar", &goal.transform(), Vec3(0.0f, height, 0.0f));
   auto& bc = bar.addComponent<engine::BoxCollider>();
   bc.size = Vec3(2.0f * (half + 2.0f * postR), 2.0f * postR, 2.0f * postR);
   bc.bounciness = 0.9f;
   bc.friction = 0.0f;
-  mesh(bar, MeshShape::Box, bc.size, colour::post);
+  engine::addMesh(bar, MeshShape::Box, bc.size, colour::post);
 
   struct NetPart {
     const char* name;
@@ -251,7 +238,7 @@ GameObject& buildGoal(World& w) {
       {"NetTop", Vec3(0.0f, height + postR, depth * 0.5f), Vec3(2.0f * (half + postR), 0.05f, depth)},
   };
   for (const NetPart& part : parts) {
-    GameObject& n = child(w, part.name, &goal.transform(), part.centre);
+    GameObject& n = engine::part(w, part.name, &goal.transform(), part.centre);
     auto& c = n.addComponent<engine::BoxCollider>();
     c.size = part.size;
     c.bounciness = 0.05f;
@@ -269,23 +256,33 @@ GameObject& buildGoal(World& w) {
   return goal;
 }
 
-GameObject& flat(World& w, const char* name, Vec4 color, const char* texture = "", float lift = 0.0f) {
-  GameObject& g = w.createObject(name);
-  auto& m = mesh(g, MeshShape::Plane, Vec3(1.0f), color, Vec3(0.0f, lift, 0.0f), texture);
-  m.castShadow = false;
-  m.ground = true;
-  return g;
-}
-
 GoalPostCS& buildPitch(World& w, const Built& built, const LevelFile& level) {
-  GameObject& field = flat(w, "Field", colour::grass, "grass");
+  GameObject& field = engine::addMesh(engine::part(w, "Field"), MeshShape::Plane, Vec3(1.0f), colour::grass,
+                                      {.texture = "grass", .castShadow = false, .ground = true})
+                          .gameObject();
   // Lines sit a hair above the grass so the two never fight for the same pixels.
-  GameObject& bottom = flat(w, "BottumLine", colour::line, "", 0.01f);
-  GameObject& goalLine = flat(w, "GoalLine", colour::line, "", 0.01f);
-  GameObject& left = flat(w, "LeftLine", colour::line, "", 0.01f);
-  GameObject& right = flat(w, "RightLine", colour::line, "", 0.01f);
-  GameObject& behind = flat(w, "GoalPostGround", colour::behindGoal, "grass");
-  GameObject& below = flat(w, "OutsideBelow", colour::outside);
+  GameObject& bottom =
+      engine::addMesh(engine::part(w, "BottumLine"), MeshShape::Plane, Vec3(1.0f), colour::line,
+                      {.offset = Vec3(0.0f, 0.01f, 0.0f), .castShadow = false, .ground = true})
+          .gameObject();
+  GameObject& goalLine =
+      engine::addMesh(engine::part(w, "GoalLine"), MeshShape::Plane, Vec3(1.0f), colour::line,
+                      {.offset = Vec3(0.0f, 0.01f, 0.0f), .castShadow = false, .ground = true})
+          .gameObject();
+  GameObject& left = engine::addMesh(engine::part(w, "LeftLine"), MeshShape::Plane, Vec3(1.0f), colour::line,
+                                     {.offset = Vec3(0.0f, 0.01f, 0.0f), .castShadow = false, .ground = true})
+                         .gameObject();
+  GameObject& right =
+      engine::addMesh(engine::part(w, "RightLine"), MeshShape::Plane, Vec3(1.0f), colour::line,
+                      {.offset = Vec3(0.0f, 0.01f, 0.0f), .castShadow = false, .ground = true})
+          .gameObject();
+  GameObject& behind =
+      engine::addMesh(engine::part(w, "GoalPostGround"), MeshShape::Plane, Vec3(1.0f), colour::behindGoal,
+                      {.texture = "grass", .castShadow = false, .ground = true})
+          .gameObject();
+  GameObject& below = engine::addMesh(engine::part(w, "OutsideBelow"), MeshShape::Plane, Vec3(1.0f),
+                                      colour::outside, {.castShadow = false, .ground = true})
+                          .gameObject();
   below.transform().setLocalScale(Vec3(level.fieldWidth * 8.0f, 1.0f, (level.fieldLength + 80.0f) * 2.0f));
   GameObject& goal = buildGoal(w);
 
@@ -322,8 +319,8 @@ GoalPostCS& buildPitch(World& w, const Built& built, const LevelFile& level) {
   const float lookFrom = start - kStadiumNearMargin, lookTo = start + L + kStandGap;
   const float lookLength = lookTo - lookFrom, lookWidth = W + 2.0f * kStandGap;
   const float lookMid = 0.5f * (lookFrom + lookTo) - (start + L * 0.5f);
-  auto& look = mesh(apron, MeshShape::Plane, Vec3(lookWidth, 1.0f, lookLength), colour::apron,
-                    Vec3(0.0f, -0.05f, lookMid));
+  auto& look = engine::addMesh(apron, MeshShape::Plane, Vec3(lookWidth, 1.0f, lookLength), colour::apron,
+                               {.offset = Vec3(0.0f, -0.05f, lookMid)});
   look.castShadow = false;
   look.ground = true;
   constexpr float kOverlap = 0.1f;  // the pitch's edge lies over the ground's, and its lines over both
@@ -342,15 +339,13 @@ GoalPostCS& buildPitch(World& w, const Built& built, const LevelFile& level) {
 
 GameObject& buildCamera(World& w, const Built& built) {
   const Vec3 bp = built.ball->transform().position();
-  GameObject& cam = w.createObject(level_scene::kMainCamera);
-  cam.setTag("MainCamera");
   // High behind the ball, looking up the pitch toward the goal.
   // The pitch is laid about the ball's start, so the camera starts over its centre line.
   Vec3 pos(bp.x, bp.y + kCameraHeight, bp.z - kCameraBack);
-  cam.transform().setPosition(pos);
   const float pitch = glm::radians(kCameraPitchDeg);
-  cam.transform().setRotation(engine::math::lookRotation(Vec3(0.0f, -std::sin(pitch), std::cos(pitch))));
-  auto& c = cam.addComponent<engine::Camera>();
+  auto& c = engine::addMainCamera(w, pos,
+                                  engine::math::lookRotation(Vec3(0.0f, -std::sin(pitch), std::cos(pitch))));
+  GameObject& cam = c.gameObject();
   const float tanHalfWidth = std::tan(glm::radians(kCameraWidthFovDeg) * 0.5f);
   c.fieldOfViewDeg = glm::degrees(2.0f * std::atan(tanHalfWidth / kCameraHeldAspect));
   c.holdWidthBelowAspect = kCameraHeldAspect;
@@ -375,11 +370,13 @@ GameObject& buildAimMarks(World& w) {
 
   GameObject& sign = w.createObject("DestSign");
   sign.transform().setPosition(Vec3(0.0f, -5.0f, 0.0f));
-  mesh(sign, MeshShape::Plane, Vec3(1.4f, 1.0f, 1.4f), colour::aim, Vec3(0.0f, 0.02f, 0.0f), "arrow")
+  engine::addMesh(sign, MeshShape::Plane, Vec3(1.4f, 1.0f, 1.4f), colour::aim,
+                  {.offset = Vec3(0.0f, 0.02f, 0.0f), .texture = "arrow", .transparent = true})
       .castShadow = false;
 
   GameObject& dest = w.createObject("KickDestMark");
-  mesh(dest, MeshShape::Plane, Vec3(1.8f, 1.0f, 1.8f), colour::aim, Vec3(0.0f, 0.02f, 0.0f), "ring")
+  engine::addMesh(dest, MeshShape::Plane, Vec3(1.8f, 1.0f, 1.8f), colour::aim,
+                  {.offset = Vec3(0.0f, 0.02f, 0.0f), .texture = "ring", .transparent = true})
       .castShadow = false;
   dest.setActive(false);
 
@@ -556,13 +553,13 @@ ShowGainedGoldCS& buildGoldLabels(World& w) {
     text.color = colour::gold;
     text.characterSize = kCharSize;
     text.align = engine::TextAlign::Left;
-    GameObject& plusGo = child(w, "Plus", &g.transform());
+    GameObject& plusGo = engine::part(w, "Plus", &g.transform());
     auto& plus = plusGo.addComponent<engine::TextMesh>();
     plus.text = "+";
     plus.color = colour::gold;
     plus.characterSize = kCharSize;
     plus.align = engine::TextAlign::Right;
-    GameObject& coinGo = child(w, "Coin", &g.transform(), Vec3(-0.9f * kCharSize - 0.8f, 0.05f, 0.0f));
+    GameObject& coinGo = engine::part(w, "Coin", &g.transform(), Vec3(-0.9f * kCharSize - 0.8f, 0.05f, 0.0f));
     auto& coin = coinGo.addComponent<engine::SpriteRenderer>();
     coin.picture = "coin";
     coin.size = Vec2(1.5f, 1.5f);

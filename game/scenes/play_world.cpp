@@ -7,12 +7,13 @@
 #include "engine/input/input.h"
 #include "engine/platform/platform.h"
 #include "engine/render/render_components.h"
+#include "engine/render/scene_parts.h"
 #include "game/match/game_events.h"
 #include "game/scenes/level_scene.h"
 
 namespace {
 
-void buildEmpty(engine::World& w) { w.createObject("MainCamera").addComponent<engine::Camera>(); }
+void buildEmpty(engine::World& w) { engine::addMainCamera(w); }
 
 }  // namespace
 
@@ -30,8 +31,7 @@ void buildLevelOrMissing(engine::World& w, int level, const LevelFile* chosen, S
   }
   if (!lv) {
     // Nothing to play: an empty pitch-less scene with a camera, and the message in the log.
-    engine::GameObject& g = w.createObject("MissingLevel");
-    g.addComponent<engine::Camera>();
+    engine::addMainCamera(w);
     GameEvents::emit("scene_loaded", {{"scene", sceneOfLevel(level)}, {"level", level}});
   } else {
     log.latest = buildLevelScene(w, *lv);
