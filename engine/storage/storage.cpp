@@ -219,11 +219,11 @@ void Storage::closeDb() {
 
 void Storage::setProblem(Error e, Mode mode) {
   mode_ = mode;
-  const bool same = problem_ && problem_->what == e.what;
-  problem_ = std::move(e);
+  const bool same = !saves_.ok() && saves_.error().what == e.what;
+  saves_ = Status(std::move(e));
   // Every save retries: say it once, not at every attempt.
   if (same) return;
-  logError("storage: " + problem_->message() +
+  logError("storage: " + saves_.error().message() +
            (mode == Mode::Retry ? "; saves are kept in memory and the file is tried again at the next save"
                                 : "; saves are kept in memory for this run only"));
 }
@@ -325,9 +325,9 @@ void Storage::attach() {
   mode_ = Mode::Disk;
   // With saves waiting, an open file proves nothing (a folder may let the file open and refuse
   // the journal every write needs): that it can be written again is said once they are written.
-  if (problem_ && dirtyKv_.empty() && dirtySettings_.empty() && pendingScores_.empty()) {
+  if (!saves_.ok() && dirtyKv_.empty() && dirtySettings_.empty() && pendingScores_.empty()) {
     logInfo("storage: " + name + " can be written again");
-    problem_.reset();
+    saves_ = Status();
   }
 }
 
@@ -575,7 +575,7 @@ void Storage::flush(std::string_view what, std::string_view key) {
   if (dirtyKv_.empty() && dirtySettings_.empty() && pendingScores_.empty()) return;
   if (mode_ != Mode::Disk || !db_) {
     logError("storage: could not " + std::string(what) + (key.empty() ? "" : " \"" + printable(key) + "\"") +
-             " in " + file_.string() + " (" + (problem_ ? problem_->what : std::string("not open")) +
+             " in " + file_.string() + " (" + (!saves_.ok() ? saves_.error().what : std::string("not open")) +
              "); kept in memory, the file is tried again at the next save");
     return;
   }
@@ -618,9 +618,9 @@ void Storage::flush(std::string_view what, std::string_view key) {
     dirtyKv_.clear();
     dirtySettings_.clear();
     pendingScores_.clear();
-    if (problem_) {
+    if (!saves_.ok()) {
       logInfo("storage: " + file_.string() + " can be written again");
-      problem_.reset();
+      saves_ = Status();
     }
     return;
   }
@@ -631,7 +631,7 @@ void Storage::flush(std::string_view what, std::string_view key) {
            "); kept in memory, the file is tried again at the next save");
   closeDb();
   mode_ = Mode::Retry;
-  problem_ = Error{file_.string(), "", why};
+  saves_ = Error{file_.string(), "", why};
 }
 
 void Storage::putEntry(std::string_view key, ValueType type, int32_t value) {

@@ -20,7 +20,7 @@
 // touches the disk and never fails. A save changes the copy, then writes every change not yet on
 // disk in one transaction. Only real damage (not a database, corrupt pages, a failed check, our
 // tables broken) moves a file aside; any other failure (permissions, a locked or full disk, an I/O
-// error) leaves the file exactly as it is: the store runs on in memory, saveProblem() says why, and
+// error) leaves the file exactly as it is: the store runs on in memory, saveStatus() says why, and
 // the next save tries the file again and writes everything it missed.
 #include <cstdint>
 #include <filesystem>
@@ -48,7 +48,7 @@ class Storage : public WorldService {
   // Opens (creating if needed) <dir>/orcpass.sqlite. Never fails: a damaged file is moved aside
   // with its -journal/-wal/-shm files (orcpass.sqlite.corrupt-<n>...), a warning naming it is
   // logged and a fresh save starts; a file that cannot be used for now is loaded if it can be read
-  // and left untouched (see saveProblem()).
+  // and left untouched (see saveStatus()).
   explicit Storage(std::filesystem::path dir);
   // The same on exactly this file (any name, any folder): the entry point of the open fuzzer.
   static std::unique_ptr<Storage> openFile(std::filesystem::path file);
@@ -61,9 +61,9 @@ class Storage : public WorldService {
   const std::filesystem::path& file() const { return file_; }
   // True while nothing reaches the disk (by design, or because the file cannot be written now).
   bool inMemory() const { return db_ == nullptr; }
-  // Why saves do not reach the file right now; null while they do and for a store kept in memory
-  // by design. The home screen shows it to the player.
-  const Error* saveProblem() const { return problem_ ? &*problem_ : nullptr; }
+  // Whether saves reach the file right now: ok while they do and for a store kept in memory by
+  // design, else why not. The home screen shows it to the player.
+  const Status& saveStatus() const { return saves_; }
   // Tries the file again now when saves are failing (every save does this first; inside a Batch
   // what is owed is written with the batch). A copy that was
   // never read from the file (it could not be read at open) is then loaded: what the file holds
@@ -74,7 +74,7 @@ class Storage : public WorldService {
   int loads() const { return loads_; }
 
   // Key-value save facility (the game's saves). A save is durable when it returns, unless
-  // saveProblem() is set afterwards.
+  // saveStatus() is set afterwards.
   bool hasKey(std::string_view key) const;
   int32_t loadInt(std::string_view key, int32_t fallback = 0) const;
   void saveInt(std::string_view key, int32_t value);
@@ -153,7 +153,7 @@ class Storage : public WorldService {
   bool known_ = false;
   int loads_ = 0;
   int batchDepth_ = 0;
-  std::optional<Error> problem_;
+  Status saves_;
   sqlite3* db_ = nullptr;
   // Prepared at open and reused by every save.
   sqlite3_stmt* upsertKv_ = nullptr;

@@ -11,7 +11,8 @@
 void SaveWarningCS::Refresh() {
   engine::UiText* text = ui_text.get();
   if (!text) return;
-  const engine::Error* problem = engine::World::current().storage().saveProblem();
+  const engine::Status& saves = engine::World::current().storage().saveStatus();
+  const engine::Error* problem = saves.ok() ? nullptr : &saves.error();
   // Compared first, so a steady frame builds no string.
   const std::string_view now = problem ? std::string_view(problem->what) : std::string_view();
   if (now == _shown && (problem != nullptr) == !text->text.empty()) return;

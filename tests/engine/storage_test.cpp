@@ -843,12 +843,12 @@ TEST_P(StorageObstacleTest, LeavesTheFileAloneRunsInMemoryAndWritesOnceItCan) {
       // Some obstacles show only when the first write needs the journal.
       s.saveInt("GoldAmount", 950);
       c.check(s.inMemory(), "not in memory");
-      c.check(s.saveProblem() != nullptr, "no problem reported");
+      c.check(!s.saveStatus().ok(), "no problem reported");
       c.check(!log.contains("damaged"), "taken for damage: " + log.text());
       c.check(log.contains(file.string()), "the log does not name the file: " + log.text());
       s.saveBool("u_4", true);
       c.check(s.loadInt("GoldAmount") == 950 && s.loadBool("u_4"), "saves not kept in memory");
-      c.check(s.saveProblem() != nullptr, "the problem went away by itself");
+      c.check(!s.saveStatus().ok(), "the problem went away by itself");
       const fs::perms mode = fs::status(file, ec).permissions();
       fs::permissions(file, fs::perms::owner_read, fs::perm_options::add, ec);
       c.check(readFile(file) == bytes, "the file changed");
@@ -862,12 +862,12 @@ TEST_P(StorageObstacleTest, LeavesTheFileAloneRunsInMemoryAndWritesOnceItCan) {
       o.lift(d, file);
       s.saveInt("Best_Score", 3000);
       c.check(!s.inMemory(), "still in memory once the obstacle is gone: " + log.text());
-      c.check(s.saveProblem() == nullptr, "the problem stays");
+      c.check(s.saveStatus().ok(), "the problem stays");
       // Read at last: what the file held wins over what was saved without knowing it.
       c.check(s.loadInt("GoldAmount") == (o.readable ? 950 : 900), "gold after the obstacle");
     }
     Storage again(d);
-    c.check(!again.inMemory() && again.saveProblem() == nullptr, "reopening fails");
+    c.check(!again.inMemory() && again.saveStatus().ok(), "reopening fails");
     c.check(again.loadInt("GoldAmount") == (o.readable ? 950 : 900), "gold on disk");
     c.check(again.loadBool("u_4"), "a save made in memory was not written");
     c.check(again.loadInt("Best_Score") == 3000, "the last save was not written");
@@ -904,7 +904,7 @@ TEST_F(StorageTest, WriteFailingMidRunIsKeptInMemoryAndWrittenLater) {
     c.check(log.contains("\"KeySound\""), "no error for the setting: " + log.text());
     // The file opens each time, but nothing was written: it said "can be written again" at each.
     c.check(!log.contains("can be written again"), "said writable while no save was written: " + log.text());
-    c.check(s.saveProblem() != nullptr, "no problem reported");
+    c.check(!s.saveStatus().ok(), "no problem reported");
     c.check(s.loadInt("GoldAmount") == 20, "the game does not go on with its save (int)");
     c.check(!s.hasKey("u_2"), "the game does not go on with its save (delete)");
     c.check(s.settingInt("KeySound", 0) == -1, "the game does not go on with its save (setting)");
@@ -914,7 +914,7 @@ TEST_F(StorageTest, WriteFailingMidRunIsKeptInMemoryAndWrittenLater) {
     }
     fs::permissions(d, fs::perms(0755), ec);
     s.saveInt("Best_Score", 30);
-    c.check(s.saveProblem() == nullptr, "the problem stays after recovery");
+    c.check(s.saveStatus().ok(), "the problem stays after recovery");
     const std::string said = log.text();
     const size_t at = said.find("can be written again");
     c.check(at != std::string::npos && said.find("can be written again", at + 1) == std::string::npos,
@@ -944,12 +944,12 @@ TEST_F(StorageTest, SaveBlockedByAnotherProgramsLockIsWrittenAtTheNextSave) {
     EXPECT_TRUE(log.contains("locked")) << log.text();
     EXPECT_EQ(s.loadInt("GoldAmount"), 20);
     EXPECT_EQ(s.settingInt("KeySound", 0), -1);
-    ASSERT_NE(s.saveProblem(), nullptr);
-    EXPECT_NE(s.saveProblem()->message().find("locked"), std::string::npos);
+    ASSERT_FALSE(s.saveStatus().ok());
+    EXPECT_NE(s.saveStatus().error().message().find("locked"), std::string::npos);
     other.exec("ROLLBACK");
   }
   s.saveInt("Best_Score", 30);
-  EXPECT_EQ(s.saveProblem(), nullptr);
+  EXPECT_TRUE(s.saveStatus().ok());
   Storage again(dir());
   EXPECT_EQ(again.loadInt("GoldAmount"), 20);
   EXPECT_EQ(again.settingInt("KeySound", 0), -1);
@@ -1044,7 +1044,7 @@ TEST_F(StorageTest, FullDiskDuringTheUpgradeLeavesTheOldFileAsItWas) {
     EXPECT_FALSE(log.contains("damaged")) << log.text();
     EXPECT_TRUE(log.contains("full")) << log.text();
     EXPECT_TRUE(s.inMemory());
-    ASSERT_NE(s.saveProblem(), nullptr);
+    ASSERT_FALSE(s.saveStatus().ok());
     EXPECT_EQ(s.loadInt("GoldAmount"), 42);
     s.saveInt("GoldAmount", 50);
     EXPECT_EQ(s.loadInt("GoldAmount"), 50);
@@ -1054,7 +1054,7 @@ TEST_F(StorageTest, FullDiskDuringTheUpgradeLeavesTheOldFileAsItWas) {
 
     FullDiskVfs::full = false;
     s.saveInt("Best_Score", 4003);
-    EXPECT_EQ(s.saveProblem(), nullptr);
+    EXPECT_TRUE(s.saveStatus().ok());
   }
   Storage s(dir());
   EXPECT_EQ(s.loadInt("GoldAmount"), 50);
@@ -1121,7 +1121,7 @@ TEST_P(StorageForeignTest, IsNeverWrittenNorMovedAside) {
     EXPECT_TRUE(log.contains("not a save of this game")) << log.text();
     EXPECT_FALSE(log.contains("damaged")) << log.text();
     EXPECT_TRUE(s.inMemory());
-    ASSERT_NE(s.saveProblem(), nullptr);
+    ASSERT_FALSE(s.saveStatus().ok());
     s.saveInt("GoldAmount", 12);
     s.setSettingInt("KeySound", -1);
     s.addScore("b", 1, 1);

@@ -163,7 +163,7 @@ TEST(UniformLocker, AnUnlockTheSaveFileRefusesLeavesGoldAndUniformTogetherOnDisk
     l.top().BtnUnlockAndSelect();
     EXPECT_TRUE(l.shown(l.top())->IsUnlocked());
     EXPECT_EQ(l.gold(), 0);
-    EXPECT_NE(l.world.storage().saveProblem(), nullptr);
+    EXPECT_FALSE(l.world.storage().saveStatus().ok());
     l.frame();
     EXPECT_EQ(l.top().totalCoins->text, "0");
   }
