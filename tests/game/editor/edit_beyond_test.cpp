@@ -46,12 +46,12 @@ TEST(EditBeyondTheEditor, ALevelTheEditorCannotHoldIsEditedAsACopy) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test_support::TempDir dir("edit-beyond");
-    EditorSession& s = editorSession();
-    s.dataDir = dir.path();
     ASSERT_TRUE(my_levels::save(dir.path(), c.name, c.text));
     const std::string before = read(my_levels::fileOf(dir.path(), c.name));
 
     engine::World world;
+    EditorSession& s = editorSession();
+    s.dataDir = dir.path();
     GameOptions o;
     o.headless = true;
     setUpGameWorld(world, o);
@@ -89,7 +89,6 @@ TEST(EditBeyondTheEditor, ALevelTheEditorCannotHoldIsEditedAsACopy) {
       EXPECT_EQ(saved->starPasses->third, 3);
       EXPECT_FALSE(std::filesystem::exists(my_levels::fileOf(dir.path(), copy)));
     }
-    s.dataDir.clear();
   }
 }
 

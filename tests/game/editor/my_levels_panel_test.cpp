@@ -25,10 +25,9 @@ TEST(MyLevelsPanel, ThePressThatOpensTheListReadsNoLevel) {
   ASSERT_TRUE(my_levels::save(dir.path(), "Alpha", kGood));
   std::filesystem::create_directories(my_levels::folder(dir.path()));
   std::ofstream(my_levels::fileOf(dir.path(), "Broken")) << "{ \"lvNum\": 99 }";
-  EditorSession& s = editorSession();
-  s.dataDir = dir.path();
   {
     engine::World world;
+    editorSession().dataDir = dir.path();
     GameOptions o;
     o.headless = true;
     setUpGameWorld(world, o);
@@ -48,7 +47,6 @@ TEST(MyLevelsPanel, ThePressThatOpensTheListReadsNoLevel) {
     EXPECT_EQ(my->states[0]->text, "Not checked");
     EXPECT_EQ(my->states[1]->text, "Cannot be read");
   }
-  s.dataDir.clear();
 }
 
 }  // namespace
