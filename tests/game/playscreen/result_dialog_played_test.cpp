@@ -98,14 +98,14 @@ TEST(ResultDialogPlayed, AnEditorPlayNamesItselfKeepsNoGoldAndSaysWhereHomeGoes)
   ASSERT_TRUE(lv.ok());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EditorSession& s = editorSession();
-    s.playLevel = std::make_shared<const LevelFile>(*lv);
-    s.testPlaying = c.testPlaying;
-    s.playName = c.name;
-    s.playbackScript = c.playback ? "0.5 mouse down pitch 0 20\n0.6 mouse up pitch 0 20\n" : "";
-    s.playbackSeed = 1;
     {
       engine::World world;
+      EditorSession& s = editorSession();
+      s.playLevel = std::make_shared<const LevelFile>(*lv);
+      s.testPlaying = c.testPlaying;
+      s.playName = c.name;
+      s.playbackScript = c.playback ? "0.5 mouse down pitch 0 20\n0.6 mouse up pitch 0 20\n" : "";
+      s.playbackSeed = 1;
       GameOptions o;
       o.headless = true;
       setUpGameWorld(world, o);
@@ -120,10 +120,6 @@ TEST(ResultDialogPlayed, AnEditorPlayNamesItselfKeepsNoGoldAndSaysWhereHomeGoes)
       EXPECT_EQ(labelOf(world, "ResultHomeBtn"), c.back);
       EXPECT_EQ(labelOf(world, level_scene::kHomeButton), c.back);
     }
-    s.playbackScript.clear();
-    s.playLevel.reset();
-    s.playName.clear();
-    s.testPlaying = false;
   }
 }
 
