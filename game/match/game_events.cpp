@@ -1,5 +1,6 @@
 #include "game/match/game_events.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 
@@ -57,7 +58,10 @@ void GameEvents::setSink(engine::World& world, Sink sink) {
   world.runState<EventSink>().sink = std::move(sink);
 }
 void GameEvents::setSink(Sink sink) {
-  if (engine::World* w = engine::World::currentOrNull()) setSink(*w, std::move(sink));
+  engine::World* w = engine::World::currentOrNull();
+  // A sink set with no world would hear nothing, silently: a caller's mistake.
+  assert((w || !sink) && "GameEvents::setSink: no current world to hear the events");
+  if (w) setSink(*w, std::move(sink));
 }
 bool GameEvents::listening() { return currentSink() != nullptr; }
 

@@ -25,7 +25,7 @@ class GameEvents {
   using Sink = std::function<void(const std::string& line)>;
   // The sink belongs to a world (its run state): a worker's world, playing a proof, writes
   // nowhere near the run's file, and a sink dies with its world. The short form is the current
-  // world's; with no world it does nothing.
+  // world's (there must be one; clearing with none does nothing).
   static void setSink(engine::World& world, Sink sink);
   static void setSink(Sink sink);
   static bool listening();

@@ -57,17 +57,15 @@ TEST(CustomPlaySave, APlayOfOnesOwnLevelLeavesTheSaveUntouched) {
 
     auto level = parseLevelFile(levelText, "My level.json");
     ASSERT_TRUE(level) << level.error().message();
-    EditorSession& session = editorSession();
-    session.playLevel = std::make_shared<const LevelFile>(std::move(*level));
-    session.testPlaying = testPlay;
-    session.playbackScript.clear();
-
     std::string result;
-    GameEvents::setSink([&](const std::string& line) {
-      if (line.find("\"event\":\"result\"") != std::string::npos) result = line;
-    });
     {
       engine::World world;
+      EditorSession& session = editorSession();
+      session.playLevel = std::make_shared<const LevelFile>(std::move(*level));
+      session.testPlaying = testPlay;
+      GameEvents::setSink(world, [&](const std::string& line) {
+        if (line.find("\"event\":\"result\"") != std::string::npos) result = line;
+      });
       GameOptions o;
       o.headless = true;
       setUpGameWorld(world, o);
@@ -94,8 +92,6 @@ TEST(CustomPlaySave, APlayOfOnesOwnLevelLeavesTheSaveUntouched) {
       world.frame(1.0f / 60.0f);
       world.quit();  // the game closed on the result dialog
     }
-    GameEvents::setSink(nullptr);
     EXPECT_EQ(readAll(file), before) << "the save file was written";
   }
-  editorSession().playLevel.reset();
 }
