@@ -41,6 +41,11 @@ export SDL_AUDIODRIVER=dummy
 # with stacks that cannot be unwound through the system libraries, so no suppression matches
 # them. Leaks of our own code are caught by the unit and headless tests.
 export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# No session bus here, and SDL's X11 video asks D-Bus at start: libdbus would fork dbus-launch.
+# Under ASan that child could spin for ever on an allocator lock that the daily proof's thread held
+# at the fork (GCC 12's sanitizer runtime does not make its locks safe across fork). A bus address
+# that answers nothing keeps D-Bus from starting one.
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$(mktemp -u)"
 WORK=$(mktemp -d)
 GAME_PID=
 cleanup() {
