@@ -172,6 +172,28 @@ Picture make(std::string_view name) {
     c.paint([](float x, float y) { return segment(x, y, 32, 16, 32, 54, 6); }, 1.0f);
     return c.pic;
   }
+  if (name == "edge_up" || name == "edge_down" || name == "edge_left" || name == "edge_right") {
+    // A disc with a nub and a dark chevron pointing off the screen's edge toward something out
+    // of view. Picture y runs down, so "edge_up" points to -y.
+    const float dx = name == "edge_left" ? -1.0f : name == "edge_right" ? 1.0f : 0.0f;
+    const float dy = name == "edge_up" ? -1.0f : name == "edge_down" ? 1.0f : 0.0f;
+    Canvas c(64, 64, 255, 0);
+    auto pin = [&](float x, float y, float grow) {
+      return std::min(circle(x, y, 32, 32, 19 + grow),
+                      segment(x, y, 32, 32, 32 + 22 * dx, 32 + 22 * dy, 7 + grow));
+    };
+    c.paint([&](float x, float y) { return pin(x, y, 3.0f); }, 0.1f);
+    c.paint([&](float x, float y) { return pin(x, y, 0.0f); }, 1.0f);
+    const float ax = 32 + 11 * dx, ay = 32 + 11 * dy;  // the chevron's apex
+    const float bx = 32 - 5 * dx, by = 32 - 5 * dy;    // its back, between the arms' ends
+    c.paint(
+        [&](float x, float y) {
+          return std::min(segment(x, y, ax, ay, bx - 10 * dy, by + 10 * dx, 3.2f),
+                          segment(x, y, ax, ay, bx + 10 * dy, by - 10 * dx, 3.2f));
+        },
+        0.1f);
+    return c.pic;
+  }
   if (name == "marker") {
     // An arrow pointing down at a unit's head, with a dark rim so a bright tint reads over grass,
     // sky and every colour of cloth. The tip is at the bottom centre, 12 texels above the edge.

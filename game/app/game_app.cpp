@@ -32,6 +32,7 @@
 #include "game/playscreen/first_meeting.h"
 #include "game/playscreen/play_ui.h"
 #include "game/proof/daily_proof.h"
+#include "game/scenes/framing_meter.h"
 #include "game/scenes/level_scene.h"
 #include "game/services/loading.h"
 #include "game/services/platform_config.h"
@@ -280,6 +281,15 @@ int runGame(const GameOptions& given, std::FILE* out, std::FILE* err) {
     groundScene = world.currentScene();
     script->groundY = groundOf(world);
   };
+  // With --stats, how the camera framed the play, frame by frame at the screen's size then.
+  FramingMeter framing;
+  auto afterFrame = [&] {
+    followGround();
+    if (o.stats) framing.sample(world, world.input().screenWidth(), world.input().screenHeight());
+  };
+  auto printFraming = [&] {
+    if (const std::string line = framing.line(); o.stats && !line.empty()) print(out, line);
+  };
 
   // A termination signal ends the run like closing the window: a decided play is stored first.
   engine::installQuitSignals();
@@ -287,7 +297,7 @@ int runGame(const GameOptions& given, std::FILE* out, std::FILE* err) {
   int framesRun = 0;
   if (o.headless) {
     engine::HeadlessApp app(world, o.frameTime);
-    app.afterFrame = followGround;
+    app.afterFrame = afterFrame;
     if (script) app.setScript(&*script);
     if (o.frames > 0) {
       framesRun = app.run(o.frames);
@@ -304,6 +314,7 @@ int runGame(const GameOptions& given, std::FILE* out, std::FILE* err) {
       std::snprintf(line, sizeof line, "frames %d, game time %.3f s, frame time %.6f s, events %ld",
                     framesRun, world.time().exactTime, static_cast<double>(o.frameTime), events.lines());
       print(out, line);
+      printFraming();
     }
   } else {
     engine::WindowOptions wo;
@@ -320,7 +331,7 @@ int runGame(const GameOptions& given, std::FILE* out, std::FILE* err) {
     wo.audio = !o.mute;
     if (o.frameTimeGiven) wo.fixedFrameTime = o.frameTime;
     engine::WindowApp app(wo);
-    app.afterFrame = followGround;
+    app.afterFrame = afterFrame;
     app.onDropFile = [](const std::string& path) { editorSession().droppedFiles.push_back(path); };
     // Leaving the window pauses a running play, as a phone does when the app goes away.
     app.onFocusLost = [&world] {
@@ -335,6 +346,7 @@ int runGame(const GameOptions& given, std::FILE* out, std::FILE* err) {
       if (PlayFlowCS* flow = world.findObjectOfType<PlayFlowCS>()) flow->StoreDecidedResult();
     };
     rc = app.run(world);
+    printFraming();
   }
   world.quit();
   // A proof still running has no use now; it stops before its next play.

@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kTiers = 4;
 constexpr float kTierDepth = kStandDepth / kTiers;
-constexpr float kTierRise = 1.5f;
+constexpr float kTierRise = kStandTopHeight / kTiers;
 constexpr float kSeatSpacing = 1.5f;
 // Crowd sets are cut into lengths this long, so the parts out of view are not drawn at all.
 constexpr float kSectionLength = 24.0f;

@@ -17,6 +17,8 @@ struct StadiumPlan {
 inline constexpr float kStandGap = 12.0f;
 inline constexpr float kStandDepth = 8.0f;
 inline constexpr float kStadiumNearMargin = 30.0f;
+// The stands' top tier, over the ground.
+inline constexpr float kStandTopHeight = 6.0f;
 
 // Builds the boards, stands and crowd; returns the object they hang under.
 engine::GameObject& buildStadium(engine::World& w, const StadiumPlan& plan);

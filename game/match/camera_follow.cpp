@@ -24,13 +24,19 @@ void CameraFollowCS::awake() {
   _offsetZ = _offsetWithPlayerPos.z;
   _startY = transform().position().y;
   _startRot = transform().rotation();
-  if (const auto* cam = gameObject().getComponent<engine::Camera>()) _startFovDeg = cam->fieldOfViewDeg;
+  if (const auto* cam = gameObject().getComponent<engine::Camera>()) {
+    _startFovDeg = cam->fieldOfViewDeg;
+    _startExtraBelow = cam->extraHeightBelow;
+  }
 }
 
-void CameraFollowCS::TakeShape(float s) {
+void CameraFollowCS::TakeShape(float aspect) {
   engine::Transform* self = _itsT.get();
   if (!self) return;
+  const float s = Tallness(aspect);
+  _aspect = aspect;
   _tallness = s;
+  _followX = engine::math::lerp(FOLLOW_PERCENT_X, tall.followX, s);
   _offsetZ = engine::math::lerp(_offsetWithPlayerPos.z, -tall.back, s);
   const Vec3 here = self->position();
   const float targetY = _startY - _offsetWithPlayerPos.y;
@@ -56,6 +62,16 @@ void CameraFollowCS::TakeShape(float s) {
       fov = glm::degrees(2.0f * std::atan(std::tan(width * 0.5f) / held));
     }
     cam->fieldOfViewDeg = fov;
+    float below = engine::math::lerp(_startExtraBelow, tall.extraHeightBelow, s);
+    // Taller still than 9:16, the view keeps the top edge it has at 9:16 and the extra height goes
+    // below, so a long phone sees more of the ground behind the holder rather than more sky.
+    if (aspect > 0.0f && aspect < TALL_ASPECT) {
+      const float t = std::tan(glm::radians(fov) * 0.5f), held = cam->holdWidthBelowAspect;
+      const float tallHalf = t * held / TALL_ASPECT, half = t * held / aspect;
+      const float tallTop = (tallHalf - t) * (1.0f - 2.0f * below) + tallHalf;
+      below = std::clamp(0.5f * (1.0f - (tallTop - half) / (half - t)), 0.0f, 1.0f);
+    }
+    cam->extraHeightBelow = below;
   }
 }
 
@@ -68,19 +84,21 @@ void CameraFollowCS::lateUpdate() {
     const float aspect = in.screenHeight() > 0
                              ? static_cast<float>(in.screenWidth()) / static_cast<float>(in.screenHeight())
                              : 0.0f;
-    const float s = Tallness(aspect);
-    if (s != _tallness) {
-      TakeShape(s);
-      // A new shape is taken at once rather than eased into: a tall screen starts framed.
-      const Vec3 p = self->position();
-      self->setPosition(Vec3(p.x, p.y, target->position().z + _offsetZ));
+    if (aspect != _aspect) {
+      const float before = _tallness;
+      TakeShape(aspect);
+      // A new pose is taken at once rather than eased into: a tall screen starts framed.
+      if (_tallness != before) {
+        const Vec3 p = self->position();
+        self->setPosition(Vec3(p.x, p.y, target->position().z + _offsetZ));
+      }
     }
   }
   // The same fraction every frame, from the fixed step: the ease does not depend on frame time.
   const float t = 5.0f * engine::Time::fixedDeltaTime();
   const Vec3 here = self->position();
   const Vec3 aim = target->position();
-  const float x = engine::math::lerp(here.x, centreLineX + (aim.x - centreLineX) * FOLLOW_PERCENT_X, t);
+  const float x = engine::math::lerp(here.x, centreLineX + (aim.x - centreLineX) * _followX, t);
   const float z = engine::math::lerp(here.z, aim.z + _offsetZ, t);
   self->setPosition(Vec3(x, here.y, z));
 }

@@ -5,7 +5,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
-#include "engine/input/input.h"
 #include "game/match/ball.h"
 #include "game/units/unit_a.h"
 
@@ -23,11 +22,6 @@ UnitACS* UnitMarkersCS::Receiver(const BallCS& ball) {
   return nullptr;
 }
 
-float UnitMarkersCS::GrowFor(float aspect) {
-  if (!(aspect > 0.0f) || aspect >= WIDE_ASPECT) return 1.0f;
-  return std::min(std::sqrt(WIDE_ASPECT / aspect), MAX_GROW);
-}
-
 void UnitMarkersCS::Place(engine::SpriteRenderer* mark, const UnitACS* unit, float size, float bob) {
   if (!mark) return;
   engine::GameObject& g = mark->gameObject();
@@ -43,13 +37,9 @@ void UnitMarkersCS::Place(engine::SpriteRenderer* mark, const UnitACS* unit, flo
 
 void UnitMarkersCS::lateUpdate() {
   const BallCS* ball = cs_ball.get();
-  const engine::Input& in = engine::Input::get();
-  const float aspect = in.screenHeight() > 0
-                           ? static_cast<float>(in.screenWidth()) / static_cast<float>(in.screenHeight())
-                           : 0.0f;
-  const float grow = GrowFor(aspect);
+  // The camera keeps figures large at every screen shape, so the marks keep their size too.
   // Game time: the marks stand still while the game is paused.
   const float bob = BOB_HEIGHT * std::sin(BOB_SPEED * engine::Time::time());
-  Place(img_holderMark.get(), ball ? Holder(*ball) : nullptr, holderMarkSize * grow, bob);
-  Place(img_receiverMark.get(), ball ? Receiver(*ball) : nullptr, receiverMarkSize * grow, -bob);
+  Place(img_holderMark.get(), ball ? Holder(*ball) : nullptr, holderMarkSize, bob);
+  Place(img_receiverMark.get(), ball ? Receiver(*ball) : nullptr, receiverMarkSize, -bob);
 }

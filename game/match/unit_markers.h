@@ -15,17 +15,13 @@ class UnitMarkersCS : public engine::Behaviour {
   engine::Ref<BallCS> cs_ball;
   engine::Ref<engine::SpriteRenderer> img_holderMark;
   engine::Ref<engine::SpriteRenderer> img_receiverMark;
-  float holderMarkSize = 2.2f;  // world units on a 16:9 screen
-  float receiverMarkSize = 1.6f;
+  float holderMarkSize = 1.2f;  // world units
+  float receiverMarkSize = 0.9f;
 
   static constexpr float MARK_HEIGHT = 3.6f;          // the arrow's tip above the feet, clear of the sign
   static constexpr float TIP_BELOW_CENTRE = 0.3125f;  // of the picture's height ("marker")
   static constexpr float BOB_HEIGHT = 0.2f;
   static constexpr float BOB_SPEED = 6.0f;  // radians per second
-  // A narrower screen shows the pitch's width on fewer pixels; the marks grow with the square
-  // root of that loss so they still read on a portrait phone without swamping the pitch.
-  static constexpr float WIDE_ASPECT = 16.0f / 9.0f;
-  static constexpr float MAX_GROW = 2.0f;
 
   void lateUpdate() override;
 
@@ -33,8 +29,6 @@ class UnitMarkersCS : public engine::Behaviour {
   static UnitACS* Holder(const BallCS& ball);
   // The team-mate running to receive a pass, or none.
   static UnitACS* Receiver(const BallCS& ball);
-  // How much larger than their set size the marks are on a screen of this aspect (width / height).
-  static float GrowFor(float aspect);
 
  private:
   void Place(engine::SpriteRenderer* mark, const UnitACS* unit, float size, float bob);

@@ -52,25 +52,28 @@ using engine::World;
 
 namespace {
 
-// How the camera hangs behind the ball: far and high enough that the whole width of the widest
-// pitch, with the quarter of the ball's sideways move the camera follows, fits across the screen
-// at the ball's depth, and a receiver running up behind a long pass is still in view. On a 16:9
-// screen the top edge reaches a little farther ahead of the ball than a kick was ever aimed, so a
-// receiver waiting there stays in view. Screens narrower than 16:9 hold the horizontal view and
-// show more of the pitch ahead and behind.
-constexpr float kCameraHeight = 30.0f;
-constexpr float kCameraBack = 50.0f;
-constexpr float kCameraPitchDeg = 36.0f;  // below the horizon
-constexpr float kCameraWidthFovDeg = 70.0f;
+// How the camera hangs behind the ball: close and low enough that a figure stands about a tenth
+// of a 16:9 screen's height, with the holder in the lower third and the pitch ahead up to the goal
+// and the far stand filling the rest, so the sky is a sliver at most. A quarter of the ball's
+// sideways move is followed, which keeps a holder on the wing in view. Screens narrower than 16:9
+// hold the horizontal view and put the extra height below, over the ground behind the holder,
+// rather than into the sky.
+constexpr float kCameraHeight = 22.0f;
+constexpr float kCameraBack = 26.3f;
+constexpr float kCameraPitchDeg = 33.0f;  // below the horizon
+constexpr float kCameraWidthFovDeg = 66.0f;
 constexpr float kCameraHeldAspect = 16.0f / 9.0f;
-// On a portrait screen: higher, steeper and with a narrower view that holds the same width at the
-// holder, so the holder stands in the lower third, the pitch ahead up to the goal fills the
-// middle, a band of sky stays at the top, and a team-mate left behind by a long kick still shows
-// above the bottom edge.
-constexpr float kTallCameraHeight = 57.9f;
-constexpr float kTallCameraBack = 56.8f;
-constexpr float kTallCameraPitchDeg = 29.0f;
-constexpr float kTallCameraWidthFovDeg = 55.0f;
+constexpr float kCameraExtraHeightBelow = 1.0f;
+// On a portrait screen: steeper and much closer, with a narrow view, so the holder stands low
+// and large with the pitch ahead up to the goal above it. That view is only some 15 m across at
+// the holder, so the camera follows the whole of the ball's sideways move there; team-mates out
+// of view are marked at the screen's edge.
+constexpr float kTallCameraHeight = 13.0f;
+constexpr float kTallCameraBack = 7.0f;
+constexpr float kTallCameraPitchDeg = 43.5f;
+constexpr float kTallCameraWidthFovDeg = 52.0f;
+constexpr float kTallCameraFollowX = 1.0f;
+constexpr float kTallCameraExtraHeightBelow = 0.5f;
 
 // The ground the ball rolls on reaches this far beyond the lines, so a ball crossing a line is
 // still on flat ground when the out test sees it.
@@ -349,13 +352,15 @@ GameObject& buildCamera(World& w, const Built& built) {
   const float tanHalfWidth = std::tan(glm::radians(kCameraWidthFovDeg) * 0.5f);
   c.fieldOfViewDeg = glm::degrees(2.0f * std::atan(tanHalfWidth / kCameraHeldAspect));
   c.holdWidthBelowAspect = kCameraHeldAspect;
+  c.extraHeightBelow = kCameraExtraHeightBelow;
   c.farPlane = 600.0f;
   c.background = colour::sky;
   c.horizon = colour::skyHorizon;
   auto& follow = cam.addComponent<CameraFollowCS>();
   follow.tr_target = &built.ball->transform();
   follow.centreLineX = bp.x;
-  follow.tall = {kTallCameraHeight, kTallCameraBack, kTallCameraPitchDeg, kTallCameraWidthFovDeg};
+  follow.tall = {kTallCameraHeight,      kTallCameraBack,    kTallCameraPitchDeg,
+                 kTallCameraWidthFovDeg, kTallCameraFollowX, kTallCameraExtraHeightBelow};
   cam.addComponent<CameraPunchCS>().cam_main = &c;
   return cam;
 }
@@ -400,40 +405,44 @@ PlayUiCs& buildPlayScreen(World& w, const Built& built, int lvNum) {
   Transform* root = &canvasGo.transform();
   auto& ui = canvasGo.addComponent<PlayUiCs>();
 
+  // The top corners: the pause button with the score under it, and the gold on the right. Small
+  // and tucked into the corners, where the camera shows the stands and the far corners of the
+  // pitch, so the goal mouth in the middle and the units stay in sight.
   // Pause button in the top-left corner, pivot at its centre: the play screen takes its pause
   // area from this rectangle.
-  GameObject& pause = uiNode(w, "PauseBtn", root, Vec2(0.0f, 1.0f), Vec2(50.0f, -50.0f), Vec2(64.0f, 64.0f));
+  GameObject& pause =
+      uiNode(w, level_scene::kPauseButton, root, Vec2(0.0f, 1.0f), Vec2(32.0f, -32.0f), Vec2(52.0f, 52.0f));
   uiImage(pause, "pause");
 
   GameObject& goldLbl =
-      uiNode(w, "GoldLbl", root, Vec2(1.0f, 1.0f), Vec2(-100.0f, -45.0f), Vec2(170.0f, 56.0f));
+      uiNode(w, level_scene::kGoldLabel, root, Vec2(1.0f, 1.0f), Vec2(-72.0f, -34.0f), Vec2(132.0f, 56.0f));
   uiImage(goldLbl, "panel", Vec4(0.0f, 0.0f, 0.0f, 0.35f));
+  // The locker shows the whole purse; this label only what the play has earned so far.
+  auto& goldCaption = uiText(uiNode(w, "GoldCaption", &goldLbl.transform(), Vec2(0.5f, 1.0f),
+                                    Vec2(0.0f, -11.0f), Vec2(124.0f, 18.0f)),
+                             "gold this play", 13, Vec4(0.9f, 0.9f, 0.9f, 1.0f));
+  goldCaption.outline = true;
   GameObject& coin =
-      uiNode(w, "Coin", &goldLbl.transform(), Vec2(0.0f, 0.5f), Vec2(30.0f, 0.0f), Vec2(40.0f, 40.0f));
+      uiNode(w, "Coin", &goldLbl.transform(), Vec2(0.0f, 0.0f), Vec2(26.0f, 19.0f), Vec2(28.0f, 28.0f));
   uiImage(coin, "coin");
   GameObject& amount =
-      uiNode(w, "GoldAmount", &goldLbl.transform(), Vec2(0.5f, 0.5f), Vec2(20.0f, 0.0f), Vec2(110.0f, 50.0f));
-  auto& goldText = uiText(amount, "0", 32, colour::gold);
-  // The play's score, beside the gold: a caption over the number.
+      uiNode(w, "GoldAmount", &goldLbl.transform(), Vec2(0.5f, 0.0f), Vec2(14.0f, 19.0f), Vec2(96.0f, 34.0f));
+  auto& goldText = uiText(amount, "0", 26, colour::gold);
+  // The play's score, under the pause button: a caption over the number.
   GameObject& scoreLbl =
-      uiNode(w, "ScoreLbl", root, Vec2(1.0f, 1.0f), Vec2(-290.0f, -45.0f), Vec2(180.0f, 56.0f));
+      uiNode(w, level_scene::kScoreLabel, root, Vec2(0.0f, 1.0f), Vec2(104.0f, -32.0f), Vec2(84.0f, 52.0f));
   uiImage(scoreLbl, "panel", Vec4(0.0f, 0.0f, 0.0f, 0.35f));
-  uiText(uiNode(w, "ScoreCaption", &scoreLbl.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -12.0f),
-                Vec2(160.0f, 22.0f)),
-         "SCORE", 16, colour::scoreCaption);
+  uiText(uiNode(w, "ScoreCaption", &scoreLbl.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -11.0f),
+                Vec2(80.0f, 18.0f)),
+         "SCORE", 13, colour::scoreCaption);
   auto& scoreText = uiText(uiNode(w, "ScoreAmount", &scoreLbl.transform(), Vec2(0.5f, 0.0f),
-                                  Vec2(0.0f, 19.0f), Vec2(160.0f, 34.0f)),
-                           "0", 28);
-  // The locker shows the whole purse; this label only what the play has earned so far.
-  auto& goldCaption = uiText(uiNode(w, "GoldCaption", &goldLbl.transform(), Vec2(0.5f, 0.0f),
-                                    Vec2(0.0f, -12.0f), Vec2(170.0f, 22.0f)),
-                             "gold this play", 16, Vec4(0.9f, 0.9f, 0.9f, 1.0f));
-  goldCaption.outline = true;
+                                  Vec2(0.0f, 18.0f), Vec2(80.0f, 32.0f)),
+                           "0", 24);
 
-  // The tip sits on a panel of its own, low on the screen and clear of the holder (who stands in
-  // the lower third of a tall screen).
+  // The tip sits on a panel of its own at the bottom, over the grass behind the holder, clear of
+  // the team-mates and the orcs ahead.
   GameObject& tipPanel =
-      uiNode(w, "TipPanel", root, Vec2(0.5f, 0.2f), Vec2(0.0f, 0.0f), Vec2(660.0f, 110.0f));
+      uiNode(w, "TipPanel", root, Vec2(0.5f, 0.13f), Vec2(0.0f, 0.0f), Vec2(660.0f, 110.0f));
   uiImage(tipPanel, "panel", Vec4(0.0f, 0.0f, 0.0f, 0.5f));
   GameObject& tip =
       uiNode(w, "TipMsg", &tipPanel.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f, 0.0f), Vec2(640.0f, 90.0f));
@@ -612,6 +621,7 @@ engine::Status buildLevelScene(World& w, const LevelFile& level) {
   flow.cs_showGainedGold = &buildGoldLabels(w);
   buildResultStars(w, flow);
   buildUnitMarkers(w, *built.ballCs);
+  buildMateEdgeMarks(w, &ui.transform(), *built.ballCs);
   buildKeyAim(w, ui, *built.ballCs, built.groundY);
 
   engine::Status opponents = buildOpponents(w, level);

@@ -22,6 +22,9 @@ inline constexpr const char* kKickLine = "KickDirLine";
 inline constexpr const char* kPlayCanvas = "PlayCanvas";
 inline constexpr const char* kResumeButton = "ResumeBtn";
 inline constexpr const char* kHomeButton = "HomeBtn";
+inline constexpr const char* kPauseButton = "PauseBtn";
+inline constexpr const char* kGoldLabel = "GoldLbl";
+inline constexpr const char* kScoreLabel = "ScoreLbl";
 
 // Template paths.
 inline constexpr const char* kPlayerUnitTemplate = "UNIT/PLAYER_U";

@@ -2,7 +2,7 @@
 """Reads a PNG with zlib alone and checks that a screenshot of a level shows a level.
 
 usage: window_png.py level SHOT.png [WIDTHxHEIGHT] [--no-opponents]
-       window_png.py sky SHOT.png      (a portrait shot: the sky runs from deep to pale)
+       window_png.py sky SHOT.png      (little sky: a sliver at the top of the frame)
 Prints one line per failed check and exits 1 if any failed.
 """
 import struct
@@ -100,16 +100,23 @@ def check_level(path, size=(1280, 720), opponents=True):
 
 
 def check_sky(path):
-    """The sky above the pitch is a gradient: deep blue at the top, paler down to the horizon."""
+    """The camera shows the play, not the sky: sky-blue pixels (bright, bluer than red and green)
+    are a sliver of the frame, at its top."""
     w, h, rows = read_png(path)
-    x = w // 4  # clear of the HUD and of the units, who stand near the middle
-    sky = [(y, rows[y][x]) for y in range(int(h * 0.08), int(h * 0.4))
-           if rows[y][x][2] > rows[y][x][0] + 10 and rows[y][x][2] > rows[y][x][1] and sum(rows[y][x]) > 450]
-    if len(sky) < h // 10:
-        return [f"only {len(sky)} sky rows in the upper half at x {x}"]
-    (top_y, top), (low_y, low) = sky[0], sky[-1]
-    if low[0] - top[0] < 40:
-        return [f"the sky is flat: red {top[0]} at row {top_y}, {low[0]} at row {low_y}"]
+    def is_sky(p):
+        return p[2] > p[0] + 10 and p[2] > p[1] and sum(p) > 450
+    samples = [(y, rows[y][x]) for y in range(0, h, 4) for x in range(0, w, 4)]
+    sky = [y for y, p in samples if is_sky(p)]
+    share = len(sky) / len(samples)
+    if share > 0.06:
+        return [f"{100 * share:.1f} % of the frame is sky"]
+    # Rows mostly of sky (a blue shirt is not a sky), and how far down they reach.
+    per_row = {}
+    for y in sky:
+        per_row[y] = per_row.get(y, 0) + 1
+    sky_rows = [y for y, n in per_row.items() if n > 0.3 * (w // 4)]
+    if sky_rows and max(sky_rows) > h * 0.2:
+        return [f"rows of sky as low as row {max(sky_rows)} of {h}"]
     return []
 
 

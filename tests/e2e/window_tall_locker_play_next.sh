@@ -39,8 +39,8 @@ done
 grep -q '"event":"scene_loaded","scene":2,"level":1' "$WORK/events.jsonl" || fail "PLAY did not start level 1"
 sleep 0.5
 
-# Kicks toward the far corners until the play ends (over a line, or taken by an orc).
-for target in "40 450" "680 450" "30 420" "690 420"; do
+# Kicks past the far corners of the pitch until the play ends (over a line, or taken by an orc).
+for target in "8 118" "712 118" "40 450" "680 450"; do
   # shellcheck disable=SC2086
   click_at $target
   wait_for_event result 8 && break

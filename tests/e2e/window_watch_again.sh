@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A portrait 720x1280 window driven by the real mouse through the X server: a drag-and-release on
-# level 1 passes to the left team-mate, who receives it; kicks end the play; on the result dialog
+# level 2 passes to the left team-mate, who receives it; kicks end the play; on the result dialog
 # "Watch again" shows the end of the play in slow motion, a click ends it and the dialog is back:
 # its Replay button loads the level again.
 ORC_E2E_SCREEN=720x1280x24
@@ -17,14 +17,15 @@ wait_for_line() {
   return 1
 }
 
-start_game --level 1 --size 720x1280
-# The holder stands near (360, 854) and the left team-mate near (245, 767) of this window.
-drag_through "360 862" "340 846" "310 824" "280 800" "258 780" "245 769"
+start_game --level 2 --size 720x1280
+# The holder stands near (360, 965) and the left team-mate, on its fixed spot well ahead, near
+# (92, 288) of this window.
+drag_through "360 930" "320 830" "260 690" "200 550" "150 420" "110 330" "92 288"
 wait_for_event pass_received 15 || fail "the pass was not received"
 has_line '"event":"pass_received","unit":1' || fail "the left team-mate did not receive it"
 
-# Kicks toward the far corners until the play ends (over a line, or taken by an orc).
-for target in "40 450" "680 450" "30 420" "690 420"; do
+# Kicks past the far corners of the pitch until the play ends (over a line, or taken by an orc).
+for target in "8 118" "712 118" "40 450" "680 450"; do
   # shellcheck disable=SC2086
   click_at $target
   wait_for_event result 8 && break
@@ -48,7 +49,7 @@ for ((i = 0; i < 60; i++)); do
 done
 [[ $(grep -c '"event":"scene_loaded"' "$WORK/events.jsonl") -gt $loads ]] ||
   fail "the dialog did not come back: Replay did nothing after the replay"
-grep '"event":"scene_loaded"' "$WORK/events.jsonl" | tail -n 1 | grep -q '"level":1' ||
-  fail "Replay did not load level 1 again"
+grep '"event":"scene_loaded"' "$WORK/events.jsonl" | tail -n 1 | grep -q '"level":2' ||
+  fail "Replay did not load level 2 again"
 stop_game
 echo "PASS"

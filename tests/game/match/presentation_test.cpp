@@ -1,5 +1,6 @@
 // The aim marks and the following camera.
 #include <cmath>
+#include <utility>
 
 #include "engine/render/render_components.h"
 #include "game/match/camera_follow.h"
@@ -217,7 +218,7 @@ class TallCamera : public ::testing::Test {
     view->fieldOfViewDeg = glm::degrees(2.0f * std::atan(std::tan(glm::radians(35.0f)) * 9.0f / 16.0f));
     auto& follow = cam->addComponent<CameraFollowCS>();
     follow.tr_target = &target->transform();
-    follow.tall = {40.0f, 30.0f, 50.0f, 50.0f};
+    follow.tall = {40.0f, 30.0f, 50.0f, 50.0f, 0.8f, 0.5f};
     w.flushAwake();
   }
   float pitchDeg() const {
@@ -236,12 +237,40 @@ TEST_F(TallCamera, TakesTheTallPoseOnATallScreenAndKeepsItsHeightWhileFollowing)
   EXPECT_NEAR(cam->transform().position().z, -10.0f, 1e-4f) << "taken at once, 30 behind the target";
   EXPECT_NEAR(pitchDeg(), 50.0f, 1e-3f);
   EXPECT_NEAR(widthFovDeg(720.0f / 1280.0f), 50.0f, 1e-3f) << "the tall view across";
-  // Then the same rule as ever: a quarter of x, eased; z eased; the height kept.
+  // Then the same rule, with the tall pose's share of x: eased; z eased; the height kept.
   target->transform().setPosition(Vec3(8, 1, 40));
   for (int i = 0; i < 200; ++i) w.frame(0.02f);
-  EXPECT_NEAR(cam->transform().position().x, 2.0f, 1e-3f);
+  EXPECT_NEAR(cam->transform().position().x, 6.4f, 1e-3f) << "0.8 of the target's x";
   EXPECT_NEAR(cam->transform().position().z, 10.0f, 1e-3f);
   EXPECT_FLOAT_EQ(cam->transform().position().y, 41.0f);
+}
+
+// Narrower than 9:16 the view grows only downward: its top edge (the far end of the pitch it
+// shows) stays where it is at 9:16, so a long phone sees no more sky.
+TEST_F(TallCamera, AScreenTallerThanNineBySixteenKeepsTheTopEdgeOfNineBySixteen) {
+  auto topEdge = [&](int w_, int h_) {
+    w.input().setScreenSize(w_, h_);
+    w.frame(0.02f);
+    const engine::Camera::ViewWindow v = view->viewWindow(static_cast<float>(w_) / static_cast<float>(h_));
+    return std::make_pair(v.centreY + v.halfHeight, v.centreY - v.halfHeight);
+  };
+  const auto [tallTop, tallBottom] = topEdge(720, 1280);
+  const auto [longTop, longBottom] = topEdge(390, 844);
+  EXPECT_NEAR(longTop, tallTop, 1e-4f);
+  EXPECT_LT(longBottom, tallBottom - 0.05f) << "the extra height goes below";
+  EXPECT_NEAR(widthFovDeg(390.0f / 844.0f), 50.0f, 1e-3f) << "the same view across";
+}
+
+// The share of x followed is the quarter on every screen of 16:9 or wider, whatever the tall pose.
+TEST_F(TallCamera, WideScreensFollowAQuarterOfX) {
+  for (const auto [w_, h_] : {std::pair{1280, 720}, std::pair{1680, 720}, std::pair{844, 390}}) {
+    w.input().setScreenSize(w_, h_);
+    target->transform().setPosition(Vec3(8, 1, 0));
+    for (int i = 0; i < 200; ++i) w.frame(0.02f);
+    EXPECT_NEAR(cam->transform().position().x, 2.0f, 1e-3f) << w_ << "x" << h_;
+    target->transform().setPosition(Vec3(0, 1, 0));
+    for (int i = 0; i < 200; ++i) w.frame(0.02f);
+  }
 }
 
 TEST_F(TallCamera, AWideScreenKeepsTheScenesPoseAndGoingBackToWideRestoresIt) {

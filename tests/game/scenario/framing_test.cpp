@@ -1,7 +1,8 @@
-// Framing at every screen shape: each level's known clearing play, replayed at 16:9, 9:16, 4:3
-// and 21:9, keeps the holder and the chosen receiver on screen (3 % clear of every edge) and both
-// touch lines at the holder's depth in view, on nearly every frame. The plays' pitch points do
-// not depend on the screen, so each replay still scores.
+// Framing at every screen shape: each level's known clearing play, replayed at 16:9, 9:16, 4:3,
+// 21:9 and the two phone shapes, is tallied by the same meter `--stats` prints: the holder large
+// (a median share of the screen height), wholly on screen and low, little sky, every team-mate on
+// screen or marked at the edge, and the score, gold and pause boxes off the goal mouth and the
+// units. The plays' pitch points do not depend on the screen, so each replay still scores.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +14,7 @@
 
 #include "engine/render/render_components.h"
 #include "game/match/ball.h"
+#include "game/scenes/framing_meter.h"
 #include "game/units/player_unit.h"
 #include "tests/game/scenario/play_test_context.h"
 
@@ -23,18 +25,17 @@ using engine::Vec3;
 struct Shape {
   const char* name;
   int width, height;
+  double minHeightShare;  // the holder's median height, of the screen height
 };
 void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 
+// 6 % where the screen is 16:9 or wider; a tall screen shows the pitch's width on fewer pixels.
 constexpr Shape kShapes[] = {
-    {"16:9", 1280, 720},
-    {"9:16", 720, 1280},
-    {"4:3", 1024, 768},
-    {"21:9", 1680, 720},
+    {"16:9", 1280, 720, 0.06},  {"9:16", 720, 1280, 0.035},  {"4:3", 1024, 768, 0.035},
+    {"21:9", 1680, 720, 0.06},  {"844x390", 844, 390, 0.06}, {"390x844", 390, 844, 0.035},
 };
 constexpr int kLevels = 30;
 constexpr float kMargin = 0.03f;
-constexpr double kTarget = 0.99;
 
 std::string knownPlay(int level) {
   char name[64];
@@ -51,13 +52,6 @@ uint32_t seedOf(const std::string& script) {
   return at == std::string::npos ? 1u : static_cast<uint32_t>(std::stoul(script.substr(at + 7)));
 }
 
-struct Tally {
-  long unitFrames = 0, unitInView = 0;
-  long lineFrames = 0, linesInView = 0;
-  double unitShare() const { return unitFrames ? static_cast<double>(unitInView) / unitFrames : 1.0; }
-  double lineShare() const { return lineFrames ? static_cast<double>(linesInView) / lineFrames : 1.0; }
-};
-
 bool onScreen(const engine::Camera& cam, Vec3 p, int w, int h, float margin) {
   const Vec3 s = cam.worldToScreenPoint(p, w, h);
   const float mx = margin * static_cast<float>(w), my = margin * static_cast<float>(h);
@@ -71,8 +65,8 @@ bool unitOnScreen(const engine::Camera& cam, const UnitACS& u, int w, int h) {
   return onScreen(cam, p, w, h, kMargin) && onScreen(cam, p + Vec3(0.0f, 2.0f, 0.0f), w, h, kMargin);
 }
 
-// One replay of a level's known play at one screen shape; whether it scored.
-bool replay(int level, const Shape& shape, Tally& tally) {
+// One replay of a level's known play at one screen shape, tallied into `meter`; whether it scored.
+bool replay(int level, const Shape& shape, FramingMeter& meter) {
   const std::string script = knownPlay(level);
   EXPECT_FALSE(script.empty()) << "no known play for level " << level;
   PlayTestContext::Options o;
@@ -83,35 +77,9 @@ bool replay(int level, const Shape& shape, Tally& tally) {
   EXPECT_TRUE(play.built()) << play.buildError();
   if (!play.built()) return false;
   play.setScript(script);
-  BallCS& ball = play.ball();
-  const auto frameCheck = [&] {
-    const engine::Camera* cam = engine::Camera::main();
-    if (!cam || ball.isPlayEnded()) return;
-    const UnitACS* holder = ball.currState() == BallStateType::PlayersOwned
-                                ? ball.TakePlayerUnitCs(ball.ownedUnitIndex())
-                                : nullptr;
-    const UnitACS* receiver = nullptr;
-    for (int i = 0; i < BallCS::P_U_COUNT; ++i)
-      if (const UnitACS* u = ball.TakePlayerUnitCs(i);
-          u && u->mainBehaviour() == UnitACS::BehaviourType::ReadyRecieve)
-        receiver = u;
-    if (holder || receiver) {
-      ++tally.unitFrames;
-      if ((!holder || unitOnScreen(*cam, *holder, o.width, o.height)) &&
-          (!receiver || unitOnScreen(*cam, *receiver, o.width, o.height)))
-        ++tally.unitInView;
-    }
-    if (holder) {
-      const float z = holder->transform().position().z, y = ball.fieldGroudPosY;
-      ++tally.lineFrames;
-      if (onScreen(*cam, Vec3(ball.fieldEndLeftPosX(), y, z), o.width, o.height, 0.0f) &&
-          onScreen(*cam, Vec3(ball.fieldEndRightPosX(), y, z), o.width, o.height, 0.0f))
-        ++tally.linesInView;
-    }
-  };
   play.runUntil(
       [&] {
-        frameCheck();
+        meter.sample(play.world(), o.width, o.height);
         return play.count("result") > 0;
       },
       20.0f);
@@ -119,19 +87,24 @@ bool replay(int level, const Shape& shape, Tally& tally) {
   return result && result->value("end", "") == "Goalin";
 }
 
-// One case per shape, so the four run side by side.
+// One case per shape, so the shapes run side by side.
 class Framing : public ::testing::TestWithParam<Shape> {};
 
-TEST_P(Framing, KnownPlaysKeepHolderReceiverAndPitchWidthInView) {
+TEST_P(Framing, KnownPlaysShowTheHolderLargeAndLowWithMatesAndGoalClear) {
   const Shape& shape = GetParam();
-  Tally tally;
+  FramingMeter meter;
   for (int level = 1; level <= kLevels; ++level)
-    EXPECT_TRUE(replay(level, shape, tally)) << "level " << level << " at " << shape.name << " did not score";
-  std::printf(
-      "framing %-5s holder and receiver in view on %.2f %% of %ld frames; touch lines on %.2f %% of %ld\n",
-      shape.name, 100.0 * tally.unitShare(), tally.unitFrames, 100.0 * tally.lineShare(), tally.lineFrames);
-  EXPECT_GE(tally.unitShare(), kTarget) << shape.name;
-  EXPECT_GE(tally.lineShare(), kTarget) << shape.name;
+    EXPECT_TRUE(replay(level, shape, meter)) << "level " << level << " at " << shape.name << " did not score";
+  const FramingMeter::Figures f = meter.figures();
+  std::printf("%-8s %s (%ld frames, %ld with a holder)\n", shape.name, meter.line().c_str(), f.frames,
+              f.holderFrames);
+  ASSERT_GT(f.holderFrames, 1000) << shape.name;
+  EXPECT_GE(f.holderHeightShare, shape.minHeightShare) << shape.name;
+  EXPECT_EQ(f.holderShown, 1.0) << shape.name;
+  EXPECT_GE(f.holderLow, 0.95) << shape.name;
+  EXPECT_LE(f.sky, 0.05) << shape.name;
+  EXPECT_EQ(f.matesShown, 1.0) << shape.name;
+  EXPECT_GE(f.hudClear, 0.99) << shape.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, Framing, ::testing::ValuesIn(kShapes),
@@ -202,9 +175,6 @@ TEST(FramingOffCentre, APitchLaidOffTheWorldsCentreIsFramedAsTheSameLevelAtTheCe
       const UnitACS* holder = ball.TakePlayerUnitCs(0);
       ASSERT_NE(holder, nullptr);
       EXPECT_TRUE(unitOnScreen(cam, *holder, o.width, o.height));
-      const float z = holder->transform().position().z, y = ball.fieldGroudPosY;
-      EXPECT_TRUE(onScreen(cam, Vec3(ball.fieldEndLeftPosX(), y, z), o.width, o.height, 0.0f));
-      EXPECT_TRUE(onScreen(cam, Vec3(ball.fieldEndRightPosX(), y, z), o.width, o.height, 0.0f));
     }
   }
 }

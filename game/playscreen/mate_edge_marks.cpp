@@ -1,0 +1,101 @@
+#include "game/playscreen/mate_edge_marks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/input/input.h"
+#include "engine/render/render_components.h"
+#include "game/units/unit_a.h"
+
+namespace {
+
+constexpr const char* kEdgePictures[4] = {"edge_up", "edge_down", "edge_left", "edge_right"};
+}  // namespace
+
+bool MateEdgeMarksCS::FigureInView(const engine::Camera& cam, engine::Vec3 feet, int w, int h, float mx,
+                                   float my) {
+  for (float dx : {-FIGURE_HALF_WIDTH, FIGURE_HALF_WIDTH})
+    for (float dy : {0.0f, FIGURE_HEIGHT}) {
+      const engine::Vec3 s = cam.worldToScreenPoint(feet + engine::Vec3(dx, dy, 0.0f), w, h);
+      if (!(s.z > 0.0f && s.x >= mx && s.x <= static_cast<float>(w) - mx && s.y >= my &&
+            s.y <= static_cast<float>(h) - my))
+        return false;
+    }
+  return true;
+}
+
+MateEdgeMarksCS::EdgePlace MateEdgeMarksCS::PlaceOnEdge(engine::Vec3 s, int w, int h, float inset) {
+  const float W = static_cast<float>(w), H = static_cast<float>(h);
+  const engine::Vec2 centre(W * 0.5f, H * 0.5f);
+  engine::Vec2 d(s.x - centre.x, s.y - centre.y);
+  // Behind the camera the projection comes out mirrored through the centre.
+  if (s.z <= 0.0f) d = -d;
+  if (std::abs(d.x) < 1e-4f && std::abs(d.y) < 1e-4f) d = engine::Vec2(0.0f, -1.0f);
+  const float hx = std::max(W * 0.5f - inset, 1.0f), hy = std::max(H * 0.5f - inset, 1.0f);
+  // Out along the line from the centre until it meets the inset frame.
+  const float kx = std::abs(d.x) > 1e-6f ? hx / std::abs(d.x) : 1e30f;
+  const float ky = std::abs(d.y) > 1e-6f ? hy / std::abs(d.y) : 1e30f;
+  const float k = std::min(kx, ky);
+  // A point on screen already lies inside the frame; it is marked where it stands, clamped.
+  engine::Vec2 at = s.z > 0.0f && k >= 1.0f ? engine::Vec2(s.x, s.y) : centre + d * k;
+  at.x = std::clamp(at.x, inset, W - inset);
+  at.y = std::clamp(at.y, inset, H - inset);
+  const int edge = ky <= kx ? (d.y > 0.0f ? 0 : 1) : (d.x < 0.0f ? 2 : 3);
+  return {at, edge};
+}
+
+const engine::RectTransform* MateEdgeMarksCS::MarkOf(int i) const {
+  if (i < 0 || i >= BallCS::P_U_COUNT) return nullptr;
+  const engine::RectTransform* r = rect_marks[i].get();
+  return r && r->gameObject().activeInHierarchy() ? r : nullptr;
+}
+
+void MateEdgeMarksCS::Hide(int i) {
+  if (engine::RectTransform* r = rect_marks[i].get())
+    if (r->gameObject().activeSelf()) r->gameObject().setActive(false);
+}
+
+void MateEdgeMarksCS::lateUpdate() {
+  const BallCS* ball = cs_ball.get();
+  const engine::Camera* cam = engine::Camera::main();
+  const engine::Input& in = engine::Input::get();
+  const int w = in.screenWidth(), h = in.screenHeight();
+  const bool running =
+      ball && cam && w > 0 && h > 0 && !ball->isPlayEnded() &&
+      (ball->currState() == BallStateType::PlayersOwned || ball->currState() == BallStateType::PlayerKicked);
+  const int holder =
+      running && ball->currState() == BallStateType::PlayersOwned ? ball->ownedUnitIndex() : -1;
+  const float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
+  const float size = markSize * std::clamp(std::sqrt((16.0f / 9.0f) / aspect), 1.0f, MAX_GROW);
+  const float pxPerUnit = engine::Canvas::scaleFor(w);
+  for (int i = 0; i < BallCS::P_U_COUNT; ++i) {
+    const UnitACS* u = running && i != holder ? ball->TakePlayerUnitCs(i) : nullptr;
+    engine::RectTransform* r = rect_marks[i].get();
+    if (!u || !r) {
+      Hide(i);
+      continue;
+    }
+    const engine::Vec3 feet = u->transform().position();
+    const float mx = IN_VIEW_MARGIN * static_cast<float>(w), my = IN_VIEW_MARGIN * static_cast<float>(h);
+    if (FigureInView(*cam, feet, w, h, mx, my)) {
+      Hide(i);
+      continue;
+    }
+    const engine::Vec3 s =
+        cam->worldToScreenPoint(feet + engine::Vec3(0.0f, FIGURE_HEIGHT * 0.5f, 0.0f), w, h);
+    const float sizePx = size * pxPerUnit;
+    const EdgePlace place = PlaceOnEdge(s, w, h, sizePx * 0.5f + 2.0f);
+    r->setAnchor(engine::Vec2(0.0f, 0.0f));
+    r->pivot = engine::Vec2(0.5f, 0.5f);
+    r->sizeDelta = engine::Vec2(size, size);
+    r->anchoredPosition = engine::Vec2(place.at.x / pxPerUnit, place.at.y / pxPerUnit);
+    if (engine::UiImage* img = img_marks[i].get()) {
+      if (place.edge != _edgeShown[i]) img->picture = kEdgePictures[place.edge];
+      const bool receiving = u->mainBehaviour() == UnitACS::BehaviourType::ReadyRecieve;
+      img->color = receiving ? receiverColor : mateColor;
+    }
+    _edgeShown[i] = place.edge;
+    if (!r->gameObject().activeSelf()) r->gameObject().setActive(true);
+  }
+}
