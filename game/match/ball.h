@@ -104,6 +104,9 @@ class BallCS : public engine::Behaviour {
   void DoInstanateOrcs();
   void DoOrderPlayerUnit(engine::Vec3 dir, float kickDist, engine::Vec3 destPos, bool isKick);
   int32_t FindRecieveUnit(int ownedNo, engine::Vec3 kickDestPos, float kickDist) const;
+  // The unit a kick by the holder to kickDestPos would be received by, counting the units the
+  // kick would free from their spots (as DoOrderPlayerUnit does on a kick); nothing changes.
+  int32_t PredictRecieveUnit(engine::Vec3 kickDestPos, float kickDist) const;
   void UptoDatePlayerUnit(float receivePosX, int receiveNo);
   void CheckUpStickPu(engine::Vec3 kickDest);
   void RePositioning();
@@ -124,6 +127,8 @@ class BallCS : public engine::Behaviour {
  private:
   friend struct BallCSTestAccess;
   static constexpr float P_U_RECEIVE_DIST = 6.0f;
+  int32_t ChooseRecieveUnit(int ownedNo, engine::Vec3 kickDestPos, float kickDist, bool asIfKicked) const;
+  bool StickReleasedBy(const UnitACS& u, engine::Vec3 kickDest) const;
   void ShowTrail(bool show);
   // Wakes the resting opponents the ball has come within reach of (all of them with `all`).
   void WakeResting(bool all);

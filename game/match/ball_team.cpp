@@ -131,13 +131,30 @@ void BallCS::DoOrderPlayerUnit(Vec3 dir, float kickDist, Vec3 destPos, bool isKi
 }
 
 int32_t BallCS::FindRecieveUnit(int ownedNo, Vec3 kickDestPos, float kickDist) const {
+  return ChooseRecieveUnit(ownedNo, kickDestPos, kickDist, false);
+}
+
+int32_t BallCS::PredictRecieveUnit(Vec3 kickDestPos, float kickDist) const {
+  return ChooseRecieveUnit(_ownedUnitIndex, kickDestPos, kickDist, true);
+}
+
+bool BallCS::StickReleasedBy(const UnitACS& u, Vec3 kickDest) const {
+  const Vec3 up = u.unitPos();
+  const float dx = up.x - kickDest.x, dz = up.z - kickDest.z;
+  return dx * dx + dz * dz <= 64.0f || _cachedPosition.z > up.z;
+}
+
+int32_t BallCS::ChooseRecieveUnit(int ownedNo, Vec3 kickDestPos, float kickDist, bool asIfKicked) const {
   if (kickDist <= P_U_RECEIVE_DIST) return ownedNo;  // a short kick is a dribble
   float best = kickDist * kickDist;
   int result = ownedNo;
   for (int i = 0; i < P_U_COUNT; ++i) {
     if (i == ownedNo) continue;
     UnitACS* u = TakePlayerUnitCs(i);
-    if (!u || u->mainBehaviour() == BType::Sticked) continue;
+    if (!u) continue;
+    // A kick frees a unit held on its spot when it lands near it (CheckUpStickPu); the
+    // prediction counts that freeing before the kick does it.
+    if (u->mainBehaviour() == BType::Sticked && !(asIfKicked && StickReleasedBy(*u, kickDestPos))) continue;
     const Vec3 d = engine::math::horizontal(kickDestPos - u->unitPos());
     const float q = engine::math::sqrLength(d);
     // Running back to the ball costs more than running on toward the goal.
@@ -231,9 +248,7 @@ void BallCS::CheckUpStickPu(Vec3 kickDest) {
   for (int i = 0; i < P_U_COUNT; ++i) {
     UnitACS* u = TakePlayerUnitCs(i);
     if (!u || u->mainBehaviour() != BType::Sticked) continue;
-    const Vec3 up = u->unitPos();
-    const float dx = up.x - kickDest.x, dz = up.z - kickDest.z;
-    if (dx * dx + dz * dz <= 64.0f || _cachedPosition.z > up.z) u->mainBehaviour(BType::Default);
+    if (StickReleasedBy(*u, kickDest)) u->mainBehaviour(BType::Default);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/time.h"
+#include "game/services/sound_manager.h"
 
 void GainedGoldCS::DoInit(engine::Vec3 startPos, int amount) {
   if (!_itsT) _itsT = &transform();
@@ -52,6 +53,7 @@ void ShowGainedGoldCS::DisplayGainedGold(engine::Vec3 startPos, int amount) {
     if (!o || !label || o->activeSelf()) continue;
     label->DoInit(startPos, amount);
     o->setActive(true);
+    if (SoundManager* sound = SoundManager::instance()) sound->SoundCoin();
     return;
   }
 }

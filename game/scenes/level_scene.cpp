@@ -28,9 +28,11 @@
 #include "game/match/goal_post.h"
 #include "game/match/kick_line_mark.h"
 #include "game/match/play_flow.h"
+#include "game/playscreen/aim_preview.h"
 #include "game/playscreen/confetti.h"
 #include "game/playscreen/effect_destroy.h"
 #include "game/playscreen/gained_gold.h"
+#include "game/playscreen/play_banner.h"
 #include "game/playscreen/play_ui.h"
 #include "game/playscreen/result_dialog.h"
 #include "game/playscreen/tip_msg.h"
@@ -391,6 +393,52 @@ GameObject& buildAimMarks(World& w) {
   return marks;
 }
 
+// What the aim will do, drawn after the aim marks (so it reads this frame's line): the landing
+// ring, the receiver's ring and the aim line's dark or warning edge.
+AimPreviewCS& buildAimPreview(World& w, GameObject& marks, BallCS* ball) {
+  GameObject& root = w.createObject("AimPreview");
+  auto& preview = root.addComponent<AimPreviewCS>();
+  preview.cs_ball = ball;
+  preview.line_aim = marks.getComponent<engine::LineRenderer>();
+  GameObject& under = w.createObject("AimLineEdge", &root.transform());
+  auto& edge = under.addComponent<engine::LineRenderer>();
+  edge.lineEnabled = false;
+  edge.flatOnGround = true;
+  preview.line_under = &edge;
+  GameObject& landing = w.createObject("AimLanding", &root.transform());
+  auto& ring = mesh(landing, MeshShape::Plane, Vec3(2.4f, 1.0f, 2.4f), preview.landingColor,
+                    Vec3(0.0f, 0.03f, 0.0f), "ring");
+  ring.castShadow = false;
+  landing.setActive(false);
+  preview.mesh_landing = &ring;
+  GameObject& mate = w.createObject("AimReceiver", &root.transform());
+  preview.receiverColor = Vec4(colour::receiverMark.r, colour::receiverMark.g, colour::receiverMark.b, 0.95f);
+  auto& mateRing = mesh(mate, MeshShape::Plane, Vec3(2.0f, 1.0f, 2.0f), preview.receiverColor,
+                        Vec3(0.0f, 0.03f, 0.0f), "ring");
+  mateRing.castShadow = false;
+  mate.setActive(false);
+  preview.mesh_receiver = &mateRing;
+  return preview;
+}
+
+// The end-of-play word over the middle of the pitch.
+PlayBannerCS& buildPlayBanner(World& w, Transform* canvas, BallCS* ball, GameObject* resultGroup,
+                              WatchAgainCS* watch) {
+  GameObject& root = ui_build::uiStretch(w, "PlayBanner", canvas);
+  auto& banner = root.addComponent<PlayBannerCS>();
+  GameObject& word = ui_build::uiNode(w, "PlayBannerText", &root.transform(), Vec2(0.5f, 0.62f), Vec2(0.0f),
+                                      Vec2(700.0f, 140.0f));
+  auto& text = ui_build::uiText(word, "", 104, colour::gold);
+  text.bold = true;
+  text.outline = true;
+  word.setActive(false);
+  banner.cs_ball = ball;
+  banner.tx_banner = &text;
+  banner.go_resultGroup = resultGroup;
+  banner.cs_watchAgain = watch;
+  return banner;
+}
+
 // ---- the play screen, on a canvas 800 reference units wide (y up from the bottom-left)
 
 using ui_build::uiButton;
@@ -594,9 +642,10 @@ engine::Status buildLevelScene(World& w, const LevelFile& level) {
   // The cards meet the player on the way through the shipped levels; a level of the player's own
   // (the editor's test play, a file, a code) or the daily one is played by someone who knows.
   if (!level.daily.empty() || level.source != levelResourcePath(level.lvNum)) ui.cs_firstMeeting.reset();
+  WatchAgainCS* watch = nullptr;
   if (GameObject* result = ui.go_resultGroup.get())
     if (auto* dialog = result->getComponent<ResultDialogCS>())
-      buildWatchAgain(w, &ui.transform(), *dialog, built.ballCs, &camera);
+      watch = &buildWatchAgain(w, &ui.transform(), *dialog, built.ballCs, &camera);
 
   GameObject& flowGo = w.createObject(level_scene::kPlayFlow);
   auto& flow = flowGo.addComponent<PlayFlowCS>();
@@ -618,10 +667,12 @@ engine::Status buildLevelScene(World& w, const LevelFile& level) {
   // The marks update after the play screen has handed this frame's point to the play flow, so
   // the aim line goes away in the very frame the finger is lifted.
   flow.go_kickDirLine = &buildAimMarks(w);
+  buildAimPreview(w, *flow.go_kickDirLine.get(), built.ballCs);
   flow.cs_showGainedGold = &buildGoldLabels(w);
   buildResultStars(w, flow);
   buildUnitMarkers(w, *built.ballCs);
   buildMateEdgeMarks(w, &ui.transform(), *built.ballCs);
+  buildPlayBanner(w, &ui.transform(), built.ballCs, ui.go_resultGroup.get(), watch);
   buildKeyAim(w, ui, *built.ballCs, built.groundY);
 
   engine::Status opponents = buildOpponents(w, level);

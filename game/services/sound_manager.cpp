@@ -40,6 +40,7 @@ void SoundManager::onApplicationQuit() {
   _acSliding1.reset();
   _acSliding2.reset();
   _acEventMiss.reset();
+  _acCoin.reset();
   if (as_loopAudio()) {
     as_loopAudio()->stop();
     as_loopAudio()->clip.reset();
@@ -79,6 +80,7 @@ void SoundManager::Init() {
   _acPang = LoadClip("SOUND/Pang0w");
   _acTackle = LoadClip("SOUND/Tackle0");
   _acEventWin = LoadClip("SOUND/EventWin");
+  _acCoin = LoadClip("SOUND/FxCoin");
 
   _isInited = true;
   _currentPlaying = LoopingAudio::None;
@@ -177,6 +179,7 @@ void SoundManager::TackleKick() { PlayOneShot(_acBallCollict2, 2.4f); }
 void SoundManager::SoundCatchBall() { PlayOneShot(_acCatchBall, 1.4f); }
 void SoundManager::EventMiss() { PlayOneShot(_acEventMiss, 2.0f); }
 void SoundManager::EventWin() { PlayOneShot(_acEventWin, 2.0f); }
+void SoundManager::SoundCoin() { PlayOneShot(_acCoin, 0.8f); }
 void SoundManager::SoundWhistle01() { PlayOneShot(_acWhistle01, 2.0f); }
 void SoundManager::SoundSliding2() { PlayOneShot(_acSliding2, 2.0f); }
 void SoundManager::SoundSliding1() { PlayOneShot(_acSliding1, 2.0f); }

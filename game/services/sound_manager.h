@@ -53,6 +53,8 @@ class SoundManager : public engine::Behaviour {
   void SoundCatchBall();
   void EventMiss();
   void EventWin();
+  // A floating gold label's coin.
+  void SoundCoin();
   void SoundWhistle01();
   void SoundSliding2();
   void SoundSliding1();
@@ -99,6 +101,7 @@ class SoundManager : public engine::Behaviour {
   Clip _acPang;
   Clip _acTackle;
   Clip _acEventWin;
+  Clip _acCoin;
   Clip _acMenuMusic;
   Clip _acAmbience1;
   int32_t _soundOnOff = 0;

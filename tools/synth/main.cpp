@@ -41,7 +41,8 @@ const Clip kClips[] = {
     {"EventWin", synth::eventWin},
     {"Choose your Team", synth::menuMusic},
     {"LvMusic1", synth::levelMusic},
-    // The effects showcase's six (tools/effects_showcase), not played by the game.
+    // The effects showcase's six (tools/effects_showcase); the game plays the coin with a
+    // floating gold label.
     {"FxJump", synth::fxJump},
     {"FxExplosion", synth::fxExplosion},
     {"FxCoin", synth::fxCoin},

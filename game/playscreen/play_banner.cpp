@@ -1,0 +1,65 @@
+#include "game/playscreen/play_banner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "game/match/ball.h"
+#include "game/playscreen/watch_again.h"
+
+namespace {
+
+constexpr engine::Vec4 kGoalColor{1.0f, 0.84f, 0.2f, 1.0f};
+constexpr engine::Vec4 kOutColor{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr engine::Vec4 kTackledColor{1.0f, 0.42f, 0.32f, 1.0f};
+
+}  // namespace
+
+const char* PlayBannerCS::TextFor(BallStateType endState) {
+  switch (endState) {
+    case BallStateType::GoalIn:
+      return "GOAL!";
+    case BallStateType::OutLined:
+      return "OUT";
+    case BallStateType::OppOwned:
+      return "TACKLED";
+    default:
+      return nullptr;
+  }
+}
+
+float PlayBannerCS::PopScale(float t) {
+  if (t <= 0.0f) return 0.0f;
+  if (t >= POP_SECONDS) return 1.0f;
+  // Up to the overshoot in the first 60 %, then settling back to full size.
+  const float k = t / POP_SECONDS;
+  if (k < 0.6f) return POP_OVERSHOOT * std::sin(k / 0.6f * 1.5707964f);
+  return POP_OVERSHOOT + (1.0f - POP_OVERSHOOT) * ((k - 0.6f) / 0.4f);
+}
+
+void PlayBannerCS::lateUpdate() {
+  const BallCS* ball = cs_ball.get();
+  engine::UiText* text = tx_banner.get();
+  if (!text) return;
+  if (!_ended && ball && ball->isPlayEnded()) {
+    _ended = true;
+    _endTime = engine::Time::time();
+    _text = TextFor(ball->currState());
+    if (_text) {
+      text->text = _text;
+      text->color = ball->currState() == BallStateType::GoalIn     ? kGoalColor
+                    : ball->currState() == BallStateType::OppOwned ? kTackledColor
+                                                                   : kOutColor;
+    }
+  }
+  const WatchAgainCS* watch = cs_watchAgain.get();
+  const bool watching = watch && watch->isWatching();
+  const engine::GameObject* result = go_resultGroup.get();
+  const bool dialogUp = result && result->activeInHierarchy() && !watching;
+  const float t = watching ? watch->replayClock() - _endTime : engine::Time::time() - _endTime;
+  _shown = _ended && _text && !dialogUp && t >= 0.0f;
+  engine::GameObject& g = text->gameObject();
+  if (g.activeSelf() != _shown) g.setActive(_shown);
+  if (_shown) g.transform().setLocalScale(engine::Vec3(PopScale(t)));
+}
