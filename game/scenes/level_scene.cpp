@@ -666,8 +666,9 @@ engine::Status buildLevelScene(World& w, const LevelFile& level) {
   flow.rightUnitPos = spot("RightUnitPos", level.rightUnitPos);
   // The marks update after the play screen has handed this frame's point to the play flow, so
   // the aim line goes away in the very frame the finger is lifted.
-  flow.go_kickDirLine = &buildAimMarks(w);
-  buildAimPreview(w, *flow.go_kickDirLine.get(), built.ballCs);
+  GameObject& aimMarks = buildAimMarks(w);
+  flow.go_kickDirLine = &aimMarks;
+  buildAimPreview(w, aimMarks, built.ballCs);
   flow.cs_showGainedGold = &buildGoldLabels(w);
   buildResultStars(w, flow);
   buildUnitMarkers(w, *built.ballCs);

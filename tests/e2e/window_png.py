@@ -3,6 +3,7 @@
 
 usage: window_png.py level SHOT.png [WIDTHxHEIGHT] [--no-opponents]
        window_png.py sky SHOT.png      (little sky: a sliver at the top of the frame)
+       window_png.py banner SHOT.png   (the gold GOAL! banner across the upper middle)
 Prints one line per failed check and exits 1 if any failed.
 """
 import struct
@@ -120,7 +121,22 @@ def check_sky(path):
     return []
 
 
+def check_banner(path):
+    """The end-of-play banner: a band of gold letters across the upper middle of the frame."""
+    w, h, rows = read_png(path)
+    band = rows[int(h * 0.25):int(h * 0.5)]
+    gold = sum(1 for row in band for (r, g, b) in row if r > 215 and 160 < g < 230 and b < 110)
+    if gold < 0.01 * w * h:
+        return [f"only {gold} gold pixels where the banner stands"]
+    return []
+
+
 def main(argv):
+    if len(argv) == 3 and argv[1] == "banner":
+        failures = check_banner(argv[2])
+        for f in failures:
+            print(f)
+        return 1 if failures else 0
     if len(argv) == 3 and argv[1] == "sky":
         failures = check_sky(argv[2])
         for f in failures:

@@ -19,8 +19,8 @@ wait_for_line() {
 
 start_game --level 2 --size 720x1280
 # The holder stands near (360, 965) and the left team-mate, on its fixed spot well ahead, near
-# (92, 288) of this window.
-drag_through "360 930" "320 830" "260 690" "200 550" "150 420" "110 330" "92 288"
+# (40, 400) of this window.
+drag_through "360 930" "300 800" "220 650" "150 530" "90 450" "55 415" "40 400"
 wait_for_event pass_received 15 || fail "the pass was not received"
 has_line '"event":"pass_received","unit":1' || fail "the left team-mate did not receive it"
 

@@ -22,15 +22,15 @@ TEST(AimPreview, RingsTheReceiverAndWarnsOfAPassThatGoesOut) {
   ASSERT_NE(preview, nullptr);
   EXPECT_FALSE(preview->aiming());
 
-  // Held toward the left team-mate's fixed spot at (-13, 32): a pass, not out.
-  play.mouseDown(play.pixelOfPitch(-13.0f, 33.0f));
+  // Held on the left team-mate's fixed spot at (-12, 20): a pass, not out.
+  play.mouseDown(play.pixelOfPitch(-12.0f, 21.0f));
   play.runFrames(3);
   EXPECT_TRUE(preview->aiming());
   EXPECT_FALSE(preview->warning());
   const int predicted = preview->receiver();
   ASSERT_GE(predicted, 0);
   EXPECT_NE(predicted, play.ball().ownedUnitIndex());
-  EXPECT_EQ(predicted, AimPreviewCS::WouldReceive(play.ball(), Vec3(-13.0f, 0.0f, 33.0f)));
+  EXPECT_EQ(predicted, AimPreviewCS::WouldReceive(play.ball(), Vec3(-12.0f, 0.0f, 21.0f)));
   const engine::GameObject* ring = play.object("AimReceiver");
   ASSERT_NE(ring, nullptr) << "the receiver's ring shows";
   const Vec3 mate = play.ball().TakePlayerUnitCs(predicted)->transform().position();
@@ -44,10 +44,10 @@ TEST(AimPreview, RingsTheReceiverAndWarnsOfAPassThatGoesOut) {
   EXPECT_TRUE(preview->warning()) << "stops beyond the left line";
   EXPECT_EQ(preview->receiver(), -1);
 
-  play.mouseMove(play.pixelOfPitch(-13.0f, 33.0f));
+  play.mouseMove(play.pixelOfPitch(-12.0f, 21.0f));
   play.runFrames(1);
   EXPECT_EQ(preview->receiver(), predicted);
-  play.mouseUp(play.pixelOfPitch(-13.0f, 33.0f));
+  play.mouseUp(play.pixelOfPitch(-12.0f, 21.0f));
   play.runFrames(2);
   EXPECT_FALSE(preview->aiming()) << "the finger is lifted: the holder kicks";
   EXPECT_FALSE(preview->warning());

@@ -31,8 +31,8 @@ void PrintTo(const Shape& s, std::ostream* os) { *os << s.name; }
 
 // 6 % where the screen is 16:9 or wider; a tall screen shows the pitch's width on fewer pixels.
 constexpr Shape kShapes[] = {
-    {"16:9", 1280, 720, 0.06},  {"9:16", 720, 1280, 0.035},  {"4:3", 1024, 768, 0.035},
-    {"21:9", 1680, 720, 0.06},  {"844x390", 844, 390, 0.06}, {"390x844", 390, 844, 0.035},
+    {"16:9", 1280, 720, 0.06}, {"9:16", 720, 1280, 0.035},  {"4:3", 1024, 768, 0.035},
+    {"21:9", 1680, 720, 0.06}, {"844x390", 844, 390, 0.06}, {"390x844", 390, 844, 0.035},
 };
 constexpr int kLevels = 30;
 constexpr float kMargin = 0.03f;
