@@ -42,6 +42,20 @@ Pose standing(float t) {
   return p;
 }
 
+Pose cheer(float t) {
+  // Jumps on the spot, arms up and waving, knees tucked at the top of each jump.
+  constexpr float kJump = 0.6f;  // seconds a jump
+  const float up = std::abs(std::sin(std::numbers::pi_v<float> * t / kJump));
+  Pose p;
+  p.body = glm::translate(Mat4(1.0f), Vec3(0.0f, 0.45f * up, 0.0f));
+  const float wave = 0.25f * std::sin(kTau * 2.0f * t);
+  p.limb[Pose::ArmL] = 2.7f + wave;
+  p.limb[Pose::ArmR] = 2.7f - wave;
+  p.limb[Pose::LegL] = 0.35f * up;
+  p.limb[Pose::LegR] = 0.35f * up;
+  return p;
+}
+
 // The right leg draws back, then strikes through and comes back down; the left arm swings
 // against it for balance. 0.45 s in all.
 constexpr float kKickLength = 0.45f;
@@ -59,7 +73,7 @@ Pose kick(float t) {
 
 constexpr engine::PoseState kStates[] = {
     {"C_Run", &run},       {"UnitMove", &move}, {"UnitSliding", &sliding},
-    {"OrcUnit", &orcIdle}, {"Idle", &standing},
+    {"OrcUnit", &orcIdle}, {"Idle", &standing},   {"Cheer", &cheer},
 };
 constexpr engine::PoseGesture kGestures[] = {{"Kick", &kick, kKickLength}};
 

@@ -29,6 +29,7 @@
 #include "game/match/kick_line_mark.h"
 #include "game/match/play_flow.h"
 #include "game/playscreen/aim_preview.h"
+#include "game/playscreen/celebration.h"
 #include "game/playscreen/confetti.h"
 #include "game/playscreen/effect_destroy.h"
 #include "game/playscreen/gained_gold.h"
@@ -674,6 +675,7 @@ engine::Status buildLevelScene(World& w, const LevelFile& level) {
   buildUnitMarkers(w, *built.ballCs);
   buildMateEdgeMarks(w, &ui.transform(), *built.ballCs);
   buildPlayBanner(w, &ui.transform(), built.ballCs, ui.go_resultGroup.get(), watch);
+  w.createObject("Celebration").addComponent<CelebrationCS>().cs_ball = built.ballCs;
   buildKeyAim(w, ui, *built.ballCs, built.groundY);
 
   engine::Status opponents = buildOpponents(w, level);

@@ -16,6 +16,12 @@ void FigureMotionCS::lateUpdate() {
   if (!anim || !unit) return;
   const float dt = engine::Time::deltaTime();
   const engine::Vec3 pos = unit->transform().position();
+  // A cheer shows in full whether the unit still moves or not.
+  if (anim->currentState() == "Cheer") {
+    anim->amount = 1.0f;
+    _lastPos = pos;
+    return;
+  }
   if (dt > 0.0f) {
     engine::Vec3 step = pos - _lastPos;
     step.y = 0.0f;
