@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/render_components.h"
 #include "game/units/unit_a.h"
@@ -61,8 +62,9 @@ void MateEdgeMarksCS::lateUpdate() {
   const engine::Camera* cam = engine::Camera::main();
   const engine::Input& in = engine::Input::get();
   const int w = in.screenWidth(), h = in.screenHeight();
+  // Not while the game stands still (the pause panel, a replay): the marks would sit over them.
   const bool running =
-      ball && cam && w > 0 && h > 0 && !ball->isPlayEnded() &&
+      ball && cam && w > 0 && h > 0 && !ball->isPlayEnded() && engine::Time::timeScale() > 0.0f &&
       (ball->currState() == BallStateType::PlayersOwned || ball->currState() == BallStateType::PlayerKicked);
   const int holder =
       running && ball->currState() == BallStateType::PlayersOwned ? ball->ownedUnitIndex() : -1;
