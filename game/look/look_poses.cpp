@@ -73,7 +73,7 @@ Pose kick(float t) {
 
 constexpr engine::PoseState kStates[] = {
     {"C_Run", &run},       {"UnitMove", &move}, {"UnitSliding", &sliding},
-    {"OrcUnit", &orcIdle}, {"Idle", &standing},   {"Cheer", &cheer},
+    {"OrcUnit", &orcIdle}, {"Idle", &standing}, {"Cheer", &cheer},
 };
 constexpr engine::PoseGesture kGestures[] = {{"Kick", &kick, kKickLength}};
 

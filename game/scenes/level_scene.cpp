@@ -407,15 +407,16 @@ AimPreviewCS& buildAimPreview(World& w, GameObject& marks, BallCS* ball) {
   edge.flatOnGround = true;
   preview.line_under = &edge;
   GameObject& landing = w.createObject("AimLanding", &root.transform());
-  auto& ring = mesh(landing, MeshShape::Plane, Vec3(2.4f, 1.0f, 2.4f), preview.landingColor,
-                    Vec3(0.0f, 0.03f, 0.0f), "ring");
+  auto& ring = engine::addMesh(landing, MeshShape::Plane, Vec3(2.4f, 1.0f, 2.4f), preview.landingColor,
+                               {.offset = Vec3(0.0f, 0.03f, 0.0f), .texture = "ring", .transparent = true});
   ring.castShadow = false;
   landing.setActive(false);
   preview.mesh_landing = &ring;
   GameObject& mate = w.createObject("AimReceiver", &root.transform());
   preview.receiverColor = Vec4(colour::receiverMark.r, colour::receiverMark.g, colour::receiverMark.b, 0.95f);
-  auto& mateRing = mesh(mate, MeshShape::Plane, Vec3(2.0f, 1.0f, 2.0f), preview.receiverColor,
-                        Vec3(0.0f, 0.03f, 0.0f), "ring");
+  auto& mateRing =
+      engine::addMesh(mate, MeshShape::Plane, Vec3(2.0f, 1.0f, 2.0f), preview.receiverColor,
+                      {.offset = Vec3(0.0f, 0.03f, 0.0f), .texture = "ring", .transparent = true});
   mateRing.castShadow = false;
   mate.setActive(false);
   preview.mesh_receiver = &mateRing;
