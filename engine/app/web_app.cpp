@@ -4,6 +4,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/backend/sdl_audio.h"
 #include "engine/backend/sdl_window.h"
@@ -17,7 +18,10 @@
 
 namespace engine {
 
-WebApp::WebApp(WebOptions options) : options_(std::move(options)) {}
+WebApp::WebApp(WebOptions options) : options_(std::move(options)) {
+  if (options_.stepTime > 0.0f)
+    stepper_.emplace(options_.stepTime, stepsIn(options_.maxFrameTime, options_.stepTime));
+}
 
 WebApp::~WebApp() { stop(); }
 
@@ -61,10 +65,17 @@ bool WebApp::frame() {
   lastMs_ = now;
   dt = std::clamp(dt, 0.0f, options_.maxFrameTime);
   if (frame_ == 0) dt = std::min(dt, 1.0f / 60.0f);
-  if (options_.fixedFrameTime > 0.0f) dt = options_.fixedFrameTime;
+  int steps = 1;
+  if (options_.fixedFrameTime > 0.0f) {
+    dt = options_.fixedFrameTime;
+  } else if (stepper_) {
+    steps = stepper_->take(dt);
+    dt = stepper_->step();
+  }
 
   bool closed = false;
-  world.frame(dt, [&] {
+  // The page's events go to the first step of the frame; with no step due they wait.
+  auto pollEvents = [&] {
     WindowEvents events;
     window_->pollEvents(world.input(), events, {});
     closed = events.closed;
@@ -78,8 +89,13 @@ bool WebApp::frame() {
     }
     if (options_.script) options_.script->feed(world, world.time().unscaledTime);
     UiSystem::processInput();
-  });
-  if (afterFrame) afterFrame();
+  };
+  auto later = [&] {
+    if (options_.script) options_.script->feed(world, world.time().unscaledTime);
+    UiSystem::processInput();
+  };
+  for (int s = 0; s < steps; ++s) world.frame(dt, s == 0 ? std::function<void()>(pollEvents) : later);
+  if (steps > 0 && afterFrame) afterFrame();
 
   ++frame_;
   scene_->build(world, pixW_, pixH_, world.time().time);

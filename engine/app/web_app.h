@@ -6,9 +6,11 @@
 #ifdef __EMSCRIPTEN__
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/app/frame_steps.h"
 #include "engine/app/input_script.h"
 #include "engine/core/error.h"
 
@@ -26,6 +28,7 @@ struct WebOptions {
   bool audio = true;
   float maxFrameTime = 0.1f;    // a slow frame (a tab in the background) is capped
   float fixedFrameTime = 0.0f;  // > 0: every frame advances the game by exactly this much
+  float stepTime = 0.0f;        // > 0: whole steps of this, the clock banked between them
 };
 
 class WebApp {
@@ -55,6 +58,7 @@ class WebApp {
   void querySize();
 
   WebOptions options_;
+  std::optional<FrameSteps> stepper_;
   World* world_ = nullptr;
   std::unique_ptr<SdlWindow> window_;
   std::unique_ptr<GlRenderer> renderer_;

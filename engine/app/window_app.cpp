@@ -4,9 +4,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "engine/app/frame_steps.h"
 #include "engine/app/quit_signal.h"
 #include "engine/backend/sdl_audio.h"
 #include "engine/backend/sdl_window.h"
@@ -79,6 +82,9 @@ int WindowApp::run(World& world) {
     std::vector<double> frameMs;  // time between consecutive swaps: what the player sees
     frameMs.reserve(static_cast<size_t>(options_.frames > 0 ? options_.frames : 4096));
     bool closed = false;
+    std::optional<FrameSteps> stepper;
+    if (options_.stepTime > 0.0f)
+      stepper.emplace(options_.stepTime, stepsIn(options_.maxFrameTime, options_.stepTime));
     Clock::time_point last = Clock::now();
     Clock::time_point prevEnd = last;
     int frame = 0;
@@ -90,12 +96,19 @@ int WindowApp::run(World& world) {
       // A slow frame (start-up, a stall) is capped so the fixed steps cannot spiral.
       dt = std::clamp(dt, 0.0f, options_.maxFrameTime);
       if (frame == 0) dt = std::min(dt, 1.0f / 60.0f);
-      if (options_.fixedFrameTime > 0.0f)
+      int steps = 1;
+      if (options_.fixedFrameTime > 0.0f) {
         dt = options_.fixedFrameTime;
-      else if (world.time().forcedFrameTime > 0.0f)
+      } else if (world.time().forcedFrameTime > 0.0f) {
         dt = world.time().forcedFrameTime;
+      } else if (stepper) {
+        steps = stepper->take(dt);
+        dt = stepper->step();
+      }
 
-      world.frame(dt, [&] {
+      // The window's events go to the first step of the frame; a frame with no step due leaves
+      // them queued for the next.
+      auto pollEvents = [&] {
         WindowEvents events;
         window.pollEvents(world.input(), events, onDropFile);
         closed = closed || events.closed;
@@ -110,8 +123,13 @@ int WindowApp::run(World& world) {
         }
         if (options_.script) options_.script->feed(world, world.time().unscaledTime);
         UiSystem::processInput();
-      });
-      if (afterFrame) afterFrame();
+      };
+      auto later = [&] {
+        if (options_.script) options_.script->feed(world, world.time().unscaledTime);
+        UiSystem::processInput();
+      };
+      for (int s = 0; s < steps; ++s) world.frame(dt, s == 0 ? std::function<void()>(pollEvents) : later);
+      if (steps > 0 && afterFrame) afterFrame();
       if (window.lost()) break;  // nothing left to draw on: quit as after a close
 
       ++frame;

@@ -32,6 +32,9 @@ struct WindowOptions {
   // > 0: every frame advances the game by exactly this much, whatever the clock says, so a
   // scripted windowed run plays the same as a headless one (recordings, replays, tests).
   float fixedFrameTime = 0.0f;
+  // > 0 (and no fixed frame time): the game advances in whole steps of this, the clock's time
+  // banked between them (FrameSteps), so a play is the same at any display rate.
+  float stepTime = 0.0f;
 };
 
 // Frame-time figures of one run (milliseconds).

@@ -314,6 +314,9 @@ void World::switchScene(int index) {
     if (GameObject* g = find(id)) destroyRecursive(g);
   releaseRemovals();
   compactLists(true);
+  // A scene's physics steps fall on the same frames however it was reached: a play then goes
+  // the same after a trip from another screen as when the run starts in it.
+  time_.fixedAccumulator = 0.0f;
   currentScene_ = index;
   buildList_[static_cast<size_t>(index)](*this);
   flushAwake();

@@ -330,6 +330,10 @@ int runGame(const GameOptions& given, std::FILE* out, std::FILE* err) {
                                        : engine::MultisampleMode::Auto;
     wo.audio = !o.mute;
     if (o.frameTimeGiven) wo.fixedFrameTime = o.frameTime;
+    // Otherwise the game goes in whole steps of the frame time plays are made at, at any display
+    // rate, so a play made here can be kept and played back exactly.
+    else
+      wo.stepTime = 1.0f / 60.0f;
     engine::WindowApp app(wo);
     app.afterFrame = afterFrame;
     app.onDropFile = [](const std::string& path) { editorSession().droppedFiles.push_back(path); };

@@ -161,6 +161,10 @@ int runWebGame(const GameOptions& given) {
   wo.script = g->script ? &*g->script : nullptr;
   wo.audio = !o.mute;
   if (o.frameTimeGiven) wo.fixedFrameTime = o.frameTime;
+  // Otherwise the game goes in whole steps of the frame time plays are made at, at any display
+  // rate, so a play made here can be kept and played back exactly.
+  else
+    wo.stepTime = 1.0f / 60.0f;
   g->app = std::make_unique<engine::WebApp>(wo);
   g->app->afterFrame = [g] {
     if (!g->script || g->world.currentScene() == g->groundScene) return;

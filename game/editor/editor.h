@@ -14,7 +14,7 @@
 #include "engine/math/math.h"
 #include "engine/ui/ui.h"
 #include "game/editor/editor_level.h"
-#include "game/editor/share_panel.h"
+#include "game/scenes/share_panel.h"
 
 class EditorCS : public engine::Behaviour {
  public:

@@ -10,7 +10,7 @@
 #include "engine/core/ref.h"
 #include "engine/ui/ui.h"
 #include "game/editor/my_levels.h"
-#include "game/editor/share_panel.h"
+#include "game/scenes/share_panel.h"
 
 namespace engine {
 class World;

@@ -10,6 +10,7 @@
 #include "engine/render/scene_parts.h"
 #include "game/match/game_events.h"
 #include "game/scenes/level_scene.h"
+#include "game/scenes/share_play.h"
 
 namespace {
 
@@ -17,8 +18,20 @@ void buildEmpty(engine::World& w) { engine::addMainCamera(w); }
 
 }  // namespace
 
+uint32_t PlaySeeds::next() {
+  // splitmix32 of the run's seed and the count: neighbouring plays get unrelated seeds.
+  uint32_t z = runSeed + 0x9E3779B9u * static_cast<uint32_t>(plays);
+  z = (z ^ (z >> 16)) * 0x85EBCA6Bu;
+  z = (z ^ (z >> 13)) * 0xC2B2AE35u;
+  current = plays == 0 ? runSeed : z ^ (z >> 16);
+  ++plays;
+  return current;
+}
+
 void buildLevelOrMissing(engine::World& w, int level, const LevelFile* chosen, SceneBuildLog& log) {
   log.latest = {};
+  const uint32_t seed = w.runState<PlaySeeds>().next();
+  w.random().seed(seed);
   std::optional<LevelFile> bundled;
   const LevelFile* lv = chosen;
   if (!lv) {
@@ -35,6 +48,7 @@ void buildLevelOrMissing(engine::World& w, int level, const LevelFile* chosen, S
     GameEvents::emit("scene_loaded", {{"scene", sceneOfLevel(level)}, {"level", level}});
   } else {
     log.latest = buildLevelScene(w, *lv);
+    if (log.latest) addSharePlay(w, *lv, seed);
   }
   if (!log.latest && log.logErrors) engine::logError(log.latest.error().message());
 }
@@ -53,6 +67,7 @@ std::vector<engine::SceneBuilder> makeLevelBuildList(std::shared_ptr<const Level
 std::shared_ptr<SceneBuildLog> setUpPlayWorld(engine::World& world, const PlayWorldSettings& s,
                                               std::shared_ptr<const LevelFile> override) {
   world.random().seed(s.seed);
+  world.runState<PlaySeeds>().runSeed = s.seed;
   world.input().setScreenSize(s.width, s.height);
   world.input().setTouchPlatform(s.touch);
   world.platform().launchBrowser = !s.headless;

@@ -29,6 +29,17 @@ struct PlayWorldSettings {
   bool headless = false;
 };
 
+// Each play of a level starts its random numbers afresh from a seed of its own: the run's seed
+// for the run's first play (so a run started in a level plays as it always has), then seeds
+// made from the run's seed and the play's count. A play is then its level, its seed and its
+// input, and can be kept and played back exactly from those alone.
+struct PlaySeeds {
+  uint32_t runSeed = 1;
+  int plays = 0;         // level scenes built so far
+  uint32_t current = 1;  // the seed of the play on screen
+  uint32_t next();       // the next play's seed (and now the current one)
+};
+
 // Builds the scene of `level`: `chosen` when it is given, else the bundled file of that number;
 // with neither, an empty scene with a camera, and the error in `log`.
 void buildLevelOrMissing(engine::World& w, int level, const LevelFile* chosen, SceneBuildLog& log);

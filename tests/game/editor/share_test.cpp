@@ -14,8 +14,8 @@
 #include "game/editor/editor_session.h"
 #include "game/editor/my_levels.h"
 #include "game/editor/my_levels_panel.h"
-#include "game/editor/share_panel.h"
 #include "game/levels/level_code.h"
+#include "game/scenes/share_panel.h"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "game/editor/share_panel.h"
+#include "game/scenes/share_panel.h"
 
 #include <functional>
 

@@ -1,0 +1,140 @@
+// A play made the long way a player makes it (home first, the loading scene, a display whose
+// clock never gives a clean 1/60 s) is offered as a play code on its result dialog, and that code
+// alone, played in a fresh run, gives the very same play: every event, frame for frame.
+#include "game/scenes/share_play.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/app/frame_steps.h"
+#include "engine/app/input_script.h"
+#include "engine/core/world.h"
+#include "engine/storage/storage.h"
+#include "engine/ui/ui.h"
+#include "game/app/game_app.h"
+#include "game/levels/play_code.h"
+#include "game/match/ball.h"
+#include "game/match/game_events.h"
+#include "game/playscreen/play_ui.h"
+#include "game/services/loading.h"
+
+namespace {
+
+std::string knownScript(int level) {
+  char name[64];
+  std::snprintf(name, sizeof name, "/../tests/e2e/data/events/level%02d.script", level);
+  std::ifstream in(std::string(ORC_CONTENT_DIR) + name);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The events from the level's scene_loaded on, each with its frame and time counted from there.
+struct Recorder {
+  std::vector<nlohmann::json> events;
+  GameEvents::Sink sink() {
+    return [this](const std::string& line) {
+      nlohmann::json j = nlohmann::json::parse(line);
+      if (events.empty() && !(j["event"] == "scene_loaded" && j.value("level", 0) > 0)) return;
+      events.push_back(std::move(j));
+    };
+  }
+  std::vector<std::string> relative() const {
+    std::vector<std::string> out;
+    if (events.empty()) return out;
+    const long f0 = events.front()["frame"];
+    const double t0 = events.front()["t"];
+    for (nlohmann::json j : events) {
+      j["frame"] = j["frame"].get<long>() - f0;
+      j["t"] = std::round((j["t"].get<double>() - t0) * 100.0) / 100.0;
+      out.push_back(j.dump());
+    }
+    return out;
+  }
+};
+
+struct SinkGuard {
+  explicit SinkGuard(GameEvents::Sink s) { GameEvents::setSink(std::move(s)); }
+  ~SinkGuard() { GameEvents::setSink(nullptr); }
+};
+
+}  // namespace
+
+TEST(SharePlay, APlayMadeFromHomeOnAnUnevenClockReplaysFromItsCodeEventForEvent) {
+  constexpr int kLevel = 2;
+  engine::Result<engine::InputScript> known = engine::InputScript::parse(knownScript(kLevel), "known");
+  ASSERT_TRUE(known) << known.error().message();
+
+  std::string code;
+  Recorder made;
+  {
+    SinkGuard guard(made.sink());
+    engine::World world;
+    GameOptions o;
+    o.headless = true;
+    o.seed = 77;
+    setUpGameWorld(world, o);
+    world.setStorage(engine::Storage::inMemoryStore());
+    world.loadScene(kHomeSceneNum);
+    // A display whose frames come at uneven times; the game goes in whole steps of 1/60 s.
+    engine::FrameSteps steps(1.0f / 60.0f);
+    const float clock[] = {0.0171f, 0.0158f, 0.0203f, 0.0121f, 0.0169f};
+    bool inLevel = false;
+    double levelStart = 0.0;
+    engine::InputScript script = *known;
+    for (int frame = 0; frame < 3000 && code.empty(); ++frame) {
+      if (frame == 40)
+        ASSERT_TRUE(LoadingCS::GoToScene(sceneOfLevel(kLevel), LoadingCS::Route::ThroughLoading, &world));
+      const int n = steps.take(clock[frame % 5]);
+      for (int s = 0; s < n; ++s)
+        world.frame(steps.step(), [&] {
+          // The known play's presses, at their times from the level's first frame: a player's
+          // hand on the mouse, through the same input layer.
+          if (!inLevel && world.currentScene() == sceneOfLevel(kLevel)) {
+            inLevel = true;
+            levelStart = world.time().exactUnscaledTime - static_cast<double>(world.time().unscaledDeltaTime);
+            if (BallCS* b = world.findObjectOfType<BallCS>(true)) script.groundY = b->fieldGroudPosY;
+          }
+          if (inLevel) script.feed(world, static_cast<float>(world.time().exactUnscaledTime - levelStart));
+          engine::UiSystem::processInput();
+        });
+      if (SharePlayCS* sp = world.findObjectOfType<SharePlayCS>(true); sp && !sp->code().empty())
+        code = sp->code();
+    }
+    ASSERT_TRUE(inLevel) << "the level never loaded";
+  }
+  ASSERT_FALSE(code.empty()) << "no play code was offered after the goal";
+  ASSERT_GT(made.events.size(), 5u);
+
+  engine::Result<PlayCode> play = parsePlayCode(code);
+  ASSERT_TRUE(play) << play.error().message();
+  Recorder replayed;
+  {
+    SinkGuard guard(replayed.sink());
+    engine::World world;
+    GameOptions o;
+    o.headless = true;
+    o.seed = play->seed;
+    setUpGameWorld(world, o, std::make_shared<const LevelFile>(play->level));
+    world.setStorage(engine::Storage::inMemoryStore());
+    world.loadScene(sceneOfLevel(play->level.lvNum));
+    engine::InputScript script = play->script;
+    if (BallCS* b = world.findObjectOfType<BallCS>(true)) script.groundY = b->fieldGroudPosY;
+    for (int frame = 0; frame < 1200; ++frame)
+      world.frame(1.0f / 60.0f, [&] {
+        script.feed(world, world.time().unscaledTime);
+        engine::UiSystem::processInput();
+      });
+  }
+  const std::vector<std::string> a = made.relative(), b = replayed.relative();
+  ASSERT_GE(b.size(), a.size());
+  for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "event " << i;
+  EXPECT_NE(std::find_if(a.begin(), a.end(),
+                         [](const std::string& e) { return e.find("\"goal\"") != std::string::npos; }),
+            a.end());
+}
