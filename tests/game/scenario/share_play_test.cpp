@@ -58,11 +58,6 @@ struct Recorder {
   }
 };
 
-struct SinkGuard {
-  explicit SinkGuard(GameEvents::Sink s) { GameEvents::setSink(std::move(s)); }
-  ~SinkGuard() { GameEvents::setSink(nullptr); }
-};
-
 }  // namespace
 
 TEST(SharePlay, APlayMadeFromHomeOnAnUnevenClockReplaysFromItsCodeEventForEvent) {
@@ -73,8 +68,8 @@ TEST(SharePlay, APlayMadeFromHomeOnAnUnevenClockReplaysFromItsCodeEventForEvent)
   std::string code;
   Recorder made;
   {
-    SinkGuard guard(made.sink());
     engine::World world;
+    GameEvents::setSink(world, made.sink());
     GameOptions o;
     o.headless = true;
     o.seed = 77;
@@ -115,8 +110,8 @@ TEST(SharePlay, APlayMadeFromHomeOnAnUnevenClockReplaysFromItsCodeEventForEvent)
   ASSERT_TRUE(play) << play.error().message();
   Recorder replayed;
   {
-    SinkGuard guard(replayed.sink());
     engine::World world;
+    GameEvents::setSink(world, replayed.sink());
     GameOptions o;
     o.headless = true;
     o.seed = play->seed;
