@@ -261,7 +261,8 @@ int runGame(const GameOptions& given, std::FILE* out, std::FILE* err) {
 
   std::shared_ptr<SceneBuildLog> builds = setUpGameWorld(world, o, ownLevel(o) ? level : nullptr);
   // A player meets each kind of orc with a card; a script, timed without the cards, does not.
-  FirstMeetingCS::SetCardsOn(world, (o.script.empty() && o.playCode.empty()) || o.firstMeetings);
+  FirstMeetingCS::SetCardsOn(
+      world, ((o.script.empty() && o.playCode.empty()) || o.firstMeetings) && !o.noFirstMeetings);
   world.setStorage(std::make_unique<engine::Storage>(dataDir));
 
   builds->logErrors = false;
@@ -329,11 +330,10 @@ int runGame(const GameOptions& given, std::FILE* out, std::FILE* err) {
                      : o.msaa == "off" ? engine::MultisampleMode::Off
                                        : engine::MultisampleMode::Auto;
     wo.audio = !o.mute;
+    // A window's frames follow its clock. Whole steps, as the page takes them, left the windowed
+    // tests' real-time presses unreliable on a loaded machine, so the desktop keeps the clock for
+    // now; a play made here is offered for sharing only when its frames were whole steps.
     if (o.frameTimeGiven) wo.fixedFrameTime = o.frameTime;
-    // Otherwise the game goes in whole steps of the frame time plays are made at, at any display
-    // rate, so a play made here can be kept and played back exactly.
-    else
-      wo.stepTime = 1.0f / 60.0f;
     engine::WindowApp app(wo);
     app.afterFrame = afterFrame;
     app.onDropFile = [](const std::string& path) { editorSession().droppedFiles.push_back(path); };

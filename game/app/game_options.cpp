@@ -66,6 +66,7 @@ std::string gameUsage() {
          "  --first-meetings     show the card that names an orc kind on its first meeting in a\n"
          "                       run with --script too (a scripted run has them put away, as the\n"
          "                       script's timings were taken without them)\n"
+         "  --no-first-meetings no first-meeting cards, in a run that would show them\n"
          "  --mute               no sound\n"
          "  --fullscreen         open the window full screen\n"
          "  --screenshot FILE    save the last frame as PNG (windowed runs)\n"
@@ -120,12 +121,13 @@ engine::Result<GameOptions> parseGameOptions(const std::vector<std::string>& arg
 
     if (flag == "--headless" || flag == "--touch" || flag == "--mute" || flag == "--fullscreen" ||
         flag == "--stats" || flag == "--help" || flag == "-h" || flag == "--print-play-code" ||
-        flag == "--first-meetings") {
+        flag == "--first-meetings" || flag == "--no-first-meetings") {
       if (!noValue()) return fail("flag \"" + flag + "\" takes no value");
       if (givenTwice()) return fail("flag \"" + flag + "\" is given twice");
       if (flag == "--headless") o.headless = true;
       if (flag == "--touch") o.touch = true;
       if (flag == "--first-meetings") o.firstMeetings = true;
+      if (flag == "--no-first-meetings") o.noFirstMeetings = true;
       if (flag == "--mute") o.mute = true;
       if (flag == "--fullscreen") o.fullscreen = true;
       if (flag == "--stats") o.stats = true;

@@ -33,7 +33,8 @@ struct GameOptions {
   int width = 1280, height = 720;
   std::string dataDir;  // empty: engine::Storage::defaultDataDir()
   bool touch = false;
-  bool firstMeetings = false;  // --first-meetings: the cards also in a run with --script
+  bool firstMeetings = false;    // --first-meetings: the cards also in a run with --script
+  bool noFirstMeetings = false;  // --no-first-meetings: no cards at all (pictures, measurements)
   bool mute = false;
   bool fullscreen = false;
   std::string screenshot;

@@ -130,7 +130,9 @@ int runWebGame(const GameOptions& given) {
 
   engine::World& world = g->world;
   setUpGameWorld(world, o, ownLevel(o) ? level : nullptr);
-  FirstMeetingCS::SetCardsOn(world, true);
+  // As on the desktop: a scripted run's timings and a shared play were taken without cards.
+  FirstMeetingCS::SetCardsOn(world,
+                             ((!g->script && o.playCode.empty()) || o.firstMeetings) && !o.noFirstMeetings);
   world.platform().launchBrowser = true;
   engine::web_saves::install();
   const std::string folder = engine::web_saves::folder();

@@ -45,6 +45,8 @@ void PlayRecordCS::update() {
   }
   const double at = ts.exactUnscaledTime - _t0;
   const double step = static_cast<double>(ts.unscaledDeltaTime);
+  // Played back at 1/60 s a frame: a play whose frames followed a clock would go otherwise.
+  if (std::fabs(step - static_cast<double>(1.0f / 60.0f)) > 1e-7) _shareable = false;
   const engine::Input& in = w.input();
   for (int i = 0; i < in.pointerCount(); ++i) {
     const engine::PointerEvent& p = in.pointer(i);

@@ -1,10 +1,12 @@
 #pragma once
 // What the player did in a play, kept as input-script lines so the play can be shared and played
 // back: presses on the pitch as pitch points (the same play on any screen shape), keys and pad
-// buttons, each at its time from the play's first frame. Game time goes in whole steps in every
-// run, so those lines, the level and the play's seed make the very same play again.
+// buttons, each at its time from the play's first frame. Where game time goes in whole steps (the
+// browser, headless and scripted runs), those lines, the level, the play's seed and its bonuses
+// make the very same play again.
 //
-// A play that cannot be played back that way is marked: one paused (its resume is a press on a
+// A play that cannot be played back that way is marked: one whose frames were not whole steps of
+// 1/60 s (a desktop window's frames follow its clock), one paused (its resume is a press on a
 // control), one with a press on another control or off the pitch.
 #include <cstdint>
 #include <string>

@@ -242,7 +242,7 @@ function checkPitch(png, size, label) {
 // the page from landscape, as a phone turns.
 for (const [label, width, height] of [['landscape', 1280, 720], ['portrait', 720, 1280]]) {
   test('a ' + label + ' screenshot is a pitch, not a blank canvas', async () => {
-    const game = await openGame(browser, server.url, { level: 30, seed: 1, mute: '', sw: '0' }, { width: 1280, height: 720 });
+    const game = await openGame(browser, server.url, { level: 30, seed: 1, mute: '', sw: '0', 'no-first-meetings': '' }, { width: 1280, height: 720 });
     try {
       await game.waitEvent('ball_owned', 15000);
       if (width !== 1280) await game.page.setViewport({ width, height });

@@ -20,6 +20,7 @@
 #include "game/levels/play_code.h"
 #include "game/match/ball.h"
 #include "game/match/game_events.h"
+#include "game/playscreen/play_record.h"
 #include "game/playscreen/play_ui.h"
 #include "game/services/loading.h"
 
@@ -132,4 +133,38 @@ TEST(SharePlay, APlayMadeFromHomeOnAnUnevenClockReplaysFromItsCodeEventForEvent)
   EXPECT_NE(std::find_if(a.begin(), a.end(),
                          [](const std::string& e) { return e.find("\"goal\"") != std::string::npos; }),
             a.end());
+}
+
+TEST(SharePlay, APlayWhoseFramesFollowedAClockIsNotOffered) {
+  // Frames of the clock's own lengths, as a desktop window takes them: the same input at 1/60 s a
+  // frame would make another play, so no code is offered though the play scores.
+  engine::Result<engine::InputScript> known = engine::InputScript::parse(knownScript(2), "known");
+  ASSERT_TRUE(known);
+  Recorder made;
+  engine::World world;
+  GameEvents::setSink(world, made.sink());
+  GameOptions o;
+  o.headless = true;
+  setUpGameWorld(world, o);
+  world.setStorage(engine::Storage::inMemoryStore());
+  world.loadScene(sceneOfLevel(2));
+  engine::InputScript script = *known;
+  if (BallCS* b = world.findObjectOfType<BallCS>(true)) script.groundY = b->fieldGroudPosY;
+  const float clock[] = {0.0171f, 0.0158f, 0.0163f, 0.0169f};
+  bool resultShown = false;
+  for (int frame = 0; frame < 1200 && !resultShown; ++frame) {
+    world.frame(clock[frame % 4], [&] {
+      script.feed(world, world.time().unscaledTime);
+      engine::UiSystem::processInput();
+    });
+    resultShown = std::any_of(made.events.begin(), made.events.end(),
+                              [](const nlohmann::json& e) { return e["event"] == "result"; });
+  }
+  ASSERT_TRUE(resultShown);
+  for (int frame = 0; frame < 5; ++frame) world.frame(1.0f / 60.0f);
+  SharePlayCS* sp = world.findObjectOfType<SharePlayCS>(true);
+  ASSERT_NE(sp, nullptr);
+  EXPECT_TRUE(sp->code().empty());
+  ASSERT_NE(sp->record.get(), nullptr);
+  EXPECT_FALSE(sp->record->shareable());
 }
