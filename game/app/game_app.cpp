@@ -110,8 +110,8 @@ std::shared_ptr<SceneBuildLog> setUpGameWorld(engine::World& world, const GameOp
   return builds;
 }
 
-engine::Result<std::optional<engine::InputScript>> takePlayCode(GameOptions& o) {
-  if (o.playCode.empty()) return std::optional<engine::InputScript>();
+engine::Result<std::optional<PlayCode>> takePlayCode(GameOptions& o) {
+  if (o.playCode.empty()) return std::optional<PlayCode>();
   engine::Result<PlayCode> play = parsePlayCode(o.playCode, "--play-code");
   if (!play) return play.error();
   o.seed = play->seed;
@@ -121,7 +121,7 @@ engine::Result<std::optional<engine::InputScript>> takePlayCode(GameOptions& o) 
     o.frameTime = 1.0f / 60.0f;
     o.frameTimeGiven = true;
   }
-  return std::optional<engine::InputScript>(std::move(play->script));
+  return std::optional<PlayCode>(std::move(*play));
 }
 
 // Whether the run plays a level of its own rather than the bundled one of its number.
@@ -172,7 +172,7 @@ int runGame(const GameOptions& given, std::FILE* out, std::FILE* err) {
     }
     script = std::move(*loaded);
   } else if (*played) {
-    script = std::move(**played);
+    script = (*played)->script;
   }
   if (o.printPlayCode) {
     engine::Result<std::string> code = playCode(*level, o.seed, *script);
@@ -264,6 +264,7 @@ int runGame(const GameOptions& given, std::FILE* out, std::FILE* err) {
   FirstMeetingCS::SetCardsOn(
       world, ((o.script.empty() && o.playCode.empty()) || o.firstMeetings) && !o.noFirstMeetings);
   world.setStorage(std::make_unique<engine::Storage>(dataDir));
+  if (*played) usePlayBonuses(world, (*played)->bonuses);
 
   builds->logErrors = false;
   LoadingCS::GoToScene(o.startHome ? kHomeSceneNum : sceneOfLevel(level->lvNum), LoadingCS::Route::Direct,

@@ -12,6 +12,7 @@
 #include "game/app/build_list.h"
 #include "game/app/game_options.h"
 #include "game/levels/level_file.h"
+#include "game/levels/play_code.h"
 
 namespace engine {
 class World;
@@ -27,9 +28,10 @@ engine::Result<std::shared_ptr<const LevelFile>> loadStartLevel(const GameOption
 std::shared_ptr<SceneBuildLog> setUpGameWorld(engine::World& world, const GameOptions& options,
                                               std::shared_ptr<const LevelFile> overrideLevel = nullptr);
 
-// A shared play (--play-code) brings its own seed and input: parses it, sets `options.seed` and
-// returns its input script; nothing when no play code is given.
-engine::Result<std::optional<engine::InputScript>> takePlayCode(GameOptions& options);
+// A shared play (--play-code) brings its own seed, input and uniform bonuses: parses it, sets
+// `options.seed` (and a fixed frame time) and returns it; nothing when no play code is given.
+// The caller feeds its script and hands its bonuses to the world (usePlayBonuses).
+engine::Result<std::optional<PlayCode>> takePlayCode(GameOptions& options);
 
 // Whether the run plays a level of its own (a file, a code, a day's) rather than a bundled one.
 bool ownLevel(const GameOptions& options);

@@ -89,7 +89,7 @@ void frame(void*) {
 int runWebGame(const GameOptions& given) {
   GameOptions o = given;
   // A shared level or play that cannot be read: the page says why and opens home instead.
-  std::optional<engine::InputScript> played;
+  std::optional<PlayCode> played;
   std::string refused;
   if (auto play = takePlayCode(o); !play) {
     refused = play.error().message();
@@ -122,7 +122,7 @@ int runWebGame(const GameOptions& given) {
     }
     g->script = std::move(*script);
   } else if (played) {
-    g->script = std::move(*played);
+    g->script = played->script;
   }
   // The page reads the game's events from its console, one JSON line each, as --events writes them.
   g->events.listen(g->world);
@@ -145,6 +145,7 @@ int runWebGame(const GameOptions& given) {
   } else {
     world.setStorage(std::make_unique<engine::Storage>(folder));
   }
+  if (played) usePlayBonuses(world, played->bonuses);
   if (!refused.empty()) engine::web_saves::warn("This link's code cannot be read: " + refused);
   const engine::Storage& store = world.storage();
   char line[200];

@@ -66,11 +66,17 @@ int64_t steps(float v, double step) {
 
 }  // namespace
 
-engine::Result<std::string> playCode(const LevelFile& level, uint32_t seed,
-                                     const engine::InputScript& script) {
+engine::Result<std::string> playCode(const LevelFile& level, uint32_t seed, const engine::InputScript& script,
+                                     const PlayBonuses& bonuses) {
   engine::ByteWriter w;
   writeLevelBytes(w, level);
   w.varint(seed);
+  const bool withBonuses = !(bonuses == PlayBonuses{});
+  w.varint(withBonuses ? 1 : 0);
+  if (withBonuses) {
+    w.f32(bonuses.runSpeedTop);
+    w.f32(bonuses.runSpeedBottom);
+  }
   const auto& events = script.events();
   w.varint(events.size());
   int64_t last = 0;
@@ -123,8 +129,17 @@ engine::Result<PlayCode> parsePlayCode(const std::string& code, const std::strin
   PlayCode out;
   out.level = std::move(*level);
   const uint64_t seed = r.varint();
+  const uint64_t extras = r.varint();
+  if (!r.ok() || seed > 0xFFFFFFFFull || extras > 1) return damaged();
+  if (extras & 1) {
+    out.bonuses.runSpeedTop = r.f32();
+    out.bonuses.runSpeedBottom = r.f32();
+    // Bonuses of the uniforms the locker sells: small, never negative.
+    for (float b : {out.bonuses.runSpeedTop, out.bonuses.runSpeedBottom})
+      if (!(b >= 0.0f && b <= 100.0f)) return damaged();
+  }
   const uint64_t count = r.varint();
-  if (!r.ok() || seed > 0xFFFFFFFFull || count > kMaxEvents) return damaged();
+  if (!r.ok() || count > kMaxEvents) return damaged();
   out.seed = static_cast<uint32_t>(seed);
   int64_t t = 0;
   for (uint64_t i = 0; i < count; ++i) {

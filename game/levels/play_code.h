@@ -14,15 +14,24 @@
 inline constexpr char kPlayCodeTag[] = "P1";
 inline constexpr std::size_t kMaxPlayCodeBytes = 256 * 1024;
 
+// What the player's uniforms add to the team's run speed in a play: part of the play, since
+// a faster team makes another play of the same input.
+struct PlayBonuses {
+  float runSpeedTop = 0.0f;
+  float runSpeedBottom = 0.0f;
+  bool operator==(const PlayBonuses&) const = default;
+};
+
 struct PlayCode {
   LevelFile level;
   uint32_t seed = 1;
+  PlayBonuses bonuses;
   std::string scriptText;      // the input as script lines, as InputScript::parse reads them
   engine::InputScript script;  // parsed
 };
 
 // Fails when an event cannot be coded exactly (a time or a point finer than scripts write),
 // since a replay of a rounded play might end differently.
-engine::Result<std::string> playCode(const LevelFile& level, uint32_t seed,
-                                     const engine::InputScript& script);
+engine::Result<std::string> playCode(const LevelFile& level, uint32_t seed, const engine::InputScript& script,
+                                     const PlayBonuses& bonuses = {});
 engine::Result<PlayCode> parsePlayCode(const std::string& code, const std::string& source = "play code");

@@ -11,6 +11,7 @@
 #include "game/match/game_events.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/share_play.h"
+#include "game/services/data_mr.h"
 
 namespace {
 
@@ -26,6 +27,18 @@ uint32_t PlaySeeds::next() {
   current = plays == 0 ? runSeed : z ^ (z >> 16);
   ++plays;
   return current;
+}
+
+namespace {
+
+struct BonusOverride {
+  PlayBonuses bonuses;
+};
+
+}  // namespace
+
+void usePlayBonuses(engine::World& w, const PlayBonuses& bonuses) {
+  w.runState<BonusOverride>().bonuses = bonuses;
 }
 
 void buildLevelOrMissing(engine::World& w, int level, const LevelFile* chosen, SceneBuildLog& log) {
@@ -48,6 +61,12 @@ void buildLevelOrMissing(engine::World& w, int level, const LevelFile* chosen, S
     GameEvents::emit("scene_loaded", {{"scene", sceneOfLevel(level)}, {"level", level}});
   } else {
     log.latest = buildLevelScene(w, *lv);
+    // The units read the bonuses when they start, after the build.
+    if (const BonusOverride* o = w.findRunState<BonusOverride>())
+      if (DataMr* data = DataMr::instance()) {
+        data->addRunSpeedFromTopU(o->bonuses.runSpeedTop);
+        data->addRunSpeedFromBottumU(o->bonuses.runSpeedBottom);
+      }
     if (log.latest) addSharePlay(w, *lv, seed);
   }
   if (!log.latest && log.logErrors) engine::logError(log.latest.error().message());

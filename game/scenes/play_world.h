@@ -10,6 +10,7 @@
 #include "engine/core/error.h"
 #include "engine/core/world.h"
 #include "game/levels/level_file.h"
+#include "game/levels/play_code.h"
 #include "game/services/scene_numbers.h"
 
 // How the level scene builds of one build list went, for whoever set up the world: the latest
@@ -39,6 +40,10 @@ struct PlaySeeds {
   uint32_t current = 1;  // the seed of the play on screen
   uint32_t next();       // the next play's seed (and now the current one)
 };
+
+// The uniform bonuses every later play of the world runs with, instead of the worn uniforms'
+// (a shared play replays with the bonuses it was made with).
+void usePlayBonuses(engine::World& w, const PlayBonuses& bonuses);
 
 // Builds the scene of `level`: `chosen` when it is given, else the bundled file of that number;
 // with neither, an empty scene with a camera, and the error in `log`.

@@ -12,6 +12,7 @@
 #include "game/playscreen/play_ui.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/share_panel.h"
+#include "game/services/data_mr.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -32,7 +33,7 @@ void SharePlayCS::update() {
   if (!b || b->currState() != BallStateType::GoalIn || !rec->shareable() || !level) return;
   engine::Result<engine::InputScript> script = engine::InputScript::parse(rec->scriptText(), "this play");
   if (!script || script->events().empty()) return;
-  engine::Result<std::string> made = playCode(*level, seed, *script);
+  engine::Result<std::string> made = playCode(*level, seed, *script, bonuses);
   if (!made) return;
   _code = std::move(*made);
   if (GameObject* btn = go_shareBtn.get()) btn->setActive(true);
@@ -62,6 +63,9 @@ void addSharePlay(engine::World& w, const LevelFile& level, uint32_t seed) {
     sp.go_meetingCard = meeting->go_card;
   sp.level = std::make_shared<const LevelFile>(level);
   sp.seed = seed;
+  // As the units will read them when they start.
+  if (const DataMr* data = DataMr::instance())
+    sp.bonuses = {data->addRunSpeedFromTopU(), data->addRunSpeedFromBottumU()};
   engine::Ref<SharePlayCS> ref(&sp);
   // In the result box's top corner, clear of its title and its button rows.
   GameObject* box = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "game/levels/level_file.h"
+#include "game/levels/play_code.h"
 
 class BallCS;
 class PlayUiCs;
@@ -27,6 +28,7 @@ class SharePlayCS : public engine::Behaviour {
   engine::Ref<SharePanelCS> share;
   std::shared_ptr<const LevelFile> level;  // the level as it was played
   uint32_t seed = 1;                       // the play's seed
+  PlayBonuses bonuses;                     // and its uniforms' bonuses
 
   void update() override;
   void DoSharePlay();

@@ -193,11 +193,12 @@ TEST(PlayCode, EveryKindOfInputSurvivesAndFinerInputIsRefused) {
       "1.4 pad added\n1.5 pad down a\n1.6 pad stick 0.5 -1\n1.7 pad up start\n1.8 pad removed\n",
       "all.script");
   ASSERT_TRUE(all) << all.error().message();
-  engine::Result<std::string> code = playCode(*lv, 123456789, *all);
+  engine::Result<std::string> code = playCode(*lv, 123456789, *all, PlayBonuses{2.0f, 0.75f});
   ASSERT_TRUE(code) << code.error().message();
   engine::Result<PlayCode> back = parsePlayCode(*code);
   ASSERT_TRUE(back) << back.error().message();
   EXPECT_EQ(back->seed, 123456789u);
+  EXPECT_EQ(back->bonuses, (PlayBonuses{2.0f, 0.75f}));
   ASSERT_EQ(back->script.events().size(), all->events().size());
   for (size_t i = 0; i < all->events().size(); ++i) {
     const auto &a = all->events()[i], &b = back->script.events()[i];

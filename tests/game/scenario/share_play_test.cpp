@@ -22,6 +22,8 @@
 #include "game/match/game_events.h"
 #include "game/playscreen/play_record.h"
 #include "game/playscreen/play_ui.h"
+#include "game/scenes/play_world.h"
+#include "game/services/data_mr.h"
 #include "game/services/loading.h"
 
 namespace {
@@ -84,8 +86,13 @@ TEST(SharePlay, APlayMadeFromHomeOnAnUnevenClockReplaysFromItsCodeEventForEvent)
     double levelStart = 0.0;
     engine::InputScript script = *known;
     for (int frame = 0; frame < 3000 && code.empty(); ++frame) {
-      if (frame == 40)
+      if (frame == 40) {
+        // Uniform bonuses, as home sets them for a play: the code carries them.
+        ASSERT_NE(DataMr::instance(), nullptr);
+        DataMr::instance()->addRunSpeedFromTopU(1.5f);
+        DataMr::instance()->addRunSpeedFromBottumU(0.5f);
         ASSERT_TRUE(LoadingCS::GoToScene(sceneOfLevel(kLevel), LoadingCS::Route::ThroughLoading, &world));
+      }
       const int n = steps.take(clock[frame % 5]);
       for (int s = 0; s < n; ++s)
         world.frame(steps.step(), [&] {
@@ -109,6 +116,8 @@ TEST(SharePlay, APlayMadeFromHomeOnAnUnevenClockReplaysFromItsCodeEventForEvent)
 
   engine::Result<PlayCode> play = parsePlayCode(code);
   ASSERT_TRUE(play) << play.error().message();
+  EXPECT_EQ(play->bonuses.runSpeedTop, 1.5f);
+  EXPECT_EQ(play->bonuses.runSpeedBottom, 0.5f);
   Recorder replayed;
   {
     engine::World world;
@@ -118,6 +127,7 @@ TEST(SharePlay, APlayMadeFromHomeOnAnUnevenClockReplaysFromItsCodeEventForEvent)
     o.seed = play->seed;
     setUpGameWorld(world, o, std::make_shared<const LevelFile>(play->level));
     world.setStorage(engine::Storage::inMemoryStore());
+    usePlayBonuses(world, play->bonuses);
     world.loadScene(sceneOfLevel(play->level.lvNum));
     engine::InputScript script = play->script;
     if (BallCS* b = world.findObjectOfType<BallCS>(true)) script.groundY = b->fieldGroudPosY;
