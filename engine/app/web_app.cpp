@@ -29,10 +29,9 @@ Status WebApp::start(World& world) {
   world_ = &world;
   startMs_ = emscripten_get_now();
   window_ = std::make_unique<SdlWindow>();
-  std::string why;
-  if (!window_->open(WindowSpec{}, &why)) {
+  if (Status opened = window_->open(WindowSpec{}); !opened) {
     window_.reset();
-    return Error{"", "", why};
+    return opened;
   }
 
   renderer_ = std::make_unique<GlRenderer>();

@@ -55,9 +55,8 @@ int WindowApp::run(World& world) {
     spec.fullscreen = options_.fullscreen;
     spec.resizable = options_.resizable;
     spec.vsync = options_.vsync;
-    std::string error;
-    if (!window.open(spec, &error)) {
-      std::fprintf(stderr, "orcpass: %s\n", error.c_str());
+    if (Status opened = window.open(spec); !opened) {
+      std::fprintf(stderr, "orcpass: %s\n", opened.error().message().c_str());
       return 1;
     }
   }

@@ -62,16 +62,14 @@ constexpr Uint32 kVideo = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 
 SdlWindow::~SdlWindow() { close(); }
 
-bool SdlWindow::open(const WindowSpec& spec, std::string* error) {
+Status SdlWindow::open(const WindowSpec& spec) {
   if (!openSdl()) {
-    if (error) *error = "cannot start the video system: SDL2 could not be loaded";
-    return false;
+    return Error{"", "", "cannot start the video system: SDL2 could not be loaded"};
   }
   SdlInput::configureHints();
   setHints();
   if (sdl().InitSubSystem(kVideo) != 0) {
-    if (error) *error = std::string("cannot start the video system: ") + sdl().GetError();
-    return false;
+    return Error{"", "", std::string("cannot start the video system: ") + sdl().GetError()};
   }
   setContextAttributes();
   sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -80,10 +78,10 @@ bool SdlWindow::open(const WindowSpec& spec, std::string* error) {
   SDL_Window* window = createWindow(spec);
   SDL_GLContext ctx = window ? sdl().GL_CreateContext(window) : nullptr;
   if (!ctx) {
-    if (error) *error = kNoContext + std::string(sdl().GetError());
+    Error e{"", "", kNoContext + std::string(sdl().GetError())};
     if (window) sdl().DestroyWindow(window);
     sdl().QuitSubSystem(kVideo);
-    return false;
+    return e;
   }
   window_ = window;
   context_ = ctx;
@@ -96,7 +94,7 @@ bool SdlWindow::open(const WindowSpec& spec, std::string* error) {
     sdl().GL_SetSwapInterval(spec.vsync ? 1 : 0);
     watchForLostWindow(window);
   }
-  return true;
+  return {};
 }
 
 void SdlWindow::querySize(Input& input) {

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/error.h"
+
 namespace engine {
 
 class Input;
@@ -35,7 +37,7 @@ class SdlWindow {
 
   // Loads SDL, starts its video and events, opens the window with its context made current and,
   // where it can, the game controllers. False with `error` set (no SDL, no video, no context).
-  bool open(const WindowSpec& spec, std::string* error);
+  Status open(const WindowSpec& spec);
   // Takes every waiting event: input goes to `input` (whose screen size follows the window),
   // window events into `events`, a dropped file's path to `onDrop`.
   void pollEvents(Input& input, WindowEvents& events, const std::function<void(const std::string&)>& onDrop);

@@ -8,14 +8,12 @@
 
 namespace engine {
 
-std::FILE* openForWriting(const std::string& path, std::string* why) {
+Result<std::FILE*> openForWriting(const std::string& path) {
   // Non-blocking, so a FIFO without a reader fails at once (ENXIO) instead of waiting for one.
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0644);
   if (fd < 0) {
     const int err = errno;
-    if (why) *why = err == ENXIO ? "a FIFO that nothing reads" : std::generic_category().message(err);
-    errno = err;
-    return nullptr;
+    return Error{path, "", err == ENXIO ? "a FIFO that nothing reads" : std::generic_category().message(err)};
   }
   // Writes wait for a slow reader as a plain open's would; only the open must not.
   const int flags = ::fcntl(fd, F_GETFL);
@@ -23,8 +21,7 @@ std::FILE* openForWriting(const std::string& path, std::string* why) {
   if (!f) {
     const int err = errno;
     ::close(fd);
-    if (why) *why = std::generic_category().message(err);
-    errno = err;
+    return Error{path, "", std::generic_category().message(err)};
   }
   return f;
 }

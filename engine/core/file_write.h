@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/error.h"
+
 namespace engine {
 
-// `path` opened "wb" (created, or cut to nothing); null with `why` set ("No such file or
-// directory", "a FIFO that nothing reads") when it cannot be.
-std::FILE* openForWriting(const std::string& path, std::string* why = nullptr);
+// `path` opened "wb" (created, or cut to nothing), or the error naming it with why it cannot be
+// ("No such file or directory", "a FIFO that nothing reads").
+Result<std::FILE*> openForWriting(const std::string& path);
 
 }  // namespace engine

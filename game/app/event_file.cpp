@@ -13,9 +13,9 @@ EventFile::~EventFile() { close(); }
 
 engine::Status EventFile::open(const std::string& path, engine::World& world) {
   close();
-  std::string why;
-  file_ = engine::openForWriting(path, &why);
-  if (!file_) return engine::Error{path, "", "cannot write the events file (" + why + ")"};
+  engine::Result<std::FILE*> opened = engine::openForWriting(path);
+  if (!opened) return engine::Error{path, "", "cannot write the events file (" + opened.error().what + ")"};
+  file_ = *opened;
   path_ = path;
   writeError_.clear();
   lines_ = 0;

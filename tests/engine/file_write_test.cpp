@@ -18,18 +18,18 @@ TEST(FileWrite, AFifoWithoutAReaderIsRefusedAtOnce) {
   test_support::TempDir dir("file_write");
   const std::string fifo = (dir.path() / "fifo").string();
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  std::string why;
   // A plain open would wait here for good (the test would hang, not fail).
-  std::FILE* f = engine::openForWriting(fifo, &why);
-  EXPECT_EQ(f, nullptr);
-  EXPECT_EQ(why, "a FIFO that nothing reads");
-  if (f) std::fclose(f);
+  engine::Result<std::FILE*> refused = engine::openForWriting(fifo);
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().what, "a FIFO that nothing reads");
+  EXPECT_EQ(refused.error().file, fifo);
 
   // With a reader, the bytes arrive.
   const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
   ASSERT_GE(reader, 0);
-  f = engine::openForWriting(fifo, &why);
-  ASSERT_NE(f, nullptr) << why;
+  engine::Result<std::FILE*> opened = engine::openForWriting(fifo);
+  ASSERT_TRUE(opened) << opened.error().message();
+  std::FILE* f = *opened;
   ASSERT_GE(std::fputs("line\n", f), 0);
   std::fclose(f);
   char buf[16] = {};
@@ -42,16 +42,17 @@ TEST(FileWrite, APlainFileIsMadeOrCutAndAMissingFolderNamed) {
   test_support::TempDir dir("file_write");
   const std::filesystem::path file = dir.path() / "out.jsonl";
   std::ofstream(file) << "old contents";
-  std::FILE* f = engine::openForWriting(file.string());
-  ASSERT_NE(f, nullptr);
+  engine::Result<std::FILE*> opened = engine::openForWriting(file.string());
+  ASSERT_TRUE(opened) << opened.error().message();
+  std::FILE* f = *opened;
   std::fputs("new", f);
   ASSERT_EQ(std::fclose(f), 0);
   std::ifstream in(file);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
 
-  std::string why;
-  EXPECT_EQ(engine::openForWriting((dir.path() / "no" / "x").string(), &why), nullptr);
-  EXPECT_EQ(why, "No such file or directory");
+  engine::Result<std::FILE*> missing = engine::openForWriting((dir.path() / "no" / "x").string());
+  ASSERT_FALSE(missing);
+  EXPECT_EQ(missing.error().what, "No such file or directory");
 }
 
 }  // namespace

@@ -663,13 +663,13 @@ bool GlRenderer::writeScreenshot(const std::string& file, int width, int height)
   std::string why = ok ? "" : "the picture could not be encoded";
   if (ok) {
     errno = 0;
-    std::string cannot;
-    std::FILE* f = openForWriting(file, &cannot);  // a FIFO nothing reads must not hold the run's end
+    Result<std::FILE*> opened = openForWriting(file);  // a FIFO nothing reads must not hold the run's end
+    std::FILE* f = opened ? *opened : nullptr;
     bool written = f && std::fwrite(png.data(), 1, png.size(), f) == png.size();
     if (f && std::fclose(f) != 0) written = false;
     if (!written)
-      why = "cannot write the screenshot (" + (f ? std::string(std::strerror(errno ? errno : EIO)) : cannot) +
-            ")";
+      why = "cannot write the screenshot (" +
+            (f ? std::string(std::strerror(errno ? errno : EIO)) : opened.error().what) + ")";
   }
   if (!why.empty()) logError(Error{file, "", why}.message());
   return why.empty();
