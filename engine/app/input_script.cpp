@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
+#include <iterator>
 #include <sstream>
 #include <string_view>
 
@@ -47,23 +47,25 @@ bool parsePoint(std::istringstream& in, ScriptEvent& e, std::string& why) {
   }
   return true;
 }
-int indexIn(const std::string& name, std::initializer_list<const char*> names) {
-  int i = 0;
-  for (const char* n : names) {
-    if (name == n) return i;
-    ++i;
-  }
+// In the order of the Key and PadButton enumerations.
+constexpr const char* kKeyNames[] = {"left", "right", "up", "down", "enter", "escape", "space", "tab"};
+constexpr const char* kPadNames[] = {"a", "b", "start", "left", "right", "up", "down"};
+static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::Count));
+static_assert(std::size(kPadNames) == static_cast<size_t>(PadButton::Count));
+
+template <size_t N>
+int indexIn(const std::string& name, const char* const (&names)[N]) {
+  for (size_t i = 0; i < N; ++i)
+    if (name == names[i]) return static_cast<int>(i);
   return -1;
 }
 
-// In the order of the Key and PadButton enumerations.
-int keyByName(const std::string& name) {
-  return indexIn(name, {"left", "right", "up", "down", "enter", "escape", "space", "tab"});
-}
-int padButtonByName(const std::string& name) {
-  return indexIn(name, {"a", "b", "start", "left", "right", "up", "down"});
-}
+int keyByName(const std::string& name) { return indexIn(name, kKeyNames); }
+int padButtonByName(const std::string& name) { return indexIn(name, kPadNames); }
 }  // namespace
+
+const char* scriptKeyName(Key k) { return kKeyNames[static_cast<size_t>(k)]; }
+const char* scriptPadName(PadButton b) { return kPadNames[static_cast<size_t>(b)]; }
 
 Result<InputScript> InputScript::parse(const std::string& text, const std::string& source) {
   InputScript script;

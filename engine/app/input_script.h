@@ -37,6 +37,10 @@ struct ScriptEvent {
   int line = 0;
 };
 
+// A key's and a pad button's name in script lines ("space", "start").
+const char* scriptKeyName(Key k);
+const char* scriptPadName(PadButton b);
+
 class InputScript {
  public:
   static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;

@@ -29,7 +29,7 @@ Status WebApp::start(World& world) {
   world_ = &world;
   startMs_ = emscripten_get_now();
   window_ = std::make_unique<SdlWindow>();
-  if (Status opened = window_->open(WindowSpec{}); !opened) {
+  if (Status opened = window_->open(WindowRequest{}); !opened) {
     window_.reset();
     return opened;
   }

@@ -48,14 +48,14 @@ int WindowApp::run(World& world) {
   stats_ = {};
   SdlWindow window;
   {
-    WindowSpec spec;
-    spec.title = options_.title;
-    spec.width = options_.width;
-    spec.height = options_.height;
-    spec.fullscreen = options_.fullscreen;
-    spec.resizable = options_.resizable;
-    spec.vsync = options_.vsync;
-    if (Status opened = window.open(spec); !opened) {
+    WindowRequest wanted;
+    wanted.title = options_.title;
+    wanted.width = options_.width;
+    wanted.height = options_.height;
+    wanted.fullscreen = options_.fullscreen;
+    wanted.resizable = options_.resizable;
+    wanted.vsync = options_.vsync;
+    if (Status opened = window.open(wanted); !opened) {
       std::fprintf(stderr, "orcpass: %s\n", opened.error().message().c_str());
       return 1;
     }

@@ -29,12 +29,12 @@ void setHints() {
   // Keys stay with the page (browser shortcuts, the full-screen button's keyboard use).
   sdl().SetHint(SDL_HINT_EMSCRIPTEN_KEYBOARD_ELEMENT, "#canvas");
 }
-SDL_Window* createWindow(const WindowSpec& spec) {
+SDL_Window* createWindow(const WindowRequest& wanted) {
   // The page lays the canvas out (it fills the view); the window starts at that size.
   double cw = 0.0, ch = 0.0;
   emscripten_get_element_css_size("#canvas", &cw, &ch);
   const int w = std::max(1, static_cast<int>(cw)), h = std::max(1, static_cast<int>(ch));
-  return sdl().CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
+  return sdl().CreateWindow(wanted.title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, w, h,
                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
 }
 const char* kNoContext = "cannot make a WebGL 2 context: ";
@@ -46,12 +46,12 @@ void setContextAttributes() {
   sdl().GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   sdl().GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
 }
-SDL_Window* createWindow(const WindowSpec& spec) {
+SDL_Window* createWindow(const WindowRequest& wanted) {
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (spec.resizable) flags |= SDL_WINDOW_RESIZABLE;
-  if (spec.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  return sdl().CreateWindow(spec.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                            std::max(spec.width, 1), std::max(spec.height, 1), flags);
+  if (wanted.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (wanted.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  return sdl().CreateWindow(wanted.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            std::max(wanted.width, 1), std::max(wanted.height, 1), flags);
 }
 const char* kNoContext = "cannot open an OpenGL 3.3 window: ";
 #endif
@@ -62,7 +62,7 @@ constexpr Uint32 kVideo = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
 
 SdlWindow::~SdlWindow() { close(); }
 
-Status SdlWindow::open(const WindowSpec& spec) {
+Status SdlWindow::open(const WindowRequest& wanted) {
   if (!openSdl()) {
     return Error{"", "", "cannot start the video system: SDL2 could not be loaded"};
   }
@@ -75,7 +75,7 @@ Status SdlWindow::open(const WindowSpec& spec) {
   sdl().GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   sdl().GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   sdl().GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);  // opaque: nothing shows through (the page, the desktop)
-  SDL_Window* window = createWindow(spec);
+  SDL_Window* window = createWindow(wanted);
   SDL_GLContext ctx = window ? sdl().GL_CreateContext(window) : nullptr;
   if (!ctx) {
     Error e{"", "", kNoContext + std::string(sdl().GetError())};
@@ -91,7 +91,7 @@ Status SdlWindow::open(const WindowSpec& spec) {
   }
   sdl().GL_MakeCurrent(window, ctx);
   if (kDesktop) {
-    sdl().GL_SetSwapInterval(spec.vsync ? 1 : 0);
+    sdl().GL_SetSwapInterval(wanted.vsync ? 1 : 0);
     watchForLostWindow(window);
   }
   return {};

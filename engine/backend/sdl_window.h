@@ -12,7 +12,7 @@ namespace engine {
 
 class Input;
 
-struct WindowSpec {
+struct WindowRequest {
   std::string title = "orcpass";
   int width = 1280;
   int height = 720;
@@ -37,7 +37,7 @@ class SdlWindow {
 
   // Loads SDL, starts its video and events, opens the window with its context made current and,
   // where it can, the game controllers. False with `error` set (no SDL, no video, no context).
-  Status open(const WindowSpec& spec);
+  Status open(const WindowRequest& wanted);
   // Takes every waiting event: input goes to `input` (whose screen size follows the window),
   // window events into `events`, a dropped file's path to `onDrop`.
   void pollEvents(Input& input, WindowEvents& events, const std::function<void(const std::string&)>& onDrop);

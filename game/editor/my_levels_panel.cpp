@@ -103,15 +103,22 @@ void MyLevelsCS::show() {
                                : "Page " + std::to_string(_page + 1) + " of " + std::to_string(pages);
 }
 
-void MyLevelsCS::DoPlay(int row) {
+std::optional<LevelFile> MyLevelsCS::loadRow(const my_levels::Entry* e) {
+  if (!e) return std::nullopt;
   EditorSession& s = editorSession();
-  const my_levels::Entry* e = entryOf(row);
-  if (!e) return;
   auto lv = my_levels::load(s.dataDir, e->name);
   if (!lv) {
     s.homeNotice = lv.error().message();
-    return;
+    return std::nullopt;
   }
+  return std::move(*lv);
+}
+
+void MyLevelsCS::DoPlay(int row) {
+  EditorSession& s = editorSession();
+  const my_levels::Entry* e = entryOf(row);
+  std::optional<LevelFile> lv = loadRow(e);
+  if (!lv) return;
   s.playLevel = std::make_shared<const LevelFile>(std::move(*lv));
   s.testPlaying = false;
   s.playName = e->name;
@@ -122,12 +129,8 @@ void MyLevelsCS::DoPlay(int row) {
 void MyLevelsCS::DoEdit(int row) {
   EditorSession& s = editorSession();
   const my_levels::Entry* e = entryOf(row);
-  if (!e) return;
-  auto lv = my_levels::load(s.dataDir, e->name);
-  if (!lv) {
-    s.homeNotice = lv.error().message();
-    return;
-  }
+  std::optional<LevelFile> lv = loadRow(e);
+  if (!lv) return;
   s.level = EditorLevel(docFromLevel(*lv));
   s.name = e->name;
   s.selected = {};
@@ -144,12 +147,8 @@ void MyLevelsCS::DoEdit(int row) {
 void MyLevelsCS::DoShare(int row) {
   EditorSession& s = editorSession();
   const my_levels::Entry* e = entryOf(row);
-  if (!e) return;
-  auto lv = my_levels::load(s.dataDir, e->name);
-  if (!lv) {
-    s.homeNotice = lv.error().message();
-    return;
-  }
+  std::optional<LevelFile> lv = loadRow(e);
+  if (!lv) return;
   if (SharePanelCS* panel = share.get()) panel->Show("Share \"" + e->name + "\"", levelCode(*lv), "level");
 }
 

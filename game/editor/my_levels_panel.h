@@ -3,6 +3,7 @@
 // each to play or to edit, a new level, and the line that says what became of a file dropped on
 // the window. Files dropped while the home screen or the editor is up are imported here.
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ class MyLevelsCS : public engine::Behaviour {
   void refresh();
   void show();  // the rows of the page, from _entries
   const my_levels::Entry* entryOf(int row) const;
+  // The row's level, or nothing with the home notice saying why.
+  std::optional<LevelFile> loadRow(const my_levels::Entry* e);
 
   std::vector<my_levels::Entry> _entries;
   int _page = 0;

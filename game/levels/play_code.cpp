@@ -16,8 +16,6 @@ constexpr double kTimeStep = 1e-4;   // script times: four decimals
 constexpr double kPointStep = 1e-3;  // points: three decimals
 constexpr std::size_t kMaxEvents = 100000;
 
-const char* const kKeys[] = {"left", "right", "up", "down", "enter", "escape", "space", "tab"};
-const char* const kPadButtons[] = {"a", "b", "start", "left", "right", "up", "down"};
 const char* const kPhases[] = {"began", "moved", "stationary", "ended", "cancelled"};
 
 // One event as a script line (time in ten-thousandths of a second).
@@ -35,7 +33,8 @@ std::string lineOf(int64_t time, const ScriptEvent& e, int64_t px, int64_t py) {
     case Device::Touch:
       return at + " touch " + std::to_string(e.finger) + " " + kPhases[static_cast<int>(e.phase)] + " " + p;
     case Device::Key:
-      return at + " key " + (e.action == Action::Down ? "down " : "up ") + kKeys[e.button];
+      return at + " key " + (e.action == Action::Down ? "down " : "up ") +
+             engine::scriptKeyName(static_cast<engine::Key>(e.button));
     case Device::Pad:
       if (e.action == Action::Added) return at + " pad added";
       if (e.action == Action::Removed) return at + " pad removed";
@@ -45,7 +44,8 @@ std::string lineOf(int64_t time, const ScriptEvent& e, int64_t px, int64_t py) {
                       static_cast<double>(py) * kPointStep);
         return at + s;
       }
-      return at + " pad " + (e.action == Action::Down ? "down " : "up ") + kPadButtons[e.button];
+      return at + " pad " + (e.action == Action::Down ? "down " : "up ") +
+             engine::scriptPadName(static_cast<engine::PadButton>(e.button));
   }
   return at;
 }
@@ -171,7 +171,9 @@ engine::Result<PlayCode> parsePlayCode(const std::string& code, const std::strin
       case Device::Pad: {
         if (e.action == Action::Down || e.action == Action::Up) {
           const uint64_t b = r.varint();
-          if (b >= (e.device == Device::Key ? std::size(kKeys) : std::size(kPadButtons))) return damaged();
+          if (b >= (e.device == Device::Key ? static_cast<uint64_t>(engine::Key::Count)
+                                            : static_cast<uint64_t>(engine::PadButton::Count)))
+            return damaged();
           e.button = static_cast<int>(b);
         } else if (e.device == Device::Key ||
                    (e.action != Action::Stick && e.action != Action::Added && e.action != Action::Removed)) {

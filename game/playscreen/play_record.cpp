@@ -3,17 +3,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/app/input_script.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/render_components.h"
-
-namespace {
-
-const char* const kKeys[] = {"left", "right", "up", "down", "enter", "escape", "space", "tab"};
-const char* const kPads[] = {"a", "b", "start", "left", "right", "up", "down"};
-
-}  // namespace
 
 bool PlayRecordCS::pitchPoint(engine::Vec2 pixel, engine::Vec2& out) const {
   const engine::Camera* c = cam.get();
@@ -91,13 +85,13 @@ void PlayRecordCS::update() {
   }
   for (int k = 0; k < static_cast<int>(engine::Key::Count); ++k) {
     const auto key = static_cast<engine::Key>(k);
-    if (in.keyPressed(key)) add(at, step, std::string("key down ") + kKeys[k]);
-    if (in.keyReleased(key)) add(at, step, std::string("key up ") + kKeys[k]);
+    if (in.keyPressed(key)) add(at, step, std::string("key down ") + engine::scriptKeyName(key));
+    if (in.keyReleased(key)) add(at, step, std::string("key up ") + engine::scriptKeyName(key));
   }
   for (int b = 0; b < static_cast<int>(engine::PadButton::Count); ++b) {
     const auto button = static_cast<engine::PadButton>(b);
-    if (in.padPressed(button)) add(at, step, std::string("pad down ") + kPads[b]);
-    if (in.padReleased(button)) add(at, step, std::string("pad up ") + kPads[b]);
+    if (in.padPressed(button)) add(at, step, std::string("pad down ") + engine::scriptPadName(button));
+    if (in.padReleased(button)) add(at, step, std::string("pad up ") + engine::scriptPadName(button));
   }
   const engine::Vec2 stick = in.padStick();
   if (stick != _stick) {
