@@ -67,7 +67,8 @@ inline const engine::Vec4 go{0.2f, 0.72f, 0.32f, 1.0f};     // play, next
 inline const engine::Vec4 stop{0.82f, 0.26f, 0.2f, 1.0f};   // remove, cancel
 inline const engine::Vec4 quiet{0.3f, 0.34f, 0.48f, 1.0f};  // back, rate, a switch that is off
 inline const engine::Vec4 gold{1.0f, 0.84f, 0.2f, 1.0f};
-inline const engine::Vec4 daily{0.85f, 0.45f, 0.1f, 1.0f};  // the daily level's entry
+inline const engine::Vec4 starUnlit{0.55f, 0.6f, 0.75f, 1.0f};  // a star not earned
+inline const engine::Vec4 daily{0.85f, 0.45f, 0.1f, 1.0f};      // the daily level's entry
 inline const engine::Vec4 scoreCaption{0.8f, 0.86f, 1.0f, 1.0f};
 
 // ---- the uniform locker

@@ -134,6 +134,7 @@ void PlayUiCs::UptodateGold(int amount, int add) {
 void PlayUiCs::DoEndPlayUi() {
   _currentState = PlayingState::End;
   show(go_pauseBtn, false);
+  show(go_starLbl, false);                          // the banner and the dialog say how the stars went
   if (tx_goldAmount) tx_goldAmount->fontSize = 42;  // the label stays up, larger
 }
 
@@ -150,6 +151,7 @@ void PlayUiCs::StartPlay() {
   show(go_tipMsg, false);
   show(go_pauseBtn, true);
   show(go_goldLbl, true);
+  show(go_starLbl, true);
   _currentState = PlayingState::InputStarted;
   if (PlayFlowCS* flow = _playFlowCs.get())
     if (BallCS* ball = flow->cs_ball.get()) ball->isPlayStarted(true);

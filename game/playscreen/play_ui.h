@@ -28,6 +28,7 @@ class PlayUiCs : public PlayFlowUi {
   engine::Ref<engine::GameObject> go_resultGroup;
   engine::Ref<engine::GameObject> go_pauseBtn;
   engine::Ref<engine::GameObject> go_goldLbl;
+  engine::Ref<engine::GameObject> go_starLbl;  // the next star, shown while the play runs
   engine::Ref<engine::GameObject> go_pausePanel;
   engine::Ref<engine::GameObject> go_tipMsg;
   // The pause button's rectangle: a press that the UI layer gives to this control pauses, so the

@@ -22,7 +22,7 @@ class ResultDialogCS : public engine::Behaviour {
 
   // The panel's designed size, and the width of a button of its row (reference units).
   static constexpr float kBoxWidth = 520.0f;
-  static constexpr float kBoxHeight = 420.0f;
+  static constexpr float kBoxHeight = 540.0f;
   static constexpr float kButtonWidth = 148.0f;
   static constexpr float kButtonGap = 14.0f;
   // The entrance: seconds of unscaled time, and the size it grows from.

@@ -105,11 +105,12 @@ void FramingMeter::sample(const engine::World& world, int w, int h) {
   }
   if (matesShown) ++_matesShown;
 
-  // The score, gold and pause boxes against the goal mouth and every unit.
-  Rect boxes[3];
+  // The score, gold, next-star and pause boxes against the goal mouth and every unit.
+  Rect boxes[4];
   int boxCount = 0;
-  for (const char* name : {level_scene::kPauseButton, level_scene::kGoldLabel, level_scene::kScoreLabel})
-    if (const engine::GameObject* g = world.findByName(name))
+  for (const char* name : {level_scene::kPauseButton, level_scene::kGoldLabel, level_scene::kScoreLabel,
+                           level_scene::kStarLabel})
+    if (const engine::GameObject* g = world.findByName(name); g && g->activeInHierarchy())
       if (const auto* rt = g->getComponent<engine::RectTransform>()) boxes[boxCount++] = rt->screenRect(w, h);
   bool clear = true;
   auto against = [&](const Seen& s) {

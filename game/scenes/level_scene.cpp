@@ -33,6 +33,7 @@
 #include "game/playscreen/confetti.h"
 #include "game/playscreen/effect_destroy.h"
 #include "game/playscreen/gained_gold.h"
+#include "game/playscreen/next_star.h"
 #include "game/playscreen/play_banner.h"
 #include "game/playscreen/play_ui.h"
 #include "game/playscreen/result_dialog.h"
@@ -489,6 +490,27 @@ PlayUiCs& buildPlayScreen(World& w, const Built& built, int lvNum) {
                                   Vec2(0.0f, 18.0f), Vec2(80.0f, 32.0f)),
                            "0", 24);
 
+  // The next star and the passes it needs, small, under the pause button and the score: the
+  // corner the camera keeps clear of the goal mouth and the units. It comes up with the play.
+  GameObject& starLbl =
+      uiNode(w, level_scene::kStarLabel, root, Vec2(0.0f, 1.0f), Vec2(72.0f, -84.0f), Vec2(136.0f, 44.0f));
+  uiImage(starLbl, "panel", Vec4(0.0f, 0.0f, 0.0f, 0.35f));
+  auto& nextStar = starLbl.addComponent<NextStarCS>();
+  auto& caption = uiText(uiNode(w, "StarCaption", &starLbl.transform(), Vec2(0.0f, 1.0f), Vec2(46.0f, -11.0f),
+                                Vec2(84.0f, 16.0f)),
+                         "NEXT STAR", 12, colour::scoreCaption);
+  caption.align = engine::TextAlign::Left;
+  nextStar.tx_caption = &caption;
+  auto& stars = uiText(
+      uiNode(w, "StarNext", &starLbl.transform(), Vec2(1.0f, 1.0f), Vec2(-25.0f, -12.0f), Vec2(46.0f, 20.0f)),
+      "★", 17, colour::gold);
+  stars.align = engine::TextAlign::Right;
+  nextStar.tx_stars = &stars;
+  nextStar.tx_toDo = &uiText(
+      uiNode(w, "StarToDo", &starLbl.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 13.0f), Vec2(130.0f, 22.0f)),
+      "", 16);
+  starLbl.setActive(false);
+
   // The tip sits on a panel of its own at the bottom, over the grass behind the holder, clear of
   // the team-mates and the orcs ahead.
   GameObject& tipPanel =
@@ -555,6 +577,7 @@ PlayUiCs& buildPlayScreen(World& w, const Built& built, int lvNum) {
   ui.go_resultGroup = &result;
   ui.go_pauseBtn = &pause;
   ui.go_goldLbl = &goldLbl;
+  ui.go_starLbl = &starLbl;
   ui.go_pausePanel = &pausePanel;
   ui.go_tipMsg = &tipPanel;
   ui.RT_pause = pause.getComponent<engine::RectTransform>();
@@ -672,6 +695,8 @@ engine::Status buildLevelScene(World& w, const LevelFile& level) {
   flow.go_kickDirLine = &aimMarks;
   buildAimPreview(w, aimMarks, built.ballCs);
   flow.cs_showGainedGold = &buildGoldLabels(w);
+  if (GameObject* star = ui.go_starLbl.get())
+    if (auto* next = star->getComponent<NextStarCS>()) next->cs_playFlow = &flow;
   buildResultStars(w, flow);
   buildUnitMarkers(w, *built.ballCs);
   buildMateEdgeMarks(w, &ui.transform(), *built.ballCs);

@@ -25,6 +25,7 @@ inline constexpr const char* kHomeButton = "HomeBtn";
 inline constexpr const char* kPauseButton = "PauseBtn";
 inline constexpr const char* kGoldLabel = "GoldLbl";
 inline constexpr const char* kScoreLabel = "ScoreLbl";
+inline constexpr const char* kStarLabel = "StarLbl";
 
 // Template paths.
 inline constexpr const char* kPlayerUnitTemplate = "UNIT/PLAYER_U";

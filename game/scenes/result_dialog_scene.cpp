@@ -41,8 +41,9 @@ ResultDialogCS& buildResultDialog(World& w, Transform* root, int lvNum) {
                         "Level " + std::to_string(lvNum), 30);
   lvLine.bold = true;
 
-  // What the play earned: its score, and its gold beside a coin.
-  GameObject& stats = uiNode(w, "Stats", b, Vec2(0.5f, 1.0f), Vec2(0.0f, -200.0f), Vec2(460.0f, 56.0f));
+  // What the play earned: its score, and its gold beside a coin (under the stars and their rules,
+  // which the level scene adds).
+  GameObject& stats = uiNode(w, "Stats", b, Vec2(0.5f, 1.0f), Vec2(0.0f, -330.0f), Vec2(460.0f, 56.0f));
   uiImage(stats, "panel", colour::inset).raycastTarget = false;
   auto& scoreWord = uiText(
       uiNode(w, "ScoreWord", &stats.transform(), Vec2(0.0f, 0.5f), Vec2(62.0f, 0.0f), Vec2(100.0f, 40.0f)),
