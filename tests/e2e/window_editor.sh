@@ -50,7 +50,7 @@ click_at 60 220    # a kick far out to the left, clear of the pause button: the 
 wait_for '"event":"result"' 10 || fail "the test play did not end"
 sleep 1.0
 # The result's Home (beside Replay: a custom level has no Next) goes back to the editor.
-click_at 768 506
+click_at 740 548
 for ((i = 0; i < 50; i++)); do
   (($(grep -c '"event":"scene_loaded","scene":33' "$WORK/events.jsonl") == 2)) && break
   sleep 0.1

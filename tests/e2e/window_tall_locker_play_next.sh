@@ -47,7 +47,7 @@ for target in "8 118" "712 118" "40 450" "680 450"; do
 done
 grep -q '"event":"result"' "$WORK/events.jsonl" || fail "the play did not end"
 sleep 0.8          # the dialog pops in
-click_at 360 760   # Next, in the middle of three
+click_at 360 838   # Next, in the middle of three
 for ((i = 0; i < 60; i++)); do
   grep -q '"event":"scene_loaded","scene":3,"level":2' "$WORK/events.jsonl" && break
   sleep 0.1

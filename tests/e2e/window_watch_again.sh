@@ -33,7 +33,7 @@ done
 has_line '"event":"result"' || fail "the play did not end"
 sleep 0.8  # the dialog pops in
 
-click_at 201 857  # Watch again, left of the bottom row
+click_at 201 935  # Watch again, left of the bottom row
 wait_for_line '"event":"watch_again","phase":"start"' 5 || fail "Watch again did not start the replay"
 sleep 1.5
 has_line '"phase":"end"' && fail "the replay ended on its own within 1.5 s: it is not slowed"
@@ -42,7 +42,7 @@ wait_for_line '"event":"watch_again","phase":"end"' 5 || fail "the click did not
 sleep 0.8  # the dialog pops in again
 
 loads=$(grep -c '"event":"scene_loaded"' "$WORK/events.jsonl")
-click_at 254 760  # Replay, left of the middle row
+click_at 254 838  # Replay, left of the middle row
 for ((i = 0; i < 60; i++)); do
   [[ $(grep -c '"event":"scene_loaded"' "$WORK/events.jsonl") -gt $loads ]] && break
   sleep 0.1
