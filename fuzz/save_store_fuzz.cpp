@@ -33,8 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)store.loadBool("u_1");
     (void)store.settingInt("KeySound", 1);
     (void)store.topScores("board");
+    (void)store.loadText("BestPlay_Lv01");
     store.saveInt("GoldAmount", 12);
     if (store.loadInt("GoldAmount") != 12) std::abort();
+    if (!store.saveText("BestPlay_Lv01", "P1.x") || store.loadText("BestPlay_Lv01") != "P1.x") std::abort();
   }
   fs::remove_all(dir);
   return 0;

@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 // Another program may hold the lock for the length of one commit; wait that out, but never stall
 // a frame for long. A lock held longer than this fails the save (it is tried again later).
 constexpr int kBusyTimeoutMs = 1000;
@@ -54,6 +54,17 @@ constexpr const char* kCreateScores =
     "  at INTEGER NOT NULL CHECK(typeof(at) = 'integer')"
     ");";
 
+// Version 3: text values. The same key space as kv: a key is in one of the two, never both.
+constexpr const char* kCreateTexts =
+    "CREATE TABLE IF NOT EXISTS texts("
+    "  key TEXT PRIMARY KEY NOT NULL CHECK(typeof(key) = 'text'),"
+    "  value TEXT NOT NULL CHECK(typeof(value) = 'text' AND length(CAST(value AS BLOB)) <= 262144)"
+    ") WITHOUT ROWID;";
+static_assert(Storage::kMaxTextBytes == 262144, "the texts table's CHECK holds the same limit");
+
+constexpr const char* kUpsertText =
+    "INSERT INTO texts(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* kDeleteText = "DELETE FROM texts WHERE key = ?1";
 constexpr const char* kUpsertKv =
     "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value";
@@ -178,7 +189,7 @@ struct Storage::Attempt {
 
 // What a file held, before it is taken into the copy.
 struct Storage::Loaded {
-  std::map<std::string, Entry, std::less<>> kv;
+  std::map<std::string, Entry, std::less<>> kv;  // ints, bools and texts
   std::map<std::string, int32_t, std::less<>> settings;
   std::map<std::string, std::vector<ScoreEntry>, std::less<>> scores;
 };
@@ -209,7 +220,8 @@ std::unique_ptr<Storage> Storage::inMemoryStore() {
 Storage::~Storage() { closeDb(); }
 
 void Storage::closeDb() {
-  for (sqlite3_stmt** st : {&upsertKv_, &deleteKv_, &upsertSetting_, &insertScore_, &trimScores_}) {
+  for (sqlite3_stmt** st :
+       {&upsertKv_, &deleteKv_, &upsertText_, &deleteText_, &upsertSetting_, &insertScore_, &trimScores_}) {
     sqlite3_finalize(*st);
     *st = nullptr;
   }
@@ -402,7 +414,7 @@ Storage::Attempt Storage::tryOpen(bool around) {
   rc = query("PRAGMA application_id", [&](sqlite3_stmt* st) { applicationId = sqlite3_column_int(st, 0); });
   if (rc == SQLITE_OK)
     rc = query("PRAGMA user_version", [&](sqlite3_stmt* st) { version = sqlite3_column_int(st, 0); });
-  bool hasKv = false, hasSettings = false, hasScores = false;
+  bool hasKv = false, hasSettings = false, hasScores = false, hasTexts = false;
   std::string otherTable;
   if (rc == SQLITE_OK) {
     rc = query("SELECT type, name FROM sqlite_schema", [&](sqlite3_stmt* st) {
@@ -413,13 +425,15 @@ Storage::Attempt Storage::tryOpen(bool around) {
         hasSettings = true;
       } else if (table == "scores" && type == "table") {
         hasScores = true;
+      } else if (table == "texts" && type == "table") {
+        hasTexts = true;
       } else if (table.rfind("sqlite_", 0) != 0 && otherTable.empty()) {
         otherTable = table;
       }
     });
   }
   if (rc != SQLITE_OK) return fail(rc);
-  const bool empty = !hasKv && !hasSettings && !hasScores && otherTable.empty();
+  const bool empty = !hasKv && !hasSettings && !hasScores && !hasTexts && otherTable.empty();
   const bool marked = applicationId == kApplicationId;
   if (!marked && applicationId != 0)
     return {Attempt::Foreign,
@@ -432,7 +446,8 @@ Storage::Attempt Storage::tryOpen(bool around) {
   if (!empty) {
     // Our tables must have our columns: broken in a marked file, another program's otherwise.
     for (const char* sql : {"SELECT key, type, value FROM kv", "SELECT key, value FROM settings",
-                            hasScores ? "SELECT board, score, at FROM scores" : nullptr}) {
+                            hasScores ? "SELECT board, score, at FROM scores" : nullptr,
+                            hasTexts ? "SELECT key, value FROM texts" : nullptr}) {
       if (!sql) continue;
       sqlite3_stmt* st = nullptr;
       rc = sqlite3_prepare_v2(db_, sql, -1, &st, nullptr);
@@ -461,9 +476,22 @@ Storage::Attempt Storage::tryOpen(bool around) {
         if (!value || (type != "int" && type != "bool")) return bad(key);
         const ValueType t = type == "bool" ? ValueType::Bool : ValueType::Int;
         loaded.kv.insert_or_assign(std::move(key),
-                                   Entry{t, t == ValueType::Bool ? int32_t{*value != 0} : *value});
+                                   Entry{t, t == ValueType::Bool ? int32_t{*value != 0} : *value, {}});
       });
       if (rc != SQLITE_OK) return fail(rc);
+      // Files before version 3 have no texts. A key in both tables (only a hand edit makes one)
+      // keeps its number.
+      if (hasTexts) {
+        rc = query("SELECT key, value FROM texts", [&](sqlite3_stmt* st) {
+          std::string key = columnString(st, 0);
+          if (sqlite3_column_type(st, 1) != SQLITE_TEXT || loaded.kv.count(key) != 0 ||
+              static_cast<size_t>(sqlite3_column_bytes(st, 1)) > kMaxTextBytes)
+            return bad(key);
+          std::string text = columnString(st, 1);
+          loaded.kv.emplace(std::move(key), Entry{ValueType::Text, 0, std::move(text)});
+        });
+        if (rc != SQLITE_OK) return fail(rc);
+      }
       rc = query("SELECT key, value FROM settings", [&](sqlite3_stmt* st) {
         std::string key = columnString(st, 0);
         const std::optional<int32_t> value = columnInt32(st, 1);
@@ -491,10 +519,10 @@ Storage::Attempt Storage::tryOpen(bool around) {
   }
 
   if (sqlite3_db_readonly(db_, "main") == 1) return {Attempt::Unavailable, "the file is read-only"};
-  return prepareForWriting(empty ? 0 : version, applicationId);
+  return prepareForWriting(empty ? 0 : version, applicationId, hasTexts);
 }
 
-Storage::Attempt Storage::prepareForWriting(int version, int32_t applicationId) {
+Storage::Attempt Storage::prepareForWriting(int version, int32_t applicationId, bool hasTexts) {
   auto fail = [this](int code) {
     const std::string what = describe(db_, code);
     if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -526,10 +554,13 @@ Storage::Attempt Storage::prepareForWriting(int version, int32_t applicationId) 
   }
   // The whole upgrade (or the first schema) and the mark are one transaction: when it fails, the
   // file stays as it was.
-  if (version < kSchemaVersion || applicationId != kApplicationId) {
+  // A newer file without texts (a format yet to come may drop them) gets the table too: every save
+  // needs it.
+  if (version < kSchemaVersion || applicationId != kApplicationId || !hasTexts) {
     std::string sql = "BEGIN IMMEDIATE;";
     if (version < 1) sql += kCreateKvAndSettings;
     if (version < 2) sql += kCreateScores;
+    if (!hasTexts) sql += kCreateTexts;
     if (version < kSchemaVersion) sql += "PRAGMA user_version = " + std::to_string(kSchemaVersion) + ";";
     if (applicationId != kApplicationId)
       sql += "PRAGMA application_id = " + std::to_string(kApplicationId) + ";";
@@ -538,6 +569,7 @@ Storage::Attempt Storage::prepareForWriting(int version, int32_t applicationId) 
   }
 
   for (auto [sql, st] : {std::pair{kUpsertKv, &upsertKv_}, std::pair{kDeleteKv, &deleteKv_},
+                         std::pair{kUpsertText, &upsertText_}, std::pair{kDeleteText, &deleteText_},
                          std::pair{kUpsertSetting, &upsertSetting_}, std::pair{kInsertScore, &insertScore_},
                          std::pair{kTrimScores, &trimScores_}}) {
     int rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, st, nullptr);
@@ -581,15 +613,22 @@ void Storage::flush(std::string_view what, std::string_view key) {
   }
   int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
   for (auto it = dirtyKv_.begin(); rc == SQLITE_OK && it != dirtyKv_.end(); ++it) {
+    // A key lives in one table: its value goes to the table of its type, and leaves the other.
     auto e = kv_.find(*it);
-    sqlite3_stmt* st = e == kv_.end() ? deleteKv_ : upsertKv_;
-    rc = bindText(st, 1, *it);
-    if (rc == SQLITE_OK && e != kv_.end()) {
-      rc = sqlite3_bind_text(st, 2, e->second.type == ValueType::Bool ? "bool" : "int", -1, SQLITE_STATIC);
-      if (rc == SQLITE_OK) rc = sqlite3_bind_int(st, 3, e->second.value);
+    const bool isText = e != kv_.end() && e->second.type == ValueType::Text;
+    const bool isNumber = e != kv_.end() && !isText;
+    for (sqlite3_stmt* st : {isNumber ? upsertKv_ : deleteKv_, isText ? upsertText_ : deleteText_}) {
+      if (rc != SQLITE_OK) break;
+      rc = bindText(st, 1, *it);
+      if (rc == SQLITE_OK && st == upsertKv_) {
+        rc = sqlite3_bind_text(st, 2, e->second.type == ValueType::Bool ? "bool" : "int", -1, SQLITE_STATIC);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_int(st, 3, e->second.value);
+      } else if (rc == SQLITE_OK && st == upsertText_) {
+        rc = bindText(st, 2, e->second.text);
+      }
+      if (rc == SQLITE_OK) rc = stepDone(st);
+      resetStatement(st);
     }
-    if (rc == SQLITE_OK) rc = stepDone(st);
-    resetStatement(st);
   }
   for (auto it = dirtySettings_.begin(); rc == SQLITE_OK && it != dirtySettings_.end(); ++it) {
     rc = bindText(upsertSetting_, 1, *it);
@@ -634,12 +673,12 @@ void Storage::flush(std::string_view what, std::string_view key) {
   saves_ = Error{file_.string(), "", why};
 }
 
-void Storage::putEntry(std::string_view key, ValueType type, int32_t value) {
+void Storage::putEntry(std::string_view key, ValueType type, int32_t value, std::string_view text) {
   reconnect();
   if (auto it = kv_.find(key); it != kv_.end()) {
-    it->second = Entry{type, value};
+    it->second = Entry{type, value, std::string(text)};
   } else {
-    kv_.emplace(std::string(key), Entry{type, value});
+    kv_.emplace(std::string(key), Entry{type, value, std::string(text)});
   }
   if (mode_ == Mode::Memory) return;
   if (dirtyKv_.find(key) == dirtyKv_.end()) dirtyKv_.emplace(key);
@@ -658,17 +697,33 @@ bool Storage::hasKey(std::string_view key) const { return kv_.find(key) != kv_.e
 
 int32_t Storage::loadInt(std::string_view key, int32_t fallback) const {
   auto it = kv_.find(key);
-  return it == kv_.end() ? fallback : it->second.value;  // a bool is stored as 0 or 1
+  // A bool is stored as 0 or 1; a text is no number.
+  return it == kv_.end() || it->second.type == ValueType::Text ? fallback : it->second.value;
 }
 
 void Storage::saveInt(std::string_view key, int32_t value) { putEntry(key, ValueType::Int, value); }
 
 bool Storage::loadBool(std::string_view key, bool fallback) const {
   auto it = kv_.find(key);
-  return it == kv_.end() ? fallback : it->second.value != 0;
+  return it == kv_.end() || it->second.type == ValueType::Text ? fallback : it->second.value != 0;
 }
 
 void Storage::saveBool(std::string_view key, bool value) { putEntry(key, ValueType::Bool, value ? 1 : 0); }
+
+std::string Storage::loadText(std::string_view key, std::string_view fallback) const {
+  auto it = kv_.find(key);
+  return std::string(it == kv_.end() || it->second.type != ValueType::Text ? fallback : it->second.text);
+}
+
+bool Storage::saveText(std::string_view key, std::string_view value) {
+  if (value.size() > kMaxTextBytes) {
+    logError("storage: a text of " + std::to_string(value.size()) + " bytes under \"" + printable(key) +
+             "\" is longer than a save may be (" + std::to_string(kMaxTextBytes) + "); not saved");
+    return false;
+  }
+  putEntry(key, ValueType::Text, 0, value);
+  return true;
+}
 
 void Storage::deleteKey(std::string_view key) {
   reconnect();

@@ -3,18 +3,22 @@
 // SQLite file, <dir>/orcpass.sqlite. Main loop only (one connection). One process per data folder:
 // the app takes a SaveFolderLock (folder_lock.h) before it opens the store.
 //
-// File format (schema version 2, PRAGMA user_version; PRAGMA application_id kApplicationId):
+// File format (schema version 3, PRAGMA user_version; PRAGMA application_id kApplicationId):
 //   kv(key TEXT PRIMARY KEY, type TEXT 'int'|'bool', value INTEGER in int32 range)   -- the saves
+//   texts(key TEXT PRIMARY KEY, value TEXT of at most kMaxTextBytes)   -- the text saves (version 3)
 //   settings(key TEXT PRIMARY KEY, value INTEGER in int32 range)                     -- the settings
 //   scores(board TEXT, score INTEGER, at INTEGER)          -- the device's leaderboards (version 2)
-// A version 1 file gains the scores table, and a file of ours written before the mark existed gains
-// the mark, in one transaction when it is opened. A file that is neither ours nor empty is another
-// program's: it is read for nothing and never written.
+// An older file gains the tables it lacks, and a file of ours written before the mark existed
+// gains the mark, in one transaction when it is opened. A file that is neither ours nor empty is
+// another program's: it is read for nothing and never written.
 //
-// Types: every value is stored as an integer; a bool is 0 or 1. The type column only records which
-// save wrote the key (handy when reading a save file by hand). Reads convert instead of failing:
-// an int read as a bool is `value != 0`, a bool read as an int is 0 or 1. hasKey() is true for
-// either type. Settings and saves are separate namespaces: a setting never answers hasKey().
+// Types: an int or a bool is stored as an integer in kv (a bool is 0 or 1; the type column only
+// records which save wrote the key, handy when reading a save file by hand), a text in texts. A key
+// holds one value of one type: saving a text under a key that held an int replaces the int, in the
+// same transaction. Reads convert between int and bool instead of failing (an int read as a bool
+// is `value != 0`, a bool read as an int is 0 or 1); a text read as a number, or a number read as
+// a text, gives the fallback. hasKey() is true for every type. Settings and saves are separate
+// namespaces: a setting never answers hasKey().
 //
 // Reads come from an in-memory copy loaded (and validated) at open, so a read during play never
 // touches the disk and never fails. A save changes the copy, then writes every change not yet on
@@ -80,6 +84,11 @@ class Storage : public WorldService {
   void saveInt(std::string_view key, int32_t value);
   bool loadBool(std::string_view key, bool fallback = false) const;
   void saveBool(std::string_view key, bool value);
+  // Text values (a few hundred bytes each, such as a kept play): any bytes, at most kMaxTextBytes;
+  // a longer text is refused (false, nothing changes).
+  static constexpr size_t kMaxTextBytes = 256 * 1024;
+  std::string loadText(std::string_view key, std::string_view fallback = {}) const;
+  bool saveText(std::string_view key, std::string_view value);
   void deleteKey(std::string_view key);
 
   // Saves that belong together (a play's gold, level, best score and stars) reach the file in one
@@ -119,10 +128,11 @@ class Storage : public WorldService {
   static std::filesystem::path defaultDataDir(SystemFolder systemFolder = nullptr);
 
  private:
-  enum class ValueType : uint8_t { Int, Bool };
+  enum class ValueType : uint8_t { Int, Bool, Text };
   struct Entry {
     ValueType type;
     int32_t value;
+    std::string text;  // a Text's value
   };
   // Disk: saves reach the file. Retry: they do not for now; every save tries again. Memory: they
   // never will in this run (a store in memory by design, or another program's file).
@@ -137,12 +147,12 @@ class Storage : public WorldService {
   // `around`: only to read, past a journal that cannot be opened (see readAround).
   Attempt tryOpen(bool around = false);
   void readAround();
-  Attempt prepareForWriting(int version, int32_t applicationId);
+  Attempt prepareForWriting(int version, int32_t applicationId, bool hasTexts);
   void takeLoaded(Loaded& loaded);
   void closeDb();
   void flush(std::string_view what, std::string_view key);
   void setProblem(Error e, Mode mode);
-  void putEntry(std::string_view key, ValueType type, int32_t value);
+  void putEntry(std::string_view key, ValueType type, int32_t value, std::string_view text = {});
   // Flushes now, or leaves it to the end of the open batch.
   void save(std::string_view what, std::string_view key);
   void endBatch();
@@ -158,13 +168,15 @@ class Storage : public WorldService {
   // Prepared at open and reused by every save.
   sqlite3_stmt* upsertKv_ = nullptr;
   sqlite3_stmt* deleteKv_ = nullptr;
+  sqlite3_stmt* upsertText_ = nullptr;
+  sqlite3_stmt* deleteText_ = nullptr;
   sqlite3_stmt* upsertSetting_ = nullptr;
   sqlite3_stmt* insertScore_ = nullptr;
   sqlite3_stmt* trimScores_ = nullptr;
   std::map<std::string, Entry, std::less<>> kv_;
   std::map<std::string, int32_t, std::less<>> settings_;
   std::map<std::string, std::vector<ScoreEntry>, std::less<>> scores_;
-  // Changes of the copy not yet on disk: a key missing from kv_ is a delete.
+  // Changes of the copy not yet on disk: a key missing from kv_ is a delete (of either table).
   std::set<std::string, std::less<>> dirtyKv_;
   std::set<std::string, std::less<>> dirtySettings_;
   std::vector<std::pair<std::string, ScoreEntry>> pendingScores_;

@@ -321,6 +321,95 @@ TEST_F(StorageTest, KeysFullOfSqlAreJustData) {
   EXPECT_EQ(raw.count("settings"), static_cast<long long>(keys.size()));
 }
 
+// --- text values ----------------------------------------------------------------------------
+
+// Texts keep every byte (a kept play is a few hundred of them), live in the same key space as the
+// numbers (one value per key, whichever type saved it last, also in the file) and survive reopening.
+TEST_F(StorageTest, TextsRoundTripShareTheKeySpaceAndSurviveReopening) {
+  const std::string code = "P1." + std::string(600, 'x') + "-_";
+  const std::string odd = std::string("a\0b\n'); DROP TABLE kv; --", 27);
+  {
+    Storage s(dir());
+    EXPECT_TRUE(s.saveText("BestPlay_Lv01", code));
+    EXPECT_TRUE(s.saveText("odd", odd));
+    EXPECT_TRUE(s.saveText("empty", ""));
+    s.saveInt("was_int", 5);
+    EXPECT_TRUE(s.saveText("was_int", "now text"));
+    EXPECT_TRUE(s.saveText("was_text", "gone"));
+    s.saveInt("was_text", 9);
+    EXPECT_TRUE(s.saveText("deleted", "x"));
+    s.deleteKey("deleted");
+    EXPECT_EQ(s.loadText("BestPlay_Lv01"), code);
+  }
+  LogCapture log;
+  Storage s(dir());
+  EXPECT_EQ(log.text(), "");
+  EXPECT_EQ(s.loadText("BestPlay_Lv01"), code);
+  EXPECT_EQ(s.loadText("odd"), odd);
+  EXPECT_TRUE(s.hasKey("empty"));
+  EXPECT_EQ(s.loadText("empty", "fallback"), "");
+  EXPECT_EQ(s.loadText("was_int"), "now text");
+  EXPECT_EQ(s.loadInt("was_int", -1), -1) << "a text is no number";
+  EXPECT_EQ(s.loadInt("was_text"), 9);
+  EXPECT_EQ(s.loadText("was_text", "none"), "none") << "a number is no text";
+  EXPECT_FALSE(s.hasKey("deleted"));
+  RawDb raw(dbFile());
+  // Each key in exactly one table.
+  EXPECT_EQ(raw.scalar("SELECT count(*) FROM kv WHERE key IN ('was_int', 'deleted')"), 0);
+  EXPECT_EQ(raw.scalar("SELECT count(*) FROM texts WHERE key IN ('was_text', 'deleted')"), 0);
+  EXPECT_EQ(raw.count("texts"), 4);
+}
+
+TEST_F(StorageTest, ATextLongerThanASaveMayBeIsRefusedAndChangesNothing) {
+  Storage s(dir());
+  ASSERT_TRUE(s.saveText("t", "kept"));
+  LogCapture log;
+  EXPECT_FALSE(s.saveText("t", std::string(Storage::kMaxTextBytes + 1, 'y')));
+  EXPECT_TRUE(log.contains("longer than a save may be")) << log.text();
+  EXPECT_TRUE(s.saveText("full", std::string(Storage::kMaxTextBytes, 'z')));
+  Storage again(dir());
+  EXPECT_EQ(again.loadText("t"), "kept");
+  EXPECT_EQ(again.loadText("full").size(), Storage::kMaxTextBytes);
+}
+
+// A version 2 file (before texts) keeps its values, gains the texts table in the upgrade and takes
+// texts from then on; a text row under a key kv already has (written by hand) reads as absent.
+TEST_F(StorageTest, AVersionTwoFileGainsTextsAndBadTextRowsReadAsAbsent) {
+  fs::create_directories(dir());
+  {
+    RawDb raw(dbFile());
+    ASSERT_EQ(
+        raw.exec("CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value INTEGER NOT NULL)"
+                 " WITHOUT ROWID;"
+                 "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;"
+                 "CREATE TABLE scores(board TEXT NOT NULL, score INTEGER NOT NULL, at INTEGER NOT NULL);"
+                 "INSERT INTO kv VALUES('GoldAmount', 'int', 42);"
+                 "PRAGMA user_version = 2;"
+                 "PRAGMA application_id = " +
+                 std::to_string(Storage::kApplicationId) + ";"),
+        SQLITE_OK);
+  }
+  {
+    LogCapture log;
+    Storage s(dir());
+    EXPECT_EQ(log.text(), "");
+    EXPECT_EQ(s.loadInt("GoldAmount"), 42);
+    EXPECT_TRUE(s.saveText("BestPlay_Lv02", "P1.abc"));
+  }
+  {
+    RawDb raw(dbFile());
+    EXPECT_EQ(raw.scalar("PRAGMA user_version"), 3);
+    // By hand: a key that is also in kv (rows the CHECKs refuse count as damage, as in kv).
+    ASSERT_EQ(raw.exec("INSERT INTO texts VALUES('GoldAmount', 'twice');"), SQLITE_OK);
+  }
+  LogCapture log;
+  Storage s(dir());
+  EXPECT_TRUE(log.contains("1 unreadable value(s), first under key \"GoldAmount\"")) << log.text();
+  EXPECT_EQ(s.loadText("BestPlay_Lv02"), "P1.abc");
+  EXPECT_EQ(s.loadInt("GoldAmount"), 42);
+  EXPECT_EQ(s.loadText("GoldAmount", "none"), "none");
+}
+
 // --- durability -----------------------------------------------------------------------------
 
 TEST_F(StorageTest, SaveSurvivesSigkillRightAfterItReturns) {
@@ -329,6 +418,7 @@ TEST_F(StorageTest, SaveSurvivesSigkillRightAfterItReturns) {
     Storage s(d);
     s.saveInt("GoldAmount", 4321);
     s.saveBool("u_7", true);
+    s.saveText("BestPlay_Lv03", "P1.kept");
     s.setSettingInt("KeyMusic", -1);
     kill(getpid(), SIGKILL);  // no destructor, no close: the OS just drops the process
   });
@@ -340,6 +430,7 @@ TEST_F(StorageTest, SaveSurvivesSigkillRightAfterItReturns) {
   EXPECT_EQ(log.text(), "");
   EXPECT_EQ(s.loadInt("GoldAmount"), 4321);
   EXPECT_TRUE(s.loadBool("u_7"));
+  EXPECT_EQ(s.loadText("BestPlay_Lv03"), "P1.kept");
   EXPECT_EQ(s.settingInt("KeyMusic", 1), -1);
 }
 
@@ -400,6 +491,7 @@ TEST_F(StorageTest, ABatchOfSavesSurvivesAKillWholeOrNotAtAll) {
         s.saveInt("GoldAmount", 25);
         s.saveInt("maxClearedLv", 4);
         s.saveInt("Best_Score", 3007);
+        s.saveText("BestPlay_Lv04", "P1.together");
         s.setSettingInt("KeySound", -1);
         checks.check(s.loadInt("GoldAmount") == 25, "the copy does not have the batch's save");
         if (killInside) kill(getpid(), SIGKILL);
@@ -414,6 +506,7 @@ TEST_F(StorageTest, ABatchOfSavesSurvivesAKillWholeOrNotAtAll) {
     EXPECT_EQ(s.loadInt("GoldAmount"), killInside ? 10 : 25);
     EXPECT_EQ(s.hasKey("maxClearedLv"), !killInside);
     EXPECT_EQ(s.hasKey("Best_Score"), !killInside);
+    EXPECT_EQ(s.hasKey("BestPlay_Lv04"), !killInside);
     EXPECT_EQ(s.settingInt("KeySound", 1), killInside ? 1 : -1);
   }
 }
@@ -727,7 +820,7 @@ TEST_F(StorageTest, AVersionOneFileGainsTheScoresTable) {
   EXPECT_EQ(board(s, "b"), (std::vector<std::pair<int64_t, int64_t>>{{12, 3}}));
   EXPECT_EQ(s.loadInt("GoldAmount"), 42);
   RawDb raw(dbFile());
-  EXPECT_EQ(raw.scalar("PRAGMA user_version"), 2);
+  EXPECT_EQ(raw.scalar("PRAGMA user_version"), 3);
   EXPECT_EQ(raw.scalar("PRAGMA application_id"), Storage::kApplicationId);
 }
 
@@ -1060,9 +1153,10 @@ TEST_F(StorageTest, FullDiskDuringTheUpgradeLeavesTheOldFileAsItWas) {
   EXPECT_EQ(s.loadInt("GoldAmount"), 50);
   EXPECT_EQ(s.loadInt("Best_Score"), 4003);
   RawDb raw(dbFile());
-  EXPECT_EQ(raw.scalar("PRAGMA user_version"), 2);
+  EXPECT_EQ(raw.scalar("PRAGMA user_version"), 3);
   EXPECT_EQ(raw.scalar("PRAGMA application_id"), Storage::kApplicationId);
   EXPECT_EQ(raw.count("scores"), 0);
+  EXPECT_EQ(raw.count("texts"), 0);
 }
 
 TEST_F(StorageTest, FullDiskOnAFreshFolderLeavesNoHalfMadeSave) {
