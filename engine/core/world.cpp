@@ -100,7 +100,7 @@ GameObject* World::instantiate(const Prefab* prefab, Vec3 position, Quat rotatio
 void World::remove(GameObject* obj, float delay) {
   if (!obj || !isAlive(obj->id()) || obj->removePending_) return;
   if (delay > 0.0f) {
-    delayedRemovals_.push_back({obj->id(), time_.time + delay});
+    delayedRemovals_.push_back({obj->id(), time_.exactTime + static_cast<double>(delay)});
     return;
   }
   obj->removePending_ = true;
@@ -411,7 +411,7 @@ void World::runFixedSteps() {
 void World::schedule(SequenceEntry& e) {
   auto& p = e.handle.promise();
   if (p.wait == Sequence::promise_type::Wait::Seconds)
-    e.wakeTime = time_.time + p.seconds;
+    e.wakeTime = time_.exactTime + static_cast<double>(p.seconds);
   else
     e.wakeFrame = time_.frameCount + 1;
 }
@@ -438,7 +438,7 @@ void World::startSequence(ObjectId owner, Sequence seq) {
 
 void World::invoke(ObjectId owner, float seconds, std::function<void()> fn) {
   if (!isAlive(owner) || !fn) return;
-  delayed_.push_back({owner, time_.time + seconds, std::move(fn), true});
+  delayed_.push_back({owner, time_.exactTime + static_cast<double>(seconds), std::move(fn), true});
 }
 
 void World::stopSequences(ObjectId owner) {
@@ -470,7 +470,7 @@ void World::runSequences() {
       continue;
     }
     auto wait = e->handle.promise().wait;
-    bool due = wait == Sequence::promise_type::Wait::Seconds ? time_.time >= e->wakeTime - 1e-6f
+    bool due = wait == Sequence::promise_type::Wait::Seconds ? time_.exactTime >= e->wakeTime - 1e-6
                                                              : time_.frameCount >= e->wakeFrame;
     if (!due) continue;
     Sequence::Handle h = e->handle;
@@ -492,7 +492,7 @@ void World::runSequences() {
       delayed_[i].alive = false;
       continue;
     }
-    if (time_.time + 1e-6f < delayed_[i].dueTime) continue;
+    if (time_.exactTime + 1e-6 < delayed_[i].dueTime) continue;
     delayed_[i].alive = false;
     std::function<void()> fn = std::move(delayed_[i].fn);
     fn();
@@ -504,14 +504,14 @@ void World::runSequences() {
 
 void World::endFrame() {
   for (auto& r : delayedRemovals_)
-    if (time_.time + 1e-6f >= r.dueTime) {
+    if (time_.exactTime + 1e-6 >= r.dueTime) {
       if (GameObject* g = find(r.target); g && !g->removePending_) {
         g->removePending_ = true;
         toRemove_.push_back(g->id());
       }
-      r.dueTime = -1.0f;
+      r.dueTime = -1.0;
     }
-  std::erase_if(delayedRemovals_, [](const DelayedRemoval& r) { return r.dueTime < 0.0f; });
+  std::erase_if(delayedRemovals_, [](const DelayedRemoval& r) { return r.dueTime < 0.0; });
 
   bool removed = false;
   if (!toRemove_.empty()) {

@@ -227,19 +227,21 @@ class World {
   struct SequenceEntry {
     Sequence::Handle handle;
     ObjectId owner;
-    float wakeTime = 0.0f;
+    // Times on the exact clock: whether a wait is over never depends on how long the run has been
+    // going (the float clock's rounding would move it by a frame, and a replay with it).
+    double wakeTime = 0.0;
     long wakeFrame = 0;
     bool alive = true;
   };
   struct DelayedCall {
     ObjectId owner;
-    float dueTime = 0.0f;
+    double dueTime = 0.0;
     std::function<void()> fn;
     bool alive = true;
   };
   struct DelayedRemoval {
     ObjectId target;
-    float dueTime = 0.0f;
+    double dueTime = 0.0;
   };
 
   // A behaviour waiting to be woken or started, with its registration order: these lists stay
