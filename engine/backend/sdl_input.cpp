@@ -103,6 +103,31 @@ Vec2 SdlInput::fingerToPixels(float nx, float ny, int pixelW, int pixelH) {
 bool SdlInput::translate(const SDL_Event& e, Input& input, int windowW, int windowH, int pixelW, int pixelH) {
   float sx = windowW > 0 ? static_cast<float>(pixelW) / static_cast<float>(windowW) : 1.0f;
   float sy = windowH > 0 ? static_cast<float>(pixelH) / static_cast<float>(windowH) : 1.0f;
+  if (input.devicesHeld()) {
+    switch (e.type) {
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+        input.heldDevicePress();
+        return true;
+      case SDL_FINGERDOWN:
+      case SDL_CONTROLLERBUTTONDOWN:
+        input.heldDevicePress();
+        return true;
+      case SDL_KEYDOWN:
+        if (Key k; keyOf(e.key.keysym.sym, k) && e.key.repeat == 0) input.heldDevicePress();
+        return true;
+      case SDL_MOUSEMOTION:
+      case SDL_MOUSEBUTTONUP:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP:
+      case SDL_KEYUP:
+      case SDL_CONTROLLERBUTTONUP:
+      case SDL_CONTROLLERAXISMOTION:
+        return true;
+      default:
+        break;  // pads plugged in or pulled out are still followed
+    }
+  }
   switch (e.type) {
     case SDL_MOUSEMOTION:
       if (e.motion.which == SDL_TOUCH_MOUSEID) return false;

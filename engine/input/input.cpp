@@ -109,6 +109,7 @@ void Input::beginFrame() {
   for (ButtonState& b : keys_) b.pressed = b.released = false;
   for (ButtonState& b : pads_) b.pressed = b.released = false;
   keyOrPadThisFrame_ = false;
+  heldPress_ = false;
   if (keyPointerEndDue_) {
     keyPointerEndDue_ = false;
     if (touchPlatform_)

@@ -63,6 +63,14 @@ class Input : public WorldService {
   void padStickEvent(Vec2 v);
   // A game controller was plugged in or pulled out.
   void padConnected(bool on);
+  // While a recorded play is shown its input is the only one: the devices' own events are held
+  // back (the backend only notes a press), so a stray mouse move cannot change the play on
+  // screen, and a press can ask to stop it. Pads still come and go.
+  void setDevicesHeld(bool on) { devicesHeld_ = on; }
+  bool devicesHeld() const { return devicesHeld_; }
+  void heldDevicePress() { heldPress_ = true; }
+  // Whether a held device was pressed (a button, a finger, a key) in this frame.
+  bool heldPressThisFrame() const { return heldPress_; }
   // Hold positions to the screen. Off by default so that test scripts may name any pitch point;
   // tools that must only make plays a person could make (the level checker) turn it on.
   void setHoldOnScreen(bool h) { holdOnScreen_ = h; }
@@ -137,6 +145,8 @@ class Input : public WorldService {
   Vec2 padStick_{0.0f};
   int padCount_ = 0;
   bool keyOrPadThisFrame_ = false;
+  bool devicesHeld_ = false;
+  bool heldPress_ = false;
   bool keyPointerOn_ = false;
   bool keyPointerHeld_ = false;
   bool keyPointerEndDue_ = false;

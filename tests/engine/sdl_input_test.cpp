@@ -69,6 +69,33 @@ TEST_F(InputFixture, MouseMovesAndLeftButtonEdges) {
   EXPECT_EQ(in.pointerCount(), 0);
 }
 
+// While a recorded play is shown, the devices change nothing; a press is only noted.
+TEST_F(InputFixture, HeldDevicesOnlyNoteAPress) {
+  in.beginFrame();
+  feed(motion(100, 20));
+  in.setDevicesHeld(true);
+  in.beginFrame();
+  EXPECT_TRUE(feed(motion(500, 500)));
+  EXPECT_FALSE(in.heldPressThisFrame()) << "a move is no press";
+  EXPECT_TRUE(feed(button(true, 600, 600)));
+  EXPECT_EQ(in.pointerCount(), 0);
+  EXPECT_TRUE(in.heldPressThisFrame());
+  in.beginFrame();
+  EXPECT_FALSE(in.heldPressThisFrame());
+  EXPECT_TRUE(feed(finger(SDL_FINGERDOWN, 3, 0.5f, 0.5f)));
+  EXPECT_TRUE(in.heldPressThisFrame());
+  in.beginFrame();
+  EXPECT_FALSE(feed(button(true, 5, 5, SDL_BUTTON_RIGHT))) << "not the game's button, held or not";
+  EXPECT_FALSE(in.heldPressThisFrame());
+  in.setDevicesHeld(false);
+  in.beginFrame();
+  // The mouse is where it was before the hold: the held moves never reached it.
+  EXPECT_TRUE(feed(button(true, 100, 20)));
+  ASSERT_EQ(in.pointerCount(), 1);
+  EXPECT_EQ(in.pointer(0).phase, PointerPhase::Began);
+  EXPECT_FALSE(in.heldPressThisFrame());
+}
+
 TEST_F(InputFixture, MirroredTouchMouseEventsAreDropped) {
   // One real touch: SDL may also send mouse events made from it; they must not count.
   for (bool touch : {false, true}) {
