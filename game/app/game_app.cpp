@@ -34,6 +34,7 @@
 #include "game/proof/daily_proof.h"
 #include "game/scenes/framing_meter.h"
 #include "game/scenes/level_scene.h"
+#include "game/services/best_plays.h"
 #include "game/services/loading.h"
 #include "game/services/platform_config.h"
 
@@ -266,9 +267,17 @@ int runGame(const GameOptions& given, std::FILE* out, std::FILE* err) {
   world.setStorage(std::make_unique<engine::Storage>(dataDir));
   if (*played) usePlayBonuses(world, (*played)->bonuses);
 
+  if (o.watchBest && !HasBestPlayIn(world, level->lvNum)) {
+    print(err, "orcpass: " + dataDir.string() + ": no best play is kept for level " +
+                   std::to_string(level->lvNum) + " (clear it first)");
+    return 2;
+  }
   builds->logErrors = false;
-  LoadingCS::GoToScene(o.startHome ? kHomeSceneNum : sceneOfLevel(level->lvNum), LoadingCS::Route::Direct,
-                       &world);
+  if (o.watchBest)
+    WatchBestPlay(level->lvNum, &world);
+  else
+    LoadingCS::GoToScene(o.startHome ? kHomeSceneNum : sceneOfLevel(level->lvNum), LoadingCS::Route::Direct,
+                         &world);
   builds->logErrors = true;
   if (!builds->latest) {
     print(err, builds->latest.error().message());

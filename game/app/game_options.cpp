@@ -67,6 +67,8 @@ std::string gameUsage() {
          "                       run with --script too (a scripted run has them put away, as the\n"
          "                       script's timings were taken without them)\n"
          "  --no-first-meetings no first-meeting cards, in a run that would show them\n"
+         "  --watch-best         start by watching the best play kept for --level N (as the\n"
+         "                       level map's Watch best does)\n"
          "  --mute               no sound\n"
          "  --fullscreen         open the window full screen\n"
          "  --screenshot FILE    save the last frame as PNG (windowed runs)\n"
@@ -121,13 +123,14 @@ engine::Result<GameOptions> parseGameOptions(const std::vector<std::string>& arg
 
     if (flag == "--headless" || flag == "--touch" || flag == "--mute" || flag == "--fullscreen" ||
         flag == "--stats" || flag == "--help" || flag == "-h" || flag == "--print-play-code" ||
-        flag == "--first-meetings" || flag == "--no-first-meetings") {
+        flag == "--first-meetings" || flag == "--no-first-meetings" || flag == "--watch-best") {
       if (!noValue()) return fail("flag \"" + flag + "\" takes no value");
       if (givenTwice()) return fail("flag \"" + flag + "\" is given twice");
       if (flag == "--headless") o.headless = true;
       if (flag == "--touch") o.touch = true;
       if (flag == "--first-meetings") o.firstMeetings = true;
       if (flag == "--no-first-meetings") o.noFirstMeetings = true;
+      if (flag == "--watch-best") o.watchBest = true;
       if (flag == "--mute") o.mute = true;
       if (flag == "--fullscreen") o.fullscreen = true;
       if (flag == "--stats") o.stats = true;
@@ -237,6 +240,17 @@ engine::Result<GameOptions> parseGameOptions(const std::vector<std::string>& arg
                                          {"--seed", seen.count("--seed") > 0}}))
       return fail(*why);
   if (o.printPlayCode && o.script.empty()) return fail("flag \"--print-play-code\" needs --script");
+  if (o.watchBest) {
+    // The kept play brings its own level, seed and input.
+    if (!levelGiven) return fail("flag \"--watch-best\" needs --level N");
+    if (auto why = clash("--watch-best", {levelFlags[1],
+                                          levelFlags[2],
+                                          {"--level-code", !o.levelCode.empty()},
+                                          {"--play-code", !o.playCode.empty()},
+                                          {"--script", !o.script.empty()},
+                                          {"--seed", seen.count("--seed") > 0}}))
+      return fail(*why);
+  }
   o.startHome =
       !levelGiven && o.levelFile.empty() && o.daily.empty() && o.levelCode.empty() && o.playCode.empty();
   return o;

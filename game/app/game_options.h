@@ -35,6 +35,7 @@ struct GameOptions {
   bool touch = false;
   bool firstMeetings = false;    // --first-meetings: the cards also in a run with --script
   bool noFirstMeetings = false;  // --no-first-meetings: no cards at all (pictures, measurements)
+  bool watchBest = false;        // --watch-best: start watching the best play kept for --level
   bool mute = false;
   bool fullscreen = false;
   std::string screenshot;

@@ -136,7 +136,7 @@ void PlayFlowCS::StoreDecidedResult() {
   // Without the progress store nothing is saved or posted, and this play's gold stands as the total.
   const bool goal = _storedState == BallStateType::GoalIn;
   _stars = starsForPlay(goal, _receivedPasses, starPasses);
-  if (customLevel) return;
+  if (StoresNothing()) return;
   if (DataMr* data = DataMr::instance()) {
     // The result and the score on the device's board go to the file in one write.
     const engine::Storage::Batch together(gameObject().world().storage());

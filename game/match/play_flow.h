@@ -34,6 +34,9 @@ class PlayFlowCS : public engine::Behaviour {
   // A level the player made: its play stores nothing (no level opens, no gold, no score posted),
   // or a level built to be easy would pay without end.
   bool customLevel = false;
+  // A kept play shown again (Watch best): it stores nothing either, since it is only a replay.
+  bool watchedReplay = false;
+  bool StoresNothing() const { return customLevel || watchedReplay; }
 
   // ---- engine callbacks
   void start() override;  // the start sequence

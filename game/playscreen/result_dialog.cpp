@@ -60,7 +60,7 @@ void ResultDialogCS::DoShowResult(int lv, PlayEndType endType, int collectedGold
   _isShowedMenu = true;
   const PlayFlowCS* flow = playFlow.get();
   const bool daily = flow && !flow->dailyDate.empty();
-  const bool goldKept = !(flow && flow->customLevel);
+  const bool goldKept = !(flow && flow->StoresNothing());
   // The next level must exist and be open; without a progress store the button stays. A daily
   // level or one of the editor has no next: its number is only borrowed from a shipped level.
   if (engine::GameObject* next = go_nextBtn.get()) {
@@ -143,7 +143,7 @@ void ResultDialogCS::DoBtnNext() {
   // progress store nothing is tested: the loader itself keeps the trip on the last level.
   const DataMr* data = DataMr::instance();
   const PlayFlowCS* flow = playFlow.get();
-  const bool noNext = flow && (!flow->dailyDate.empty() || flow->customLevel);
+  const bool noNext = flow && (!flow->dailyDate.empty() || flow->StoresNothing());
   if (noNext || (data && (_currentLv + 1 > data->openedMaxLv() || _currentLv + 1 > DataMr::LIMIT_LEVEL))) {
     invoke(0.1f, [this] { ReSetBtn(); });
     return;

@@ -8,9 +8,12 @@
 #include "engine/platform/platform.h"
 #include "engine/render/render_components.h"
 #include "engine/render/scene_parts.h"
+#include "game/levels/play_code.h"
 #include "game/match/game_events.h"
+#include "game/scenes/best_play_watch.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/share_play.h"
+#include "game/services/best_plays.h"
 #include "game/services/data_mr.h"
 
 namespace {
@@ -43,10 +46,23 @@ void usePlayBonuses(engine::World& w, const PlayBonuses& bonuses) {
 
 void buildLevelOrMissing(engine::World& w, int level, const LevelFile* chosen, SceneBuildLog& log) {
   log.latest = {};
-  const uint32_t seed = w.runState<PlaySeeds>().next();
+  // Watch best: the kept play's own level, seed and bonuses, its input fed in by the scene.
+  std::optional<PlayCode> watched;
+  if (std::optional<std::string> code = TakeBestPlayWatch(w, level)) {
+    engine::Result<PlayCode> play = parsePlayCode(*code, BestPlayKey(level));
+    if (play && play->level.lvNum == level) {
+      watched = std::move(*play);
+    } else {
+      // Not a play this game can show (a save edited by hand): the level is played instead.
+      engine::logWarning(play ? BestPlayKey(level) + ": the kept play is of another level"
+                              : play.error().message());
+    }
+  }
+  uint32_t seed = w.runState<PlaySeeds>().next();
+  if (watched) seed = watched->seed;
   w.random().seed(seed);
   std::optional<LevelFile> bundled;
-  const LevelFile* lv = chosen;
+  const LevelFile* lv = watched ? &watched->level : chosen;
   if (!lv) {
     if (auto loaded = loadBundledLevel(level)) {
       bundled = std::move(*loaded);
@@ -61,13 +77,14 @@ void buildLevelOrMissing(engine::World& w, int level, const LevelFile* chosen, S
     GameEvents::emit("scene_loaded", {{"scene", sceneOfLevel(level)}, {"level", level}});
   } else {
     log.latest = buildLevelScene(w, *lv);
-    // The units read the bonuses when they start, after the build.
-    if (const BonusOverride* o = w.findRunState<BonusOverride>())
+    // The units read the bonuses when they start, after the build (a watched play brings its own).
+    if (const BonusOverride* o = w.findRunState<BonusOverride>(); o && !watched)
       if (DataMr* data = DataMr::instance()) {
         data->addRunSpeedFromTopU(o->bonuses.runSpeedTop);
         data->addRunSpeedFromBottumU(o->bonuses.runSpeedBottom);
       }
-    if (log.latest) addSharePlay(w, *lv, seed);
+    if (log.latest && watched) addBestPlayWatch(w, *watched);
+    if (log.latest && !watched) addSharePlay(w, *lv, seed);
   }
   if (!log.latest && log.logErrors) engine::logError(log.latest.error().message());
 }

@@ -3,15 +3,18 @@
 #include "engine/app/input_script.h"
 #include "engine/core/world.h"
 #include "engine/render/render_components.h"
+#include "game/levels/level_code.h"
 #include "game/levels/play_code.h"
 #include "game/look/ui_build.h"
 #include "game/match/ball.h"
 #include "game/match/game_events.h"
+#include "game/match/play_flow.h"
 #include "game/playscreen/first_meeting.h"
 #include "game/playscreen/play_record.h"
 #include "game/playscreen/play_ui.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/share_panel.h"
+#include "game/services/best_plays.h"
 #include "game/services/data_mr.h"
 
 using engine::GameObject;
@@ -37,6 +40,18 @@ void SharePlayCS::update() {
   if (!made) return;
   _code = std::move(*made);
   if (GameObject* btn = go_shareBtn.get()) btn->setActive(true);
+  KeepIfBest();
+}
+
+void SharePlayCS::KeepIfBest() {
+  // Only a shipped level's own play: a level of the editor, a file, a code or the daily one
+  // keeps nothing, and neither does a replay.
+  const PlayFlowCS* flow = playFlow.get();
+  if (!flow || flow->StoresNothing() || !flow->dailyDate.empty() || !level || !DataMr::instance()) return;
+  engine::Result<LevelFile> shipped = loadBundledLevel(level->lvNum);
+  if (!shipped || levelCode(*shipped) != levelCode(*level)) return;
+  _keptAsBest =
+      KeepBestPlay(gameObject().world(), level->lvNum, flow->stars(), flow->receivedPasses(), _code);
 }
 
 void SharePlayCS::DoSharePlay() {
@@ -58,6 +73,7 @@ void addSharePlay(engine::World& w, const LevelFile& level, uint32_t seed) {
   sp.record = &rec;
   sp.playUi = ui;
   sp.ball = ballCs;
+  sp.playFlow = w.findObjectOfType<PlayFlowCS>(true);
   sp.go_resultGroup = ui->go_resultGroup;
   if (FirstMeetingCS* meeting = w.findObjectOfType<FirstMeetingCS>(true))
     sp.go_meetingCard = meeting->go_card;

@@ -2,7 +2,7 @@
 // "Share this play" on the result dialog of a cleared play: the play's code (its level, its seed
 // and the player's input as PlayRecordCS kept it) in the share panel, with its link and QR code.
 // Offered only for a goal, and only when the play can be played back from its input (see
-// PlayRecordCS).
+// PlayRecordCS). The same code is kept as the level's best play when it beats the kept one.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -13,6 +13,7 @@
 #include "game/levels/play_code.h"
 
 class BallCS;
+class PlayFlowCS;
 class PlayUiCs;
 class PlayRecordCS;
 class SharePanelCS;
@@ -22,6 +23,7 @@ class SharePlayCS : public engine::Behaviour {
   engine::Ref<PlayRecordCS> record;
   engine::Ref<PlayUiCs> playUi;
   engine::Ref<BallCS> ball;
+  engine::Ref<PlayFlowCS> playFlow;
   engine::Ref<engine::GameObject> go_resultGroup;
   engine::Ref<engine::GameObject> go_shareBtn;
   engine::Ref<engine::GameObject> go_meetingCard;  // a first-meeting card stops game time, not input
@@ -35,9 +37,13 @@ class SharePlayCS : public engine::Behaviour {
 
   // The play's code once the result shows for a shareable goal; "" before or otherwise.
   const std::string& code() const { return _code; }
+  // Whether that code became the level's best play.
+  bool keptAsBest() const { return _keptAsBest; }
 
  private:
+  void KeepIfBest();
   bool _decided = false;
+  bool _keptAsBest = false;
   std::string _code;
 };
 
