@@ -28,7 +28,6 @@ void setBonuses(const PlayBonuses& b) {
   }
 }
 
-
 }  // namespace
 
 void WatchBestCS::awake() {

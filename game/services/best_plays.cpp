@@ -33,8 +33,8 @@ std::optional<BestPlay> LoadBestPlay(engine::World& w, int lv) {
   best.code = s.loadText(BestPlayKey(lv));
   best.stars = s.loadInt(BestPlayStarsKey(lv), 0);
   best.passes = s.loadInt(BestPlayPassesKey(lv), -1);
-  if (best.code.compare(0, kCodePrefix.size(), kCodePrefix) != 0 || best.stars < 1 || best.stars > kMaxStars ||
-      best.passes < 0)
+  if (best.code.compare(0, kCodePrefix.size(), kCodePrefix) != 0 || best.stars < 1 ||
+      best.stars > kMaxStars || best.passes < 0)
     return std::nullopt;
   return best;
 }

@@ -1,8 +1,6 @@
 // A level's best play, made the long way a player makes it (home, the loading scene, a display
 // whose clock never gives a clean 1/60 s, the game in whole steps), is kept in the save; watching
 // it from home gives the very same play, event for event, and changes no progress, gold or best.
-#include "game/scenes/best_play_watch.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -23,6 +21,7 @@
 #include "game/match/play_flow.h"
 #include "game/playscreen/play_ui.h"
 #include "game/playscreen/result_dialog.h"
+#include "game/scenes/best_play_watch.h"
 #include "game/scenes/share_play.h"
 #include "game/services/best_plays.h"
 #include "game/services/data_mr.h"
@@ -51,7 +50,8 @@ struct Recorder {
     };
   }
   bool has(const char* event) const {
-    return std::any_of(events.begin(), events.end(), [&](const nlohmann::json& e) { return e["event"] == event; });
+    return std::any_of(events.begin(), events.end(),
+                       [&](const nlohmann::json& e) { return e["event"] == event; });
   }
   std::vector<std::string> relative() const {
     std::vector<std::string> out;
