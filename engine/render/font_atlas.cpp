@@ -225,3 +225,56 @@ void FontLibrary::layout(std::string_view text, float px, bool bold, const Rect&
 }
 
 }  // namespace engine
+
+namespace engine {
+
+Rect FontLibrary::inkBox(std::string_view text, float px, bool bold, const Rect& box, TextAlign align) const {
+  if (px <= 0.0f) return {box.x, box.y, 0.0f, 0.0f};
+  const int lines = 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+  const float lh = lineHeight(px);
+  // The same block placement as layout().
+  const float blockTop = box.y + box.height * 0.5f + lh * static_cast<float>(lines) * 0.5f;
+  float baseline = blockTop - ascent(px);
+  float left = 0.0f, right = 0.0f, bottom = 0.0f, top = 0.0f;
+  bool any = false;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    const std::string_view line = text.substr(start, end - start);
+    const float w = lineWidth(line, px, bold);
+    const float pen = align == TextAlign::Left    ? box.x
+                      : align == TextAlign::Right ? box.x + box.width - w
+                                                  : box.x + (box.width - w) * 0.5f;
+    for (size_t i = 0; i < line.size();) {
+      const char32_t cp = nextCodepoint(line, i);
+      const FaceData* f = faces_[faceFor(cp, bold)].get();
+      if (!f) continue;
+      const float scale = stbtt_ScaleForMappingEmToPixels(&f->info, px);
+      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      // A space has no outline box: it widens the line (the advance) but not the ink's height.
+      if (!stbtt_GetGlyphBox(&f->info, stbtt_FindGlyphIndex(&f->info, static_cast<int>(cp)), &x0, &y0, &x1,
+                             &y1))
+        continue;
+      const float lo = baseline + static_cast<float>(y0) * scale,
+                  hi = baseline + static_cast<float>(y1) * scale;
+      if (!any) {
+        left = pen;
+        right = pen + w;
+        bottom = lo;
+        top = hi;
+        any = true;
+      }
+      left = std::min(left, pen);
+      right = std::max(right, pen + w);
+      bottom = std::min(bottom, lo);
+      top = std::max(top, hi);
+    }
+    baseline -= lh;
+    start = end + 1;
+  }
+  if (!any) return {box.x, box.y, 0.0f, 0.0f};
+  return {left, bottom, right - left, top - bottom};
+}
+
+}  // namespace engine

@@ -56,6 +56,10 @@ class FontLibrary {
   // horizontally by `align` and the block is centred vertically. Appends to `out`.
   void layout(std::string_view text, float px, bool bold, const Rect& box, TextAlign align,
               std::vector<GlyphQuad>& out);
+  // Where layout() puts the text in that box, from the fonts' metrics alone (not the atlas's
+  // bitmaps, which may carry outlines): across, from the first pen position to the last advance
+  // of the widest line; up and down, the glyphs' outline boxes. Empty (zero size) for no glyphs.
+  Rect inkBox(std::string_view text, float px, bool bold, const Rect& box, TextAlign align) const;
 
   // The atlas: kAtlasSize² bytes of coverage. `version` changes whenever pixels change;
   // when it fills up it is cleared and glyphs are made again.

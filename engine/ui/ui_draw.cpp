@@ -65,16 +65,22 @@ void UiDrawList::addImageRegion(const Rect& r, int picture, Vec4 color, Vec2 uv0
   quad(r.x, r.y, r.x + r.width, r.y + r.height, uv0.x, uv1.y, uv1.x, uv0.y, color);
 }
 
-void UiDrawList::addText(const Rect& r, const UiText& text, float pixelsPerUnit, float scale) {
-  if (text.text.empty() || text.color.a <= 0.0f) return;
+float UiDrawList::textPixels(const Rect& r, const UiText& text, float pixelsPerUnit, float scale) {
+  if (text.text.empty() || text.color.a <= 0.0f) return 0.0f;
   float px = static_cast<float>(text.fontSize) * pixelsPerUnit * scale;
-  if (px < 1.0f) return;
+  if (px < 1.0f) return 0.0f;
   // Larger text grows only as far as its box is wide: a label never runs off its button. It
   // stays at least the size it was made at.
   if (const float grow = UiSystem::textScale(); grow > 1.0f && r.width > 0.0f) {
     const float wide = FontLibrary::shared().measure(text.text, px, text.bold);
     if (wide > r.width) px = std::max(px / grow, px * r.width / wide);
   }
+  return px;
+}
+
+void UiDrawList::addText(const Rect& r, const UiText& text, float pixelsPerUnit, float scale) {
+  const float px = textPixels(r, text, pixelsPerUnit, scale);
+  if (px <= 0.0f) return;
   glyphs_.clear();
   FontLibrary::shared().layout(text.text, px, text.bold, r, text.align, glyphs_);
   if (glyphs_.empty()) return;

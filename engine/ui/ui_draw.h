@@ -26,6 +26,10 @@ class UiDrawList {
   // A stretched picture showing the texture region uv0..uv1 (v = 0 at the top of the picture).
   void addImageRegion(const Rect& r, int picture, Vec4 color, Vec2 uv0, Vec2 uv1);
   void addText(const Rect& r, const UiText& text, float pixelsPerUnit, float scale);
+  // The pixel size a text is drawn at in its box (0: not drawn): its font size at this canvas
+  // scale and the object's scale, with Larger text held to the box's width. The layout check
+  // measures with it, so what it measures is what is drawn.
+  static float textPixels(const Rect& r, const UiText& text, float pixelsPerUnit, float scale);
   // The keyboard and pad focus's ring around a control's rectangle.
   void addFocusRing(const Rect& r, float pixelsPerUnit);
   void addModel(const Rect& r, const UiModelView& view);
