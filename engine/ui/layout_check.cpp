@@ -29,7 +29,7 @@ struct Element {
   Rect rect;  // what it covers: a text's ink, a control's rectangle
   bool text = false;
   bool control = false;  // a button or a switch
-  int ownerParts = 1;  // path parts up to its button or switch (a label is named with it)
+  int ownerParts = 1;    // path parts up to its button or switch (a label is named with it)
   std::string path;
   std::string name;  // filled at the end: the shortest unique end of the path
 };
@@ -39,7 +39,8 @@ float top(const Rect& r) { return r.y + r.height; }
 
 // How far `inner` leaves `outer` on its worst side (<= 0: inside).
 float overhang(const Rect& inner, const Rect& outer) {
-  return std::max({outer.x - inner.x, right(inner) - right(outer), outer.y - inner.y, top(inner) - top(outer)});
+  return std::max(
+      {outer.x - inner.x, right(inner) - right(outer), outer.y - inner.y, top(inner) - top(outer)});
 }
 
 bool overlaps(const Rect& a, const Rect& b) {
@@ -89,10 +90,12 @@ class Walker {
       const auto* tgl = g.getComponent<UiToggle>();
       const auto* view = g.getComponent<UiModelView>();
       isButton = (btn && btn->enabled()) || (tgl && tgl->enabled());
-      const bool drawn = isButton || (img && img->enabled() && img->color.a > 0.02f) || (view && view->enabled());
+      const bool drawn =
+          isButton || (img && img->enabled() && img->color.a > 0.02f) || (view && view->enabled());
       // What covers the whole screen is a backdrop (a dialog's shade): nothing can keep clear of
       // it, and what is drawn after it is over the screen it shades.
-      const bool backdrop = own.x <= kSlack && own.y <= kSlack && right(own) >= static_cast<float>(w_) - kSlack &&
+      const bool backdrop = own.x <= kSlack && own.y <= kSlack &&
+                            right(own) >= static_cast<float>(w_) - kSlack &&
                             top(own) >= static_cast<float>(h_) - kSlack;
       if (drawn && backdrop && !path.empty()) ++layer_;
       if (drawn && !backdrop && own.width > 0.0f && own.height > 0.0f) {
@@ -101,7 +104,8 @@ class Walker {
       } else {
         isButton = false;
       }
-      if (const auto* txt = g.getComponent<UiText>(); txt && txt->enabled()) text(g, *txt, own, here, buttons);
+      if (const auto* txt = g.getComponent<UiText>(); txt && txt->enabled())
+        text(g, *txt, own, here, buttons);
     }
     if (isButton) buttons.push_back(button);
     for (Transform* c : g.transform().children()) walk(c->gameObject(), here, buttons);
@@ -154,13 +158,15 @@ class Walker {
  private:
   void text(GameObject& g, const UiText& txt, const Rect& box, const std::string& path,
             const std::vector<size_t>& buttons) {
-    const float px = UiDrawList::textPixels(box, txt, k_, g.transform().localScale().y * UiSystem::textScale());
+    const float px =
+        UiDrawList::textPixels(box, txt, k_, g.transform().localScale().y * UiSystem::textScale());
     if (px <= 0.0f) return;
     const Rect ink = FontLibrary::shared().inkBox(txt.text, px, txt.bold, box, txt.align);
     if (ink.width <= 0.0f) return;
     int parts = 1;
     if (!buttons.empty())
-      for (const GameObject* o = &g; o && o != elements_[buttons.back()].object; o = &o->transform().parent()->gameObject())
+      for (const GameObject* o = &g; o && o != elements_[buttons.back()].object;
+           o = &o->transform().parent()->gameObject())
         ++parts;
     elements_.push_back({&g, layer_, ink, true, false, parts, path, {}});
     const Element& e = elements_.back();
@@ -255,7 +261,8 @@ std::string rectText(const Rect& r) {
 }  // namespace
 
 std::string LayoutFault::describe() const {
-  std::string s = control + " " + rectText(rect) + " " + kindText(kind) + " " + other + " " + rectText(otherRect);
+  std::string s =
+      control + " " + rectText(rect) + " " + kindText(kind) + " " + other + " " + rectText(otherRect);
   if (kind == Kind::TextWide || kind == Kind::TextTall || kind == Kind::TextOffButton) {
     char buf[48];
     std::snprintf(buf, sizeof buf, " (drawn at %.1f px)", fontPixels);

@@ -46,9 +46,9 @@ struct LayoutFault {
     Overlap,        // two controls of one layer lie over each other
   };
   Kind kind = Kind::Overlap;
-  std::string control;  // the shortest end of its object path that names it alone ("PlayBtn/Label")
-  std::string other;    // the other control, box, button or overlay
-  Rect rect, otherRect;  // pixels, origin bottom-left
+  std::string control;      // the shortest end of its object path that names it alone ("PlayBtn/Label")
+  std::string other;        // the other control, box, button or overlay
+  Rect rect, otherRect;     // pixels, origin bottom-left
   float fontPixels = 0.0f;  // a text's drawn size
   // One line: what, which controls, by how much.
   std::string describe() const;

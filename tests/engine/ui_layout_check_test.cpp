@@ -86,11 +86,15 @@ const std::vector<Case>& cases() {
        {},
        {}},
       {"an over-long label runs off its button",
-       [](Screen& s) { s.button("RateBtn", {200, 100}, {170, 64}, "Rate this game, please"); },
+       [](Screen& s) {
+         s.button("RateBtn", {200, 100}, {170, 64}, "Rate this game, please");
+       },
        {},
        {{K::TextWide, "RateBtn/Label", "its box"}}},
       {"a label too big for its button's height",
-       [](Screen& s) { s.button("PlayBtn", {200, 100}, {300, 40}, "PLAY", 60); },
+       [](Screen& s) {
+         s.button("PlayBtn", {200, 100}, {300, 40}, "PLAY", 60);
+       },
        {},
        {{K::TextTall, "PlayBtn/Label", "its box"}}},
       {"a label whose box is wider than its button leaves the button",
@@ -168,11 +172,15 @@ const std::vector<Case>& cases() {
        {},
        {}},
       {"a control partly off the screen",
-       [](Screen& s) { s.button("BackBtn", {60, 20}, {220, 64}, "Back"); },
+       [](Screen& s) {
+         s.button("BackBtn", {60, 20}, {220, 64}, "Back");
+       },
        {},
        {{K::OffScreen, "BackBtn", "the screen"}}},
       {"a button under the page's full-screen button",
-       [](Screen& s) { s.button("SettingsBtn", {740, 40}, {110, 64}, "Set", 20); },
+       [](Screen& s) {
+         s.button("SettingsBtn", {740, 40}, {110, 64}, "Set", 20);
+       },
        webPageOverlays(kW, kH),
        {{K::UnderOverlay, "SettingsBtn", "the page's full-screen button"}}},
   };
