@@ -75,6 +75,11 @@ void CameraFollowCS::TakeShape(float aspect) {
   }
 }
 
+void CameraFollowCS::CutTo(engine::Transform* target) {
+  tr_target = target;
+  _cut = target != nullptr;
+}
+
 void CameraFollowCS::lateUpdate() {
   engine::Transform* self = _itsT.get();
   engine::Transform* target = tr_target.get();
@@ -95,7 +100,8 @@ void CameraFollowCS::lateUpdate() {
     }
   }
   // The same fraction every frame, from the fixed step: the ease does not depend on frame time.
-  const float t = 5.0f * engine::Time::fixedDeltaTime();
+  const float t = _cut ? 1.0f : 5.0f * engine::Time::fixedDeltaTime();
+  _cut = false;
   const Vec3 here = self->position();
   const Vec3 aim = target->position();
   const float x = engine::math::lerp(here.x, centreLineX + (aim.x - centreLineX) * _followX, t);

@@ -38,6 +38,10 @@ class CameraFollowCS : public engine::Behaviour {
   // 0 on a screen of 16:9 or wider, 1 at 9:16 or taller, linear in the aspect between.
   static float Tallness(float aspect);
 
+  // Our addition: follow another target from the next frame, there at once rather than eased
+  // into (a cut, as after a goal to the side's cheer).
+  void CutTo(engine::Transform* target);
+
   void awake() override;
   void lateUpdate() override;
   void onDestroy() override;
@@ -61,4 +65,5 @@ class CameraFollowCS : public engine::Behaviour {
   float _tallness = 0.0f;
   float _aspect = 0.0f;
   float _followX = FOLLOW_PERCENT_X;
+  bool _cut = false;
 };

@@ -108,11 +108,19 @@ float GoalNetCS::MaxBulge(Vec3* where) const {
 }
 
 void GoalNetCS::lateUpdate() {
-  const float dt = engine::Time::deltaTime();
-  if (dt <= 0.0f) return;
+  if (engine::Time::deltaTime() <= 0.0f) return;
+  const float dt = engine::Time::deltaTime() * shownRate;
   const Vec3 goal = transform().position();
+  if (dt <= 0.0f) {
+    // The drawn ball held still: the net waits with it, from where it is drawn.
+    if (BallCS* ball = cs_ball.get()) {
+      _lastBall = ball->curruntPosition() + shownBallOffset - goal;
+      _hadBall = true;
+    }
+    return;
+  }
   if (BallCS* ball = cs_ball.get()) {
-    const Vec3 p = ball->curruntPosition() - goal;
+    const Vec3 p = ball->curruntPosition() + shownBallOffset - goal;
     const bool goalIn = ball->currState() == BallStateType::GoalIn;
     const Vec3 v = _hadBall ? (p - _lastBall) / dt : Vec3(0.0f);
     if (goalIn && !_wasGoal && _hadBall) {

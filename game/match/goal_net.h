@@ -21,6 +21,11 @@ class GoalNetCS : public engine::Behaviour {
   float halfWidth = 7.12f;
   float height = 4.0f;
   float depth = 4.0f;
+  // Where the ball is drawn against where the play has it, and how fast the drawing's clock runs
+  // against the game's: the goal's slow motion writes them, so the net meets the drawn ball and
+  // springs in slow motion too (0 holds it still).
+  engine::Vec3 shownBallOffset{0.0f};
+  float shownRate = 1.0f;
 
   void awake() override;
   void lateUpdate() override;

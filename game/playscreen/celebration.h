@@ -1,15 +1,20 @@
 #pragma once
 // A goal is cheered: from the frame the ball goes in, the player's units jump with their arms up
-// (the figures' "Cheer" state) until the scene ends. Only drawn: it changes no unit's movement,
-// and "Watch again" replays the cheer with the other animation states it recorded.
+// (the figures' "Cheer" state) until the scene ends, and once the ball has gone into the net the
+// camera cuts from it to the side's most advanced unit, so the cheer is seen at every screen
+// shape (the camera follows the ball into the net, far from the units). Only drawn: it changes no
+// unit's movement, and "Watch again" replays the cheer and the camera's cut with the rest.
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 
 class BallCS;
+class CameraFollowCS;
 
 class CelebrationCS : public engine::Behaviour {
  public:
   engine::Ref<BallCS> cs_ball;
+  engine::Ref<CameraFollowCS> cs_camera;  // may be absent
+  float turnAfter = 0.7f;                 // seconds of play after the goal
 
   static constexpr const char* CHEER_STATE = "Cheer";
 
@@ -19,4 +24,6 @@ class CelebrationCS : public engine::Behaviour {
  private:
   bool _ended = false;
   bool _celebrating = false;
+  bool _turned = false;
+  float _since = 0.0f;
 };

@@ -33,6 +33,7 @@
 #include "game/playscreen/confetti.h"
 #include "game/playscreen/effect_destroy.h"
 #include "game/playscreen/gained_gold.h"
+#include "game/playscreen/goal_slow_motion.h"
 #include "game/playscreen/next_star.h"
 #include "game/playscreen/play_banner.h"
 #include "game/playscreen/play_ui.h"
@@ -701,7 +702,16 @@ engine::Status buildLevelScene(World& w, const LevelFile& level) {
   buildUnitMarkers(w, *built.ballCs);
   buildMateEdgeMarks(w, &ui.transform(), *built.ballCs);
   buildPlayBanner(w, &ui.transform(), built.ballCs, ui.go_resultGroup.get(), watch);
-  w.createObject("Celebration").addComponent<CelebrationCS>().cs_ball = built.ballCs;
+  auto& cheer = w.createObject("Celebration").addComponent<CelebrationCS>();
+  cheer.cs_ball = built.ballCs;
+  cheer.cs_camera = camera.getComponent<CameraFollowCS>();
+  auto& slow = w.createObject("GoalSlowMotion").addComponent<GoalSlowMotionCS>();
+  slow.cs_ball = built.ballCs;
+  slow.mesh_ball = built.ball->getComponent<engine::MeshRenderer>();
+  slow.trail_ball = built.ball->getComponent<engine::TrailRenderer>();
+  slow.cs_net = w.findObjectOfType<GoalNetCS>();
+  slow.go_resultGroup = ui.go_resultGroup;
+  cheer.turnAfter = GoalSlowMotionCS::HOLD_SECONDS + GoalSlowMotionCS::SLOW_SECONDS;
   buildKeyAim(w, ui, *built.ballCs, built.groundY);
 
   engine::Status opponents = buildOpponents(w, level);

@@ -128,6 +128,7 @@ TEST(GoalFeedback, AGoalBulgesTheNetThrowsConfettiAndPunchesTheCamera) {
   float most = 0.0f, narrowest = restFov;
   Vec3 where(0.0f);
   int visible = 0, drawn = 0;
+  std::vector<ConfettiCS*> bursts;
   for (int f = 0; f < 40; ++f) {
     ctx->step();
     Vec3 w;
@@ -136,24 +137,27 @@ TEST(GoalFeedback, AGoalBulgesTheNetThrowsConfettiAndPunchesTheCamera) {
       where = w;
     }
     narrowest = std::min(narrowest, cam->fieldOfViewDeg);
+    // Half a second in, while the camera is still on the goal (it cuts to the cheer after the
+    // ball's slow motion into the net).
+    if (f != 30) continue;
+    bursts = ctx->world().findObjectsOfType<ConfettiCS>();
+    for (ConfettiCS* c : bursts) {
+      EXPECT_GT(c->LivePieces(), 50);
+      const auto* mesh = c->mesh_confetti.get();
+      ASSERT_NE(mesh, nullptr);
+      for (const auto& v : mesh->vertices) {
+        const Vec3 s = cam->worldToScreenPoint(v.position, 1280, 720);
+        ++drawn;
+        if (s.z > 0.0f && s.x >= 0.0f && s.x <= 1280.0f && s.y >= 0.0f && s.y <= 720.0f) ++visible;
+      }
+    }
   }
   EXPECT_GT(most, 0.3f) << "the net bulges";
   // The shot flies up the pitch: the bulge is on the back of the net, across from the ball.
   EXPECT_NEAR(where.z, GoalNetCS{}.depth, 0.01f);
   EXPECT_LT(std::abs(where.x - (ballAtGoal.x - goal.x)), 2.0f) << "where the ball was headed";
 
-  std::vector<ConfettiCS*> bursts = ctx->world().findObjectsOfType<ConfettiCS>();
   ASSERT_EQ(bursts.size(), 2u);
-  for (ConfettiCS* c : bursts) {
-    EXPECT_GT(c->LivePieces(), 50);
-    const auto* mesh = c->mesh_confetti.get();
-    ASSERT_NE(mesh, nullptr);
-    for (const auto& v : mesh->vertices) {
-      const Vec3 s = cam->worldToScreenPoint(v.position, 1280, 720);
-      ++drawn;
-      if (s.z > 0.0f && s.x >= 0.0f && s.x <= 1280.0f && s.y >= 0.0f && s.y <= 720.0f) ++visible;
-    }
-  }
   EXPECT_GT(visible, drawn * 3 / 4) << "the camera sees the confetti";
   EXPECT_LT(narrowest, restFov * 0.95f) << "the camera punched";
   EXPECT_FALSE(punch->IsPunching());
