@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "game/match/ball.h"
 #include "game/playscreen/watch_again.h"
+#include "game/services/sound_manager.h"
 
 namespace {
 
@@ -51,6 +52,12 @@ void PlayBannerCS::lateUpdate() {
       text->color = ball->currState() == BallStateType::GoalIn     ? kGoalColor
                     : ball->currState() == BallStateType::OppOwned ? kTackledColor
                                                                    : kOutColor;
+      // OUT and TACKLED come with their own sound over the whistle or the miss; a goal has its
+      // cheer already. Only when it happens, not again in the replay.
+      if (SoundManager* sound = SoundManager::instance()) {
+        if (ball->currState() == BallStateType::OutLined) sound->SoundBannerOut();
+        if (ball->currState() == BallStateType::OppOwned) sound->SoundBannerTackled();
+      }
     }
   }
   const WatchAgainCS* watch = cs_watchAgain.get();

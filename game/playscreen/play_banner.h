@@ -2,7 +2,8 @@
 // The end of a play said at once, large, in the middle of the pitch: "GOAL!" when the ball goes
 // in, "OUT" over a line, "TACKLED" when an orc takes it. It pops in at the moment the play ends
 // and stays until the result dialog opens; "Watch again" shows it again when its replay reaches
-// that moment. Only shown: the end sequence and the dialog keep their own timing.
+// that moment. OUT and TACKLED play a short sound of their own as they pop. Only shown and heard:
+// the end sequence and the dialog keep their own timing.
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/ui/ui.h"

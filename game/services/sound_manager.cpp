@@ -41,6 +41,8 @@ void SoundManager::onApplicationQuit() {
   _acSliding2.reset();
   _acEventMiss.reset();
   _acCoin.reset();
+  _acBannerOut.reset();
+  _acBannerTackled.reset();
   if (as_loopAudio()) {
     as_loopAudio()->stop();
     as_loopAudio()->clip.reset();
@@ -80,6 +82,8 @@ void SoundManager::Init() {
   _acPang = LoadClip("SOUND/Pang0w");
   _acTackle = LoadClip("SOUND/Tackle0");
   _acEventWin = LoadClip("SOUND/EventWin");
+  _acBannerOut = LoadClip("SOUND/BannerOut");
+  _acBannerTackled = LoadClip("SOUND/BannerTackled");
   _acCoin = LoadClip("SOUND/FxCoin");
 
   _isInited = true;
@@ -179,6 +183,8 @@ void SoundManager::TackleKick() { PlayOneShot(_acBallCollict2, 2.4f); }
 void SoundManager::SoundCatchBall() { PlayOneShot(_acCatchBall, 1.4f); }
 void SoundManager::EventMiss() { PlayOneShot(_acEventMiss, 2.0f); }
 void SoundManager::EventWin() { PlayOneShot(_acEventWin, 2.0f); }
+void SoundManager::SoundBannerOut() { PlayOneShot(_acBannerOut, 1.4f); }
+void SoundManager::SoundBannerTackled() { PlayOneShot(_acBannerTackled, 1.4f); }
 void SoundManager::SoundCoin() { PlayOneShot(_acCoin, 0.8f); }
 void SoundManager::SoundWhistle01() { PlayOneShot(_acWhistle01, 2.0f); }
 void SoundManager::SoundSliding2() { PlayOneShot(_acSliding2, 2.0f); }

@@ -53,6 +53,9 @@ class SoundManager : public engine::Behaviour {
   void SoundCatchBall();
   void EventMiss();
   void EventWin();
+  // Our additions: the OUT and TACKLED banners' own short sounds.
+  void SoundBannerOut();
+  void SoundBannerTackled();
   // A floating gold label's coin.
   void SoundCoin();
   void SoundWhistle01();
@@ -101,6 +104,8 @@ class SoundManager : public engine::Behaviour {
   Clip _acPang;
   Clip _acTackle;
   Clip _acEventWin;
+  Clip _acBannerOut;
+  Clip _acBannerTackled;
   Clip _acCoin;
   Clip _acMenuMusic;
   Clip _acAmbience1;

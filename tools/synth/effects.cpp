@@ -312,4 +312,58 @@ Buffer tackle() {
   return finish(std::move(b), kEffectPeakDb, 0.001);
 }
 
+Buffer bannerOut() {
+  // The crowd's groan as the ball runs over a line: many voices on an "aww" that sinks, with a
+  // soft low horn stepping down under it.
+  constexpr double kLength = 0.85;
+  Buffer b(samplesFor(kLength));
+  Noise noise(0x0a77);
+  std::array<Svf, 2> vowel{Svf(800.0, 3.0), Svf(1250.0, 3.5)};
+  Noise moodNoise(0x0a78);
+  OnePole mood(5.0);
+  Phase horn, hornLow;
+  OnePole soften(900.0);
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = secondsAt(i);
+    const double x = t / kLength;
+    // The vowel sinks from "ah" toward "oh" as the groan dies.
+    vowel[0].set(800.0 - 300.0 * x, 3.0);
+    vowel[1].set(1250.0 - 450.0 * x, 3.5);
+    const float n = noise.next();
+    const float m = std::max(0.0f, 0.8f + 20.0f * mood.lowpass(moodNoise.next()));
+    const float crowd = m * (vowel[0].band(n) + 0.6f * vowel[1].band(n)) * swell(t, 0.12, kLength);
+    const double hz = midiToHz(t < 0.22 ? 55.0 : 50.0);  // G3, then D3
+    const double ph = horn.advance(hz), low = hornLow.advance(hz * 0.5);
+    const double env = std::min(1.0, t / 0.02) * std::min(1.0, (kLength - t) / 0.3) *
+                       (t < 0.22 ? 1.0 : 0.85 + 0.15 * std::exp(-(t - 0.22) / 0.1));
+    const float voice = soften.lowpass(pulse(ph, horn.dt(), 0.4) + 0.6f * triangle(low));
+    b[i] = 0.8f * crowd + 0.45f * static_cast<float>(env) * voice;
+  }
+  return finish(std::move(b), kEffectPeakDb, 0.003, 0.08);
+}
+
+Buffer bannerTackled() {
+  // The crowd's sharp "ooh" as an orc takes the ball, on a heavy low hit: a thump, a crunch of
+  // noise and a short stab a semitone apart.
+  constexpr double kLength = 0.6;
+  Buffer b(samplesFor(kLength));
+  DroppingSine thump(95.0, 42.0, 0.05);
+  Noise noise(0x7a0c), crowdNoise(0x7a0d);
+  OnePole crunchTone(3000.0);
+  Svf ooh(520.0, 3.0), oohHigh(980.0, 4.0);
+  Phase stabA, stabB;
+  for (std::size_t i = 0; i < b.size(); ++i) {
+    const double t = secondsAt(i);
+    const float hit = thump.next() * decay(t, 0.09);
+    const float crunch = crunchTone.lowpass(noise.next()) * decay(t, 0.025);
+    const double a = stabA.advance(midiToHz(40.0)), c = stabB.advance(midiToHz(41.0));  // E2 and F2
+    const float stab = (pulse(a, stabA.dt(), 0.3) + pulse(c, stabB.dt(), 0.3)) * 0.5f *
+                       static_cast<float>(std::min(1.0, t / 0.005)) * decay(t, 0.12);
+    const float n = crowdNoise.next();
+    const float crowd = (ooh.band(n) + 0.5f * oohHigh.band(n)) * swell(t, 0.08, kLength);
+    b[i] = 1.0f * hit + 0.6f * crunch + 0.35f * stab + 0.7f * crowd;
+  }
+  return finish(std::move(b), kEffectPeakDb, 0.001, 0.06);
+}
+
 }  // namespace synth

@@ -18,5 +18,8 @@ Buffer eventWin();
 Buffer unitDisappear();
 Buffer pang();
 Buffer tackle();
+// The end-of-play banners' own sounds: the crowd's groan for OUT, a hit and an "ooh" for TACKLED.
+Buffer bannerOut();
+Buffer bannerTackled();
 
 }  // namespace synth

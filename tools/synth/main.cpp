@@ -39,6 +39,8 @@ const Clip kClips[] = {
     {"Pang0w", synth::pang},
     {"Tackle0", synth::tackle},
     {"EventWin", synth::eventWin},
+    {"BannerOut", synth::bannerOut},
+    {"BannerTackled", synth::bannerTackled},
     {"Choose your Team", synth::menuMusic},
     {"LvMusic1", synth::levelMusic},
     // The effects showcase's six (tools/effects_showcase); the game plays the coin with a

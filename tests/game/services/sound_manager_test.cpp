@@ -177,6 +177,8 @@ TEST_F(SoundManagerTest, EachEffectPlaysItsClipAtItsScale) {
       {&SoundManager::SoundTackle, "SOUND/Tackle0", 2.4f},
       {&SoundManager::SoundDisappear, "SOUND/UnitDisappear", 1.4f},
       {&SoundManager::Pang, "SOUND/Pang0w", 2.0f},
+      {&SoundManager::SoundBannerOut, "SOUND/BannerOut", 1.4f},
+      {&SoundManager::SoundBannerTackled, "SOUND/BannerTackled", 1.4f},
   };
   sound().Init();
   for (const Case& c : cases) {
