@@ -23,10 +23,10 @@ class GoalSlowMotionCS : public engine::Behaviour {
 
   // Set in the scene.
   engine::Ref<BallCS> cs_ball;
-  engine::Ref<engine::MeshRenderer> mesh_ball;      // the ball's drawn sphere
-  engine::Ref<engine::TrailRenderer> trail_ball;    // put away: its points would run ahead
-  engine::Ref<GoalNetCS> cs_net;                    // may be absent
-  engine::Ref<engine::GameObject> go_resultGroup;   // once it shows, the drawing is back
+  engine::Ref<engine::MeshRenderer> mesh_ball;     // the ball's drawn sphere
+  engine::Ref<engine::TrailRenderer> trail_ball;   // put away: its points would run ahead
+  engine::Ref<GoalNetCS> cs_net;                   // may be absent
+  engine::Ref<engine::GameObject> go_resultGroup;  // once it shows, the drawing is back
 
   // The drawn ball's time behind the goal for `t` seconds of play since it (what the eye sees).
   static float ShownTime(float t);
