@@ -84,6 +84,7 @@ struct PhysicsWorld::Impl {
   std::vector<uint64_t> touchingBefore;
   std::vector<uint64_t> ended;
   std::vector<Exit> exits;
+  std::vector<Entry*> moved;  // afterStep's bodies that moved in the step
   Vec3 gravity{0.0f, -9.81f, 0.0f};
 };
 

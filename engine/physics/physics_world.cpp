@@ -79,6 +79,7 @@ PhysicsWorld::Impl::Impl() {
   touchingBefore.reserve(256);
   ended.reserve(64);
   exits.reserve(64);
+  moved.reserve(64);
 }
 
 PhysicsWorld::Impl::~Impl() {
@@ -365,10 +366,16 @@ void PhysicsWorld::Impl::beforeStep(float dt) {
 }
 
 void PhysicsWorld::Impl::afterStep() {
-  for (auto& slot : slots) {
-    // A sleeping body did not move in this step: its object already holds its placement.
-    if (!slot || slot->kind != Kind::Dynamic || !slot->rb->isActive()) continue;
-    Entry& e = *slot;
+  // A sleeping body did not move in this step: its object already holds its placement. Only the
+  // bodies the step looked at can have moved; they are written back in slot order.
+  moved.clear();
+  for (btRigidBody* rb : world.stepBodies()) {
+    auto* e = static_cast<Entry*>(rb->getUserPointer());
+    if (e && e->kind == Kind::Dynamic && rb->isActive()) moved.push_back(e);
+  }
+  std::sort(moved.begin(), moved.end(), [](const Entry* a, const Entry* b) { return a->slot < b->slot; });
+  for (Entry* entry : moved) {
+    Entry& e = *entry;
     const btTransform& t = e.rb->getWorldTransform();
     btQuaternion bq = t.getRotation();
     Quat q(bq.w(), bq.x(), bq.y(), bq.z());
