@@ -1,10 +1,14 @@
 // Our whole frame next to Bullet's own step for the same bodies and the same activity, measured
 // in one process. Every body of the game's physics world is mirrored in a raw Bullet world (the
-// same shapes, masses, flags and filters, Bullet's default settings); before each game frame the
-// mirrors take the game bodies' placement, velocities and sleep state, and one raw step is timed,
-// then the game frame. So the raw step does exactly the work Bullet must do for that frame.
+// same shapes, masses, flags, filters and continuous-collision settings, Bullet's default world);
+// before each game frame the mirrors take the game bodies' placement, velocities and sleep state,
+// and one raw step is timed, then the game frame. So the raw step does exactly the work Bullet
+// must do for that frame. A second raw world, whose mirrors leave continuous collision off (the
+// anchor of the first figures in bench/README.md), gives `ratio_plain`.
 //
 //   BM_KnownPlay/L       level L's known clearing play (bench/level_replay.h)
+//   BM_KnownPlays        every shipped level's known play, one after the other: the median and
+//                        the worst of the 30 levels' ratios (and which level is the worst)
 //   BM_Crowd/N           N opponents up a long pitch while the holder keeps the ball, after 4 s
 //                        of settling: the raw world holds only the bodies awake in the game
 //   BM_CrowdPlay/N       N opponents spaced up the pitch from just ahead of the holder, who kicks
@@ -43,7 +47,8 @@ double median(std::vector<double> v) {
 // are left out of the step (they are removed from the raw world while they sleep).
 class RawMirror {
  public:
-  explicit RawMirror(btDiscreteDynamicsWorld& game, bool awakeOnly) : game_(game), awakeOnly_(awakeOnly) {
+  RawMirror(btDiscreteDynamicsWorld& game, bool awakeOnly, bool continuous = true)
+      : game_(game), awakeOnly_(awakeOnly), continuous_(continuous) {
     world_.setGravity(game.getGravity());
   }
   ~RawMirror() {
@@ -122,6 +127,10 @@ class RawMirror {
         m->setFlags(src->getFlags());
         m->setGravity(src->getGravity());
       }
+      if (continuous_) {
+        m->setCcdMotionThreshold(o->getCcdMotionThreshold());
+        m->setCcdSweptSphereRadius(o->getCcdSweptSphereRadius());
+      }
       if (btBroadphaseProxy* proxy = o->getBroadphaseHandle()) {
         p.group = proxy->m_collisionFilterGroup;
         p.mask = proxy->m_collisionFilterMask;
@@ -137,6 +146,7 @@ class RawMirror {
   btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
   btDiscreteDynamicsWorld& game_;
   bool awakeOnly_;
+  bool continuous_;
   std::vector<Pair> pairs_;
   int awake_ = 0;
 };
@@ -144,24 +154,45 @@ class RawMirror {
 constexpr float kStep = 0.02f;  // the engine's fixed physics step
 
 struct Figures {
-  std::vector<double> frameUs, stepUs;
+  std::vector<double> frameUs, stepUs, plainUs;
   double awake = 0;
   int bodies = 0;
+  double ratio() const {
+    const double s = median(stepUs);
+    return s > 0 ? median(frameUs) / s : 0.0;
+  }
+  double ratioPlain() const {
+    const double s = median(plainUs);
+    return s > 0 ? median(frameUs) / s : 0.0;
+  }
   void report(benchmark::State& state) const {
     const double f = median(frameUs), s = median(stepUs);
     state.counters["frame_us"] = f;
     state.counters["raw_step_us"] = s;
-    state.counters["ratio"] = s > 0 ? f / s : 0.0;
+    state.counters["ratio"] = ratio();
+    state.counters["ratio_plain"] = ratioPlain();
     state.counters["awake"] = frameUs.empty() ? 0.0 : awake / static_cast<double>(frameUs.size());
     state.counters["bodies"] = bodies;
   }
 };
 
-// Times one raw step for the game's current state, then one game frame.
+// A raw world of each kind beside the game's.
+struct Mirrors {
+  RawMirror raw, plain;
+  Mirrors(btDiscreteDynamicsWorld& game, bool awakeOnly)
+      : raw(game, awakeOnly), plain(game, awakeOnly, false) {}
+};
+
+// Times one raw step of each mirror for the game's current state, then one game frame.
 template <class Frame>
-bool measure(engine::World& world, RawMirror& raw, Figures& out, Frame&& frame) {
-  raw.sync();
+bool measure(engine::World& world, Mirrors& mirrors, Figures& out, Frame&& frame) {
+  RawMirror& raw = mirrors.raw;
+  mirrors.plain.sync();
   auto t0 = std::chrono::steady_clock::now();
+  mirrors.plain.step(kStep);
+  out.plainUs.push_back(bench_replay::usSince(t0));
+  raw.sync();
+  t0 = std::chrono::steady_clock::now();
   raw.step(kStep);
   out.stepUs.push_back(bench_replay::usSince(t0));
   out.awake += raw.awake();
@@ -173,20 +204,54 @@ bool measure(engine::World& world, RawMirror& raw, Figures& out, Frame&& frame) 
   return more;
 }
 
+// One known play measured into `fig`; the play's frame time in seconds.
+double knownPlay(int level, Figures& fig) {
+  bench_replay::LevelReplay replay(level);
+  Mirrors raw(replay.world().physics().impl().world, false);
+  double total = 0.0;
+  const size_t first = fig.frameUs.size();
+  while (measure(replay.world(), raw, fig, [&] { return replay.frame(); })) {
+  }
+  for (size_t i = first; i < fig.frameUs.size(); ++i) total += fig.frameUs[i];
+  return total / 1e6;
+}
+
 void BM_KnownPlay(benchmark::State& state) {
   engine::setLogLevel(engine::LogLevel::Error);
   Figures fig;
-  for (auto _ : state) {
-    bench_replay::LevelReplay replay(static_cast<int>(state.range(0)));
-    RawMirror raw(replay.world().physics().impl().world, false);
-    double total = 0.0;
-    const size_t first = fig.frameUs.size();
-    while (measure(replay.world(), raw, fig, [&] { return replay.frame(); })) {
-    }
-    for (size_t i = first; i < fig.frameUs.size(); ++i) total += fig.frameUs[i];
-    state.SetIterationTime(total / 1e6);
-  }
+  for (auto _ : state) state.SetIterationTime(knownPlay(static_cast<int>(state.range(0)), fig));
   fig.report(state);
+}
+
+// The 30 levels side by side: each level's ratio from its own play (twice, so a level's figure
+// is not one run's luck), then the median and the worst of them.
+void BM_KnownPlays(benchmark::State& state) {
+  engine::setLogLevel(engine::LogLevel::Error);
+  constexpr int kLevels = 30;
+  std::vector<double> ratios, plain;
+  int worstLevel = 0;
+  for (auto _ : state) {
+    ratios.clear();
+    plain.clear();
+    double total = 0.0, worst = 0.0;
+    for (int level = 1; level <= kLevels; ++level) {
+      Figures fig;
+      for (int run = 0; run < 2; ++run) total += knownPlay(level, fig);
+      ratios.push_back(fig.ratio());
+      plain.push_back(fig.ratioPlain());
+      if (fig.ratio() > worst) {
+        worst = fig.ratio();
+        worstLevel = level;
+      }
+    }
+    state.SetIterationTime(total);
+  }
+  state.counters["levels"] = static_cast<double>(ratios.size());
+  state.counters["median_ratio"] = median(ratios);
+  state.counters["worst_ratio"] = ratios.empty() ? 0.0 : *std::max_element(ratios.begin(), ratios.end());
+  state.counters["worst_level"] = worstLevel;
+  state.counters["median_ratio_plain"] = median(plain);
+  state.counters["worst_ratio_plain"] = plain.empty() ? 0.0 : *std::max_element(plain.begin(), plain.end());
 }
 
 // N opponents of every kind up a long pitch (as bench_opponents_frame builds them).
@@ -212,7 +277,7 @@ void BM_Crowd(benchmark::State& state) {
     world.loadScene(0);
     BallCS* ball = world.findObjectOfType<BallCS>(true);
     ball->isPlayStarted(true);
-    RawMirror raw(world.physics().impl().world, true);
+    Mirrors raw(world.physics().impl().world, true);
     double total = 0.0;
     // The first 4 s settle (bodies far from the ball fall asleep); the next 6 s are measured.
     for (int f = 0; f < 240; ++f) world.frame(bench_replay::kDt);
@@ -245,7 +310,7 @@ void BM_CrowdPlay(benchmark::State& state) {
       ball->isPlayStarted(true);
       // Start-up settles first (the far orcs fall asleep), then the timed frames.
       for (int f = 0; f < 120; ++f) world.frame(bench_replay::kDt);
-      RawMirror raw(world.physics().impl().world, true);
+      Mirrors raw(world.physics().impl().world, true);
       int heldFor = 0;
       for (int f = 0; f < 600 && !ball->isPlayEnded(); ++f) {
         heldFor = ball->currState() == BallStateType::PlayersOwned ? heldFor + 1 : 0;
@@ -274,6 +339,7 @@ BENCHMARK(BM_KnownPlay)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2);
+BENCHMARK(BM_KnownPlays)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_Crowd)
     ->Arg(25)
     ->Arg(100)

@@ -1,16 +1,20 @@
 """Writes the figures of one scripts/bench run into bench/README.md, between its marks.
 
 One table per bench program: a row per case, its time and every counter it printed, so a figure
-sits beside its anchor (the counters of one case come from one run).
+sits beside its anchor (the counters of one case come from one run). Each table names the run it
+comes from; a run of some programs only (scripts/bench PROGRAM...) writes their tables again and
+keeps the others as they were.
 Usage: bench_table.py JSON_DIR README UPTIME CORES
 """
 import datetime
 import json
 import os
+import re
 import sys
 
 BEGIN = "<!-- bench:figures begin (scripts/bench writes this part) -->"
 END = "<!-- bench:figures end -->"
+HEAD = re.compile(r"^`(bench_\w+)`(.*):$")
 
 
 def fmt(v):
@@ -49,21 +53,58 @@ def table(path):
     return lines
 
 
+def load_average(uptime):
+    m = re.search(r"load average: (.*)$", uptime.strip())
+    return m.group(1) if m else uptime.strip()
+
+
+def old_tables(section):
+    """The tables already written, by program, each with the run it names."""
+    lines = section.split("\n")
+    # Tables written before each named its run share the run named at the top.
+    shared = ""
+    m = re.search(r"Written by `scripts/bench` at (.*?) on (\d+) cores; `uptime` before the run:\n`(.*?)`",
+                  section)
+    if m:
+        shared = f" ({m.group(1)}, {m.group(2)} cores, load average {load_average(m.group(3))})"
+    tables, name = {}, None
+    for line in lines:
+        h = HEAD.match(line)
+        if h:
+            name = h.group(1)
+            tables[name] = [f"`{name}`{h.group(2) or shared}:"]
+            continue
+        if name and line != END:
+            tables[name].append(line)
+    for name in tables:
+        while tables[name] and tables[name][-1] == "":
+            tables[name].pop()
+        tables[name].append("")
+    return tables
+
+
 def main():
     jdir, readme, uptime, cores = sys.argv[1:5]
     when = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
-    part = [BEGIN, "",
-            f"Written by `scripts/bench` at {when} on {cores} cores; `uptime` before the run:",
-            f"`{uptime.strip()}`. Release build; `bench_render_fill` under Xvfb with `LP_NUM_THREADS=2`.",
-            ""]
+    run = f" ({when}, {cores} cores, load average {load_average(uptime)})"
+    text = open(readme).read()
+    tables = {}
+    if BEGIN in text and END in text:
+        tables = old_tables(text[text.index(BEGIN):text.index(END) + len(END)])
     for name in sorted(os.listdir(jdir)):
         if not name.endswith(".json"):
             continue
         lines = table(os.path.join(jdir, name))
         if lines:
-            part += [f"`{name[:-5]}`:", ""] + lines + [""]
+            tables[name[:-5]] = [f"`{name[:-5]}`{run}:", ""] + lines + [""]
+    part = [BEGIN, "",
+            "Written by `scripts/bench`; each table names its run: the time, the cores and the load",
+            "averages `uptime` gave just before it. Release build; `bench_render_fill` under Xvfb with",
+            "`LP_NUM_THREADS=2`.",
+            ""]
+    for name in sorted(tables):
+        part += tables[name]
     part.append(END)
-    text = open(readme).read()
     if BEGIN in text and END in text:
         head = text[:text.index(BEGIN)]
         tail = text[text.index(END) + len(END):]
