@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Reads a PNG with zlib alone and checks that a screenshot of a level shows a level.
+"""Reads a PNG with zlib alone (or a binary PPM) and checks that a screenshot of a level shows a level.
 
 usage: window_png.py level SHOT.png [WIDTHxHEIGHT] [--no-opponents]
        window_png.py sky SHOT.png      (little sky: a sliver at the top of the frame)
        window_png.py banner SHOT.png   (the gold GOAL! banner across the upper middle)
+       window_png.py mates SHOT.png    (prints "X Y" under each blue-shirted unit on the pitch,
+                                        left to right; the holder's line ends in " holder")
+       window_png.py goal SHOT.png     (prints "X Y" inside the drawn goal mouth, just over its line)
 Prints one line per failed check and exits 1 if any failed.
 """
 import struct
@@ -11,9 +14,34 @@ import sys
 import zlib
 
 
+def read_ppm(data):
+    """A binary PPM (what `import` writes fastest): "P6", width, height, 255, then RGB bytes."""
+    fields, pos = [], 2
+    while len(fields) < 3:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        if data[pos:pos + 1] == b"#":
+            pos = data.index(b"\n", pos)
+            continue
+        end = pos
+        while not data[end:end + 1].isspace():
+            end += 1
+        fields.append(int(data[pos:end]))
+        pos = end
+    width, height, top = fields
+    if top != 255:
+        raise ValueError("only 8-bit PPM")
+    pix = data[pos + 1:]
+    stride = width * 3
+    rows = [[tuple(pix[y * stride + x * 3:y * stride + x * 3 + 3]) for x in range(width)] for y in range(height)]
+    return width, height, rows
+
+
 def read_png(path):
     with open(path, "rb") as f:
         data = f.read()
+    if data[:2] == b"P6":
+        return read_ppm(data)
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError(f"{path}: not a PNG")
     pos, idat, width, height, ctype = 8, b"", 0, 0, 0
@@ -131,7 +159,113 @@ def check_banner(path):
     return []
 
 
+def pitch_top(w, h, rows):
+    """The first row, from the top, that is mostly grass: the stands and their blue shirts end there."""
+    for y in range(h):
+        if sum(1 for x in range(0, w, 4) if is_pitch(rows[y][x])) > 0.6 * (w // 4):
+            return y
+    return h
+
+
+def find_mates(path):
+    """Where the player's units stand: clusters of their blue shirts on the grass, each given by
+    the point under its feet (the shirt is the top of the figure, its legs as long again)."""
+    w, h, rows = read_png(path)
+    def is_kit(p):
+        r, g, b = p
+        return b > 150 and b > r + 100 and b > g + 50
+    top = pitch_top(w, h, rows)
+    seen, found = set(), []
+    for y in range(top, h):
+        for x in range(w):
+            if (x, y) in seen or not is_kit(rows[y][x]):
+                continue
+            stack, pts = [(x, y)], []
+            seen.add((x, y))
+            while stack:
+                cx, cy = stack.pop()
+                pts.append((cx, cy))
+                # Neighbours up to two pixels away: an arm or a stripe does not split a shirt.
+                for dx in range(-2, 3):
+                    for dy in range(-2, 3):
+                        nx, ny = cx + dx, cy + dy
+                        if top <= ny < h and 0 <= nx < w and (nx, ny) not in seen and is_kit(rows[ny][nx]):
+                            seen.add((nx, ny))
+                            stack.append((nx, ny))
+            if len(pts) < 25:
+                continue
+            xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+            found.append((sum(xs) // len(xs), max(ys) + (max(ys) - min(ys)), max(ys)))
+    if not found:
+        return None
+    holder = max(found, key=lambda f: f[2])
+    return [(x, min(y, h - 1), f == holder) for f in sorted(found) for x, y in [f[:2]]]
+
+
+def find_goal(path):
+    """The goal mouth: two upright white posts standing on the grass with the crossbar, a white
+    row, joining their tops. The point returned is between them, a quarter of their height over
+    the goal line, so a kick there comes down behind the line."""
+    w, h, rows = read_png(path)
+    def is_white(p):
+        # Posts are white, shaded toward grey.
+        return min(p) > 140 and max(p) - min(p) < 35
+    def white_at(x, y):
+        # A post seen from the side leans a little: a pixel either side continues it.
+        return any(is_white(rows[y][c]) for c in (x - 1, x, x + 1) if 0 <= c < w)
+    shortest = max(8, h // 80)
+    # Per column, the longest white run whose foot stands on grass.
+    uprights = []
+    for x in range(w):
+        best, run = None, 0
+        for y in range(h):
+            if white_at(x, y):
+                run += 1
+                continue
+            if run >= shortest and is_pitch(rows[y][x]) and (not best or run > best[1] - best[0]):
+                best = (y - run, y)
+            run = 0
+        if best:
+            uprights.append((x, best[0], best[1]))
+    # Neighbouring columns are one post.
+    posts = []
+    for x, top, foot in uprights:
+        if posts and x - posts[-1][0][-1] <= 2:
+            posts[-1][0].append(x)
+            posts[-1][1] = min(posts[-1][1], top)
+            posts[-1][2] = max(posts[-1][2], foot)
+        else:
+            posts.append([[x], top, foot])
+    best = None
+    for i, (xs_a, top_a, foot_a) in enumerate(posts):
+        for xs_b, top_b, foot_b in posts[i + 1:]:
+            xa, xb = sum(xs_a) // len(xs_a), sum(xs_b) // len(xs_b)
+            if xb - xa < 15 or abs(foot_a - foot_b) > 0.04 * h:
+                continue
+            bar = min(top_a, top_b)
+            # The crossbar: some row near the posts' tops that is white most of the way across.
+            joined = any(sum(1 for x in range(xa, xb + 1) if white_at(x, y)) >= 0.8 * (xb - xa + 1)
+                         for y in range(max(0, bar - 2), min(h, bar + 5)))
+            if joined and (not best or xb - xa > best[1] - best[0]):
+                best = (xa, xb, bar, max(foot_a, foot_b))
+    if not best:
+        return None
+    xa, xb, bar, foot = best
+    return (xa + xb) // 2, foot - max(2, (foot - bar) // 4)
+
+
 def main(argv):
+    if len(argv) == 3 and argv[1] in ("mates", "goal"):
+        found = find_mates(argv[2]) if argv[1] == "mates" else find_goal(argv[2])
+        if not found:
+            print(f"no {'units' if argv[1] == 'mates' else 'goal'} found in {argv[2]}")
+            return 1
+        if argv[1] == "mates":
+            for x, y, holder in found:
+                print(f"{x} {y}{' holder' if holder else ''}")
+        else:
+            print(f"{found[0]} {found[1]}")
+        return 0
     if len(argv) == 3 and argv[1] == "banner":
         failures = check_banner(argv[2])
         for f in failures:
