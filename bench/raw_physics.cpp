@@ -34,6 +34,7 @@
 #include "game/levels/opponent_kinds.h"
 #include "game/scenes/level_scene.h"
 #include "level_replay.h"
+#include "short_mode.h"
 
 namespace {
 
@@ -227,16 +228,18 @@ void BM_KnownPlay(benchmark::State& state) {
 // is not one run's luck), then the median and the worst of them.
 void BM_KnownPlays(benchmark::State& state) {
   engine::setLogLevel(engine::LogLevel::Error);
-  constexpr int kLevels = 30;
+  // A short run proves the case runs: two levels, once each.
+  const int levels = bench_short::on() ? 2 : 30;
+  const int runs = bench_short::on() ? 1 : 2;
   std::vector<double> ratios, plain;
   int worstLevel = 0;
   for (auto _ : state) {
     ratios.clear();
     plain.clear();
     double total = 0.0, worst = 0.0;
-    for (int level = 1; level <= kLevels; ++level) {
+    for (int level = 1; level <= levels; ++level) {
       Figures fig;
-      for (int run = 0; run < 2; ++run) total += knownPlay(level, fig);
+      for (int run = 0; run < runs; ++run) total += knownPlay(level, fig);
       ratios.push_back(fig.ratio());
       plain.push_back(fig.ratioPlain());
       if (fig.ratio() > worst) {

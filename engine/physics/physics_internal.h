@@ -4,6 +4,7 @@
 // sources (and tests that need to look at a body's sleep state) include this.
 #include <btBulletDynamicsCommon.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -17,6 +18,7 @@ namespace engine {
 
 class Collider;
 class RigidBody;
+class Transform;
 
 // Below this separation a contact point counts as touching. Bullet keeps points alive up to its
 // breaking threshold (0.02), so a body drifting off a surface would otherwise "touch" for a while.
@@ -38,6 +40,17 @@ struct PhysicsWorld::Impl {
     // The object's placement as we last read or wrote it: a difference means game code moved it.
     Vec3 syncedPos{0.0f};
     Quat syncedRot{1.0f, 0.0f, 0.0f, 0.0f};
+    // A static collider's chain of local placements (its object and each parent, up to the root)
+    // as last read: an unmoved chain means an unmoved collider, which costs a few compares
+    // instead of a world placement each step. Depth 0: not kept (a chain deeper than the array).
+    struct Link {
+      const Transform* transform = nullptr;
+      Vec3 position{0.0f};
+      Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+      Vec3 scale{1.0f};
+    };
+    std::array<Link, 4> chain{};
+    uint8_t chainDepth = 0;
     // Body settings as last handed to Bullet, so a changed field is noticed before the step.
     float mass = 0.0f;
     bool useGravity = true;
@@ -64,6 +77,8 @@ struct PhysicsWorld::Impl {
   void releaseRemovals();
 
   btTransform placementOf(const Entry& e) const;
+  static bool chainUnchanged(const Entry& e);
+  static void noteChain(Entry& e);
   void readPlacement(Entry& e, Vec3& pos, Quat& rot) const;
 
   btDefaultCollisionConfiguration config;

@@ -104,6 +104,28 @@ void PhysicsWorld::Impl::readPlacement(Entry& e, Vec3& pos, Quat& rot) const {
   rot = t.rotation();
 }
 
+bool PhysicsWorld::Impl::chainUnchanged(const Entry& e) {
+  if (e.chainDepth == 0) return false;
+  const Transform* t = &e.collider->transform();
+  for (uint8_t i = 0; i < e.chainDepth; ++i, t = t->parent()) {
+    const Entry::Link& link = e.chain[i];
+    if (t != link.transform || t->localPosition() != link.position || t->localRotation() != link.rotation ||
+        t->localScale() != link.scale)
+      return false;
+  }
+  return t == nullptr;
+}
+
+void PhysicsWorld::Impl::noteChain(Entry& e) {
+  e.chainDepth = 0;
+  uint8_t depth = 0;
+  for (const Transform* t = &e.collider->transform(); t; t = t->parent()) {
+    if (depth == e.chain.size()) return;
+    e.chain[depth++] = {t, t->localPosition(), t->localRotation(), t->localScale()};
+  }
+  e.chainDepth = depth;
+}
+
 btTransform PhysicsWorld::Impl::placementOf(const Entry& e) const {
   const Transform& t = e.collider->transform();
   Quat q = glm::normalize(t.rotation());
@@ -309,6 +331,7 @@ void PhysicsWorld::Impl::beforeStep(float dt) {
     if (e.kind == Kind::Static) {
       // Static colliders follow their objects, so a moved post is where the scene shows it.
       // Bullet leaves their boxes alone (they never wake), so a moved one gets its box here.
+      if (chainUnchanged(e)) continue;
       Vec3 pos;
       Quat rot;
       readPlacement(e, pos, rot);
@@ -318,6 +341,7 @@ void PhysicsWorld::Impl::beforeStep(float dt) {
         e.syncedPos = pos;
         e.syncedRot = rot;
       }
+      noteChain(e);
       continue;
     }
     if (e.kind == Kind::Kinematic) {
@@ -356,6 +380,8 @@ void PhysicsWorld::Impl::beforeStep(float dt) {
       e.syncedRot = rot;
       rb->activate();
     }
+    // A sleeping body has no velocity to drag or turn (anything that gives it one wakes it).
+    if (rb->getActivationState() == ISLAND_SLEEPING) continue;
     if (e.frozen) rb->setAngularVelocity(btVector3(0, 0, 0));
     // Drag per second: v *= max(0, 1 - drag * dt) at the start of every step, before gravity
     // and contacts act. Same mapping for the angular drag.

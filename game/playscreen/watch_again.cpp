@@ -73,7 +73,11 @@ void WatchAgainCS::Record() {
     p.anim = -1;
     p.animPhase = 0.0f;
     if (const engine::Animator* a = _tracks[k].animator.get()) {
-      p.anim = AnimIndex(a->currentState());
+      Track& track = _tracks[k];
+      const std::string& state = a->currentState();
+      if (track.anim < 0 || _animNames[static_cast<size_t>(track.anim)] != state)
+        track.anim = AnimIndex(state);
+      p.anim = track.anim;
       p.animPhase = a->stateStart_ >= 0.0f ? now - a->stateStart_ : 0.0f;
     }
   }

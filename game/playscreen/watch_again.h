@@ -55,6 +55,7 @@ class WatchAgainCS : public engine::Behaviour {
     engine::Ref<engine::Transform> transform;
     engine::Ref<engine::Animator> animator;
     engine::Ref<engine::TrailRenderer> trail;  // hidden while watching: its points age on game time
+    int16_t anim = -1;  // the state it showed at the last sample: most samples show the same one
   };
   bool BindTracks();
   void Record();
