@@ -10,6 +10,7 @@
 //   1.50 pad stick 0.0 1.0            (the left stick, x and y in -1..1, +y up)
 // Times are seconds of simulated (unscaled) time from the start of the run. A script holds at
 // most Input::kMaxTouches fingers down at once, and a script file is at most kMaxFileBytes.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,6 +37,13 @@ struct ScriptEvent {
   Vec2 point{0.0f};
   int line = 0;
 };
+
+// A point as script lines write it: to a thousandth of a unit (or pixel). A game that acts on
+// points rounded so acts on a recorded play's points exactly as it did when it was made, however
+// the replay's screen turns them into pixels and back.
+inline float scriptPointRound(float v) {
+  return static_cast<float>(std::round(static_cast<double>(v) * 1000.0) / 1000.0);
+}
 
 // A key's and a pad button's name in script lines ("space", "start").
 const char* scriptKeyName(Key k);

@@ -17,7 +17,8 @@ bool PlayRecordCS::pitchPoint(engine::Vec2 pixel, engine::Vec2& out) const {
   const float h = groundY - ray.origin.y;
   if (!(h < 0.0f && ray.direction.y < 0.0f)) return false;
   const engine::Vec3 p = ray.origin + ray.direction * (h / ray.direction.y);
-  out = engine::Vec2(p.x, p.z);
+  // The point the play acted on (PlayUiCs rounds the same ray's the same way).
+  out = engine::Vec2(engine::scriptPointRound(p.x), engine::scriptPointRound(p.z));
   return std::isfinite(out.x) && std::isfinite(out.y);
 }
 
@@ -65,13 +66,14 @@ void PlayRecordCS::update() {
     switch (p.phase) {
       case engine::PointerPhase::Began:
         add(at, step, std::string("mouse down ") + point);
-        _lastMove = at;
+        _lastPoint = q;
         break;
       case engine::PointerPhase::Moved:
       case engine::PointerPhase::Stationary:
-        if (at - _lastMove < kMoveEvery - 1e-6) break;
+        // Every frame the point changed: the holder turns toward it as it goes.
+        if (q == _lastPoint) break;
         add(at, step, std::string("mouse move ") + point);
-        _lastMove = at;
+        _lastPoint = q;
         break;
       case engine::PointerPhase::Ended:
         add(at, step, std::string("mouse up ") + point);

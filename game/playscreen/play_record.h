@@ -1,12 +1,14 @@
 #pragma once
 // What the player did in a play, kept as input-script lines so the play can be shared and played
-// back: presses on the pitch as pitch points (the same play on any screen shape), keys and pad
-// buttons, each at its time from the play's first frame. Where game time goes in whole steps (the
+// back: presses on the pitch as pitch points (the same play on any screen shape), every frame's
+// move of a held press (the holder turns after it), keys and pad buttons, each at its time from the
+// play's first frame. The play itself acts on pitch points rounded as script lines write them
+// (PlayUiCs), so the lines hold exactly the points it played on. Where game time goes in whole steps (the
 // browser, headless and scripted runs), those lines, the level, the play's seed and its bonuses
 // make the very same play again.
 //
 // A play that cannot be played back that way is marked: one whose frames were not whole steps of
-// 1/60 s (a desktop window's frames follow its clock), one paused (its resume is a press on a
+// 1/60 s (a run given another --frame-time), one paused (its resume is a press on a
 // control), one with a press on another control or off the pitch.
 #include <cstdint>
 #include <string>
@@ -21,9 +23,6 @@ class Camera;
 
 class PlayRecordCS : public engine::Behaviour {
  public:
-  // Moves of a held press are kept at most this often (the kick takes the point it is let go at).
-  static constexpr float kMoveEvery = 0.1f;
-
   float groundY = 0.0f;  // the plane pitch points lie on, as scripts read them
   engine::Ref<engine::Camera> cam;
 
@@ -45,7 +44,7 @@ class PlayRecordCS : public engine::Behaviour {
   bool _stopped = false;
   bool _shareable = true;
   double _t0 = 0.0;
-  double _lastMove = -1.0;
-  int64_t _finger = -1;  // the press being followed
+  engine::Vec2 _lastPoint{0.0f};  // the held press's point last kept
+  int64_t _finger = -1;           // the press being followed
   engine::Vec2 _stick{0.0f};
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/input_script.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -282,7 +283,13 @@ Vec3 PlayUiCs::GetScreenRayHitPos(Vec3 screenPos) const {
       cam->screenPointToRay(Vec2(screenPos.x, screenPos.y), in.screenWidth(), in.screenHeight());
   const float h = groundPosY - ray.origin.y;
   // Only a ray that starts above the pitch and points down meets it.
-  if (h < 0.0f && ray.direction.y < 0.0f) result = ray.origin + ray.direction * (h / ray.direction.y);
+  if (h < 0.0f && ray.direction.y < 0.0f) {
+    result = ray.origin + ray.direction * (h / ray.direction.y);
+    // On the grid a recorded play keeps its points on (PlayRecordCS): its replay, whose pixels
+    // come from those points through another screen, then plays on the very same points.
+    result.x = engine::scriptPointRound(result.x);
+    result.z = engine::scriptPointRound(result.z);
+  }
   return result;
 }
 

@@ -1,5 +1,6 @@
 // A level's best play, made the long way a player makes it (home, the loading scene, a display
-// whose clock never gives a clean 1/60 s, the game in whole steps), is kept in the save; watching
+// whose clock never gives a clean 1/60 s, the game in whole steps, a hand that wobbles while it
+// holds the mouse down), is kept in the save; watching
 // it from home gives the very same play, event for event, and changes no progress, gold or best.
 #include <gtest/gtest.h>
 
@@ -131,6 +132,14 @@ TEST(BestPlay, AKeptBestPlayWatchedFromHomeIsTheSamePlayAndChangesNothing) {
           if (BallCS* b = world.findObjectOfType<BallCS>(true)) script.groundY = b->fieldGroudPosY;
         }
         if (inLevel) script.feed(world, static_cast<float>(world.time().exactUnscaledTime - levelStart));
+        // A hand on the mouse never holds still: while a press is held the pointer wanders a
+        // pixel or two every frame, moves the play keeps only now and then.
+        engine::Input& in = world.input();
+        if (inLevel && in.pointerCount() > 0 && in.pointer(0).phase != engine::PointerPhase::Ended) {
+          const engine::Vec2 at = in.pointer(0).position;
+          const float wobble = static_cast<float>(world.time().frameCount % 5) - 2.0f;
+          in.mouseMove(engine::Vec2(at.x + wobble, static_cast<float>(in.screenHeight()) - at.y - wobble));
+        }
       },
       [&] {
         share = world.findObjectOfType<SharePlayCS>(true);
