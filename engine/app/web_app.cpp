@@ -68,7 +68,8 @@ bool WebApp::frame() {
   if (options_.fixedFrameTime > 0.0f) {
     dt = options_.fixedFrameTime;
   } else if (stepper_) {
-    steps = stepper_->take(dt);
+    // The first frame takes a whole step: the scene starts and lays out before the first picture.
+    steps = stepper_->take(frame_ == 0 ? stepper_->step() : dt);
     dt = stepper_->step();
   }
 

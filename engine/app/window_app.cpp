@@ -101,7 +101,10 @@ int WindowApp::run(World& world) {
       } else if (world.time().forcedFrameTime > 0.0f) {
         dt = world.time().forcedFrameTime;
       } else if (stepper) {
-        steps = stepper->take(dt);
+        // The first frame takes a whole step, as a frame of the clock did: the scene starts and
+        // lays out before anything is drawn, so a press that comes while the first picture is
+        // still being made lands on the screen the player sees.
+        steps = stepper->take(frame == 0 ? stepper->step() : dt);
         dt = stepper->step();
       }
 

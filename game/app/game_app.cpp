@@ -116,12 +116,8 @@ engine::Result<std::optional<PlayCode>> takePlayCode(GameOptions& o) {
   engine::Result<PlayCode> play = parsePlayCode(o.playCode, "--play-code");
   if (!play) return play.error();
   o.seed = play->seed;
-  // A replay is exact only at the frame time plays are made at; in a window the clock's own
-  // frames would make another play of the same input.
-  if (!o.frameTimeGiven) {
-    o.frameTime = 1.0f / 60.0f;
-    o.frameTimeGiven = true;
-  }
+  // Headless runs step 1/60 s a frame and windows and the page go in whole steps of it, the
+  // frame time plays are made at: the replay is exact at the display's own pace.
   return std::optional<PlayCode>(std::move(*play));
 }
 
@@ -340,10 +336,12 @@ int runGame(const GameOptions& given, std::FILE* out, std::FILE* err) {
                      : o.msaa == "off" ? engine::MultisampleMode::Off
                                        : engine::MultisampleMode::Auto;
     wo.audio = !o.mute;
-    // A window's frames follow its clock. Whole steps, as the page takes them, left the windowed
-    // tests' real-time presses unreliable on a loaded machine, so the desktop keeps the clock for
-    // now; a play made here is offered for sharing only when its frames were whole steps.
-    if (o.frameTimeGiven) wo.fixedFrameTime = o.frameTime;
+    // The game goes in whole steps of the frame time plays are made at, the clock's time banked
+    // between them, at any display rate: a play made here is its input, and replays exactly.
+    if (o.frameTimeGiven)
+      wo.fixedFrameTime = o.frameTime;
+    else
+      wo.stepTime = 1.0f / 60.0f;
     engine::WindowApp app(wo);
     app.afterFrame = afterFrame;
     app.onDropFile = [](const std::string& path) { editorSession().droppedFiles.push_back(path); };
