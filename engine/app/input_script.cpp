@@ -96,8 +96,17 @@ Result<InputScript> InputScript::parse(const std::string& text, const std::strin
         e.action = ScriptEvent::Action::Move;
       else if (action == "up")
         e.action = ScriptEvent::Action::Up;
-      else
-        return fail("unknown mouse action '" + action + "' (down, move or up)");
+      else if (action == "wheel") {
+        std::string a, b, extra;
+        if (!(in >> a >> b) || !parseFloat(a, e.point.x) || !parseFloat(b, e.point.y) ||
+            std::fabs(e.point.x) > 100.0f || std::fabs(e.point.y) > 100.0f)
+          return fail("expected 'mouse wheel X Y' with X and Y in -100..100 notches");
+        if (in >> extra) return fail("unexpected '" + extra + "' at the end of the line");
+        e.action = ScriptEvent::Action::Wheel;
+        script.events_.push_back(e);
+        continue;
+      } else
+        return fail("unknown mouse action '" + action + "' (down, move, up or wheel)");
     } else if (device == "touch") {
       std::string id, phase;
       if (!(in >> id >> phase)) return fail("expected 'touch ID PHASE ...'");
@@ -204,6 +213,10 @@ void InputScript::feed(World& world, float now) {
         input.padStickEvent(e.point);
       else
         input.padButtonEvent(static_cast<PadButton>(e.button), e.action == ScriptEvent::Action::Down);
+      continue;
+    }
+    if (e.action == ScriptEvent::Action::Wheel) {
+      input.wheelEvent(e.point);  // where the mouse is now
       continue;
     }
     Vec2 window = e.point;  // top-left origin

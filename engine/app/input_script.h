@@ -3,6 +3,7 @@
 //   0.50 mouse down px 640 360        (window pixels, origin top-left)
 //   0.60 mouse move pitch 3.0 20.0    (a pitch point x, z, projected through the main camera)
 //   0.70 mouse up pitch 3.0 20.0
+//   0.80 mouse wheel 0 -2             (the wheel turned by x, y notches, +y away from the player)
 //   1.00 touch 7 began px 100 200     (finger id, phase began|moved|stationary|ended|cancelled)
 //   1.20 key down space               (left right up down enter escape space tab; down|up)
 //   1.30 pad added                    (a game controller plugged in; `pad removed` pulls it)
@@ -26,7 +27,7 @@ class World;
 
 struct ScriptEvent {
   enum class Device { Mouse, Touch, Key, Pad };
-  enum class Action { Down, Move, Up, Touch, Stick, Added, Removed };
+  enum class Action { Down, Move, Up, Touch, Stick, Added, Removed, Wheel };
   float time = 0.0f;
   Device device = Device::Mouse;
   Action action = Action::Move;
@@ -34,7 +35,7 @@ struct ScriptEvent {
   TouchPhase phase = TouchPhase::Began;
   int button = 0;        // Key or PadButton
   bool onPitch = false;  // point is a pitch x, z rather than pixels
-  Vec2 point{0.0f};
+  Vec2 point{0.0f};      // also the wheel's notches
   int line = 0;
 };
 

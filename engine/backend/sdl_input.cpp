@@ -123,6 +123,7 @@ bool SdlInput::translate(const SDL_Event& e, Input& input, int windowW, int wind
       case SDL_KEYUP:
       case SDL_CONTROLLERBUTTONUP:
       case SDL_CONTROLLERAXISMOTION:
+      case SDL_MOUSEWHEEL:
         return true;
       default:
         break;  // pads plugged in or pulled out are still followed
@@ -140,6 +141,13 @@ bool SdlInput::translate(const SDL_Event& e, Input& input, int windowW, int wind
       input.mouseMove({static_cast<float>(e.button.x) * sx, static_cast<float>(e.button.y) * sy});
       input.mouseButton(e.type == SDL_MOUSEBUTTONDOWN);
       return true;
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
+      // "Flipped" wheels (natural scrolling) report turned notches: put them the usual way round.
+      const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      input.wheelEvent({flip * e.wheel.preciseX, flip * e.wheel.preciseY});  // touchpads turn by fractions
+      return true;
+    }
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

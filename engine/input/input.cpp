@@ -110,6 +110,7 @@ void Input::beginFrame() {
   for (ButtonState& b : pads_) b.pressed = b.released = false;
   keyOrPadThisFrame_ = false;
   heldPress_ = false;
+  wheel_ = Vec2(0.0f);
   if (keyPointerEndDue_) {
     keyPointerEndDue_ = false;
     if (touchPlatform_)

@@ -71,6 +71,8 @@ class Input : public WorldService {
   void heldDevicePress() { heldPress_ = true; }
   // Whether a held device was pressed (a button, a finger, a key) in this frame.
   bool heldPressThisFrame() const { return heldPress_; }
+  // The mouse wheel turned by this many notches (+y away from the player, +x to the right).
+  void wheelEvent(Vec2 notches) { wheel_ += notches; }
   // Hold positions to the screen. Off by default so that test scripts may name any pitch point;
   // tools that must only make plays a person could make (the level checker) turn it on.
   void setHoldOnScreen(bool h) { holdOnScreen_ = h; }
@@ -95,6 +97,10 @@ class Input : public WorldService {
   Vec2 padStick() const;
   static constexpr float kStickDeadZone = 0.25f;
   int padCount() const { return padCount_; }
+  // The wheel's turn this frame, in notches, and where the mouse is (pixels, origin bottom-left),
+  // also while no button is held.
+  Vec2 wheel() const { return wheel_; }
+  Vec2 mousePosition() const { return mouseAt_; }
   // Anything from the keyboard or a pad this frame (a stick only beyond its dead zone).
   bool anyKeyOrPad() const { return keyOrPadThisFrame_; }
 
@@ -143,6 +149,7 @@ class Input : public WorldService {
   ButtonState keys_[static_cast<size_t>(Key::Count)];
   ButtonState pads_[static_cast<size_t>(PadButton::Count)];
   Vec2 padStick_{0.0f};
+  Vec2 wheel_{0.0f};
   int padCount_ = 0;
   bool keyOrPadThisFrame_ = false;
   bool devicesHeld_ = false;

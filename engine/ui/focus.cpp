@@ -212,6 +212,11 @@ void UiFocus::processInput() {
   }
   if (move >= 0) {
     st.visible = true;
+    // A control that steps through what it holds (a map, a list) takes the move while it can.
+    if (auto* btn = dynamic_cast<UiButton*>(current); btn && btn->onFocusMove) {
+      static constexpr int kDx[] = {-1, 1, 0, 0, 0}, kDy[] = {0, 0, 1, -1, 0};
+      if (move != static_cast<int>(Move::Next) && btn->onFocusMove(kDx[move], kDy[move])) return;
+    }
     if (Behaviour* next = step(current, static_cast<Move>(move), st.controls))
       st.focused = Ref<Behaviour>(next);
     return;

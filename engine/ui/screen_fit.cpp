@@ -76,9 +76,16 @@ void ShapeWatch::onEnable() { lateUpdate(); }
 void ShapeWatch::lateUpdate() {
   const Input& in = World::current().input();
   const int shape = in.screenHeight() > in.screenWidth() ? 1 : 0;
-  if (shape == shape_) return;
-  shape_ = shape;
-  if (onShape) onShape(shape == 1);
+  if (shape != shape_) {
+    shape_ = shape;
+    if (onShape) onShape(shape == 1);
+  }
+  if (in.screenWidth() == w_ && in.screenHeight() == h_) return;
+  w_ = in.screenWidth();
+  h_ = in.screenHeight();
+  if (onSize)
+    onSize(Vec2(kCanvasReferenceWidth,
+                kCanvasReferenceWidth * static_cast<float>(h_) / static_cast<float>(w_ > 0 ? w_ : 1)));
 }
 
 }  // namespace engine

@@ -75,11 +75,15 @@ class FitKeep : public Behaviour {};
 class ShapeWatch : public Behaviour {
  public:
   std::function<void(bool portrait)> onShape;
+  // Also told of every change of the canvas's size (reference units: 800 wide, and as tall as
+  // the screen's shape makes it), for a layout that differs between short and tall screens.
+  std::function<void(Vec2 canvas)> onSize;
   void onEnable() override;
   void lateUpdate() override;
 
  private:
   int shape_ = -1;
+  int w_ = -1, h_ = -1;
 };
 
 }  // namespace engine

@@ -90,6 +90,23 @@ void clickControl(Behaviour* control) {
 
 void UiSystem::click(Behaviour* control) { clickControl(control); }
 
+void UiSystem::takePointer(int i, ObjectId taker) {
+  Input& in = Input::get();
+  if (i < 0 || i >= in.pointerCount()) return;
+  if (const ObjectId was = in.pointer(i).control; was.valid() && was != taker) release(was);
+  in.setPointerControl(i, taker);
+}
+
+bool UiSystem::insideClips(const GameObject& g, Vec2 pixel, int screenW, int screenH) {
+  for (const Transform* t = g.transform().parent(); t; t = t->parent()) {
+    const GameObject& p = t->gameObject();
+    if (!p.getComponent<UiClip>()) continue;
+    const auto* rt = p.getComponent<RectTransform>();
+    if (rt && !covers(rt->screenRect(screenW, screenH), pixel)) return false;
+  }
+  return true;
+}
+
 void UiSystem::setTextScale(float scale) { uiRun().textScale = scale > 0.0f ? scale : 1.0f; }
 float UiSystem::textScale() {
   const World* w = World::currentOrNull();
@@ -120,9 +137,11 @@ Behaviour* UiSystem::hitTest(Vec2 pixel) {
       auto* rt = b->gameObject().getComponent<RectTransform>();
       if (!rt) continue;
       bool interactable = true;
-      if (auto* btn = dynamic_cast<UiButton*>(b)) interactable = btn->interactable;
+      if (auto* btn = dynamic_cast<UiButton*>(b)) interactable = btn->interactable && btn->pointerTarget;
       if (auto* tg = dynamic_cast<UiToggle*>(b)) interactable = tg->interactable;
-      if (interactable && covers(rt->screenRect(in.screenWidth(), in.screenHeight()), pixel)) hit = b;
+      if (interactable && covers(rt->screenRect(in.screenWidth(), in.screenHeight()), pixel) &&
+          UiSystem::insideClips(b->gameObject(), pixel, in.screenWidth(), in.screenHeight()))
+        hit = b;
     }
   }
   return hit;

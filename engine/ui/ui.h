@@ -6,6 +6,9 @@
 #include <string>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/game_object.h"
+#include "engine/core/object_id.h"
+#include "engine/core/ref.h"
 #include "engine/math/math.h"
 #include "engine/render/render_components.h"
 
@@ -66,7 +69,20 @@ class UiButton : public Behaviour {
   bool focusFirst = false;
   bool cancel = false;
   bool pressed = false;  // held by a pointer that went down on it
+  // False: pointers pass through it to what lies under it (a scrolling view's focus stand-in,
+  // pressed only by the keys and the pad).
+  bool pointerTarget = true;
+  // While focused, a key or pad move (dx, dy in -1..1, +y up) is offered here first; true keeps
+  // the focus on this control (a map or list stepping through what it holds).
+  std::function<bool(int dx, int dy)> onFocusMove;
+  // Where the focus ring is drawn while this control is focused, when not around the control
+  // itself (the chosen entry of a list).
+  Ref<GameObject> focusMark;
 };
+
+// Its object's rectangle clips what is drawn under it, and a pointer outside it reaches none of
+// its controls (a scrolling view's window).
+class UiClip : public Behaviour {};
 
 class UiToggle : public Behaviour {
  public:
@@ -102,6 +118,11 @@ class UiSystem {
   static float textScale();
   // Presses a control as a click on it would (the keyboard and pad focus use it).
   static void click(Behaviour* control);
+  // Pointer i (this frame's) is taken from the control it went down on, by `taker` (a drag that
+  // scrolls a view): the control is let go and its release clicks nothing.
+  static void takePointer(int i, ObjectId taker);
+  // Whether a pixel lies inside every UiClip above `g` (true when there is none).
+  static bool insideClips(const GameObject& g, Vec2 pixel, int screenW, int screenH);
 };
 
 }  // namespace engine

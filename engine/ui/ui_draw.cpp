@@ -28,6 +28,21 @@ void UiDrawList::use(int texture) {
 void UiDrawList::quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1,
                       Vec4 c) {
   if (x1 <= x0 || y1 <= y0) return;
+  if (clipping_) {
+    // Cut to the clip rectangle, the picture's coordinates cut with it.
+    const float cx0 = std::max(x0, clip_.x), cy0 = std::max(y0, clip_.y);
+    const float cx1 = std::min(x1, clip_.x + clip_.width), cy1 = std::min(y1, clip_.y + clip_.height);
+    if (cx1 <= cx0 || cy1 <= cy0) return;
+    const float du = (u1 - u0) / (x1 - x0), dv = (v1 - v0) / (y1 - y0);
+    u1 = u0 + du * (cx1 - x0);
+    u0 = u0 + du * (cx0 - x0);
+    v1 = v0 + dv * (cy1 - y0);
+    v0 = v0 + dv * (cy0 - y0);
+    x0 = cx0;
+    y0 = cy0;
+    x1 = cx1;
+    y1 = cy1;
+  }
   DynVertex a{{x0, y0, 0}, {u0, v0}, c}, b{{x1, y0, 0}, {u1, v0}, c}, d{{x1, y1, 0}, {u1, v1}, c},
       e{{x0, y1, 0}, {u0, v1}, c};
   vertices_.push_back(a);
@@ -183,8 +198,22 @@ void UiDrawList::addModel(const Rect& r, const UiModelView& view) {
 
 void UiDrawList::drawTree(GameObject& g, int w, int h, float k) {
   if (!g.activeInHierarchy()) return;
+  const bool wasClipping = clipping_;
+  const Rect wasClip = clip_;
   if (auto* rt = g.getComponent<RectTransform>()) {
     Rect r = rt->screenRect(w, h);
+    if (g.getComponent<UiClip>()) {
+      // The clip of the whole tree under here: this rectangle, inside any clip above it.
+      Rect c = r;
+      if (clipping_) {
+        const float x0 = std::max(c.x, clip_.x), y0 = std::max(c.y, clip_.y);
+        const float x1 = std::min(c.x + c.width, clip_.x + clip_.width);
+        const float y1 = std::min(c.y + c.height, clip_.y + clip_.height);
+        c = {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+      }
+      clip_ = c;
+      clipping_ = true;
+    }
     if (auto* img = g.getComponent<UiImage>(); img && img->enabled()) {
       if (const Material* m = img->sharedMaterial.get())
         addImageRegion(r, pictureId(m->mainTexture), img->color * m->color, m->textureOffset,
@@ -197,12 +226,15 @@ void UiDrawList::drawTree(GameObject& g, int w, int h, float k) {
     if (auto* view = g.getComponent<UiModelView>(); view && view->enabled()) addModel(r, *view);
   }
   for (Transform* c : g.transform().children()) drawTree(c->gameObject(), w, h, k);
+  clipping_ = wasClipping;
+  clip_ = wasClip;
 }
 
 void UiDrawList::build(World& world, int screenW, int screenH) {
   vertices_.clear();
   batches_.clear();
   canvases_.clear();
+  clipping_ = false;
   world.forEachObject([&](GameObject& g) {
     if (!g.activeInHierarchy()) return;
     auto* c = g.getComponent<Canvas>();
@@ -218,9 +250,11 @@ void UiDrawList::build(World& world, int screenW, int screenH) {
       std::swap(canvases_[j - 1], canvases_[j]);
   float k = Canvas::scaleFor(screenW);
   for (Canvas* c : canvases_) drawTree(c->gameObject(), screenW, screenH, k);
-  if (Behaviour* f = UiFocus::shown())
-    if (auto* rt = f->gameObject().getComponent<RectTransform>())
-      addFocusRing(rt->screenRect(screenW, screenH), k);
+  if (Behaviour* f = UiFocus::shown()) {
+    GameObject* ringed = &f->gameObject();
+    if (auto* btn = dynamic_cast<UiButton*>(f); btn && btn->focusMark.get()) ringed = btn->focusMark.get();
+    if (auto* rt = ringed->getComponent<RectTransform>()) addFocusRing(rt->screenRect(screenW, screenH), k);
+  }
   if (!batches_.empty() && batches_.back().count == 0) batches_.pop_back();
 }
 

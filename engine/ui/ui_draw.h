@@ -43,6 +43,9 @@ class UiDrawList {
   std::vector<DynBatch> batches_;
   std::vector<Canvas*> canvases_;
   std::vector<GlyphQuad> glyphs_;
+  // The clip of the tree being drawn (a UiClip above it), in pixels.
+  Rect clip_{};
+  bool clipping_ = false;
   struct ModelPart {
     const MeshRenderer* mesh;
     Mat4 model;

@@ -153,6 +153,56 @@ Picture coin() {
   return c.pic;
 }
 
+// A level's spot on the home map: a token with a darker rim, tinted by its colour.
+Picture mapNode() {
+  Canvas c(64, 64, 255, 0);
+  c.paint([](float x, float y) { return circle(x, y, 32, 33, 30); }, 0.05f, 0.35f);  // its shadow
+  c.paint([](float x, float y) { return circle(x, y, 32, 31, 30); }, 0.62f);
+  c.paint([](float x, float y) { return circle(x, y, 32, 31, 25); }, 1.0f);
+  c.paint([](float x, float y) { return circle(x, y, 27, 24, 12); }, 1.0f, 0.0f);
+  return c.pic;
+}
+
+// A football as a flat icon: white with a black patch in the middle and five around it.
+Picture ballIcon() {
+  Canvas c(64, 64, 255, 0);
+  c.paint([](float x, float y) { return circle(x, y, 32, 32, 30); }, 0.1f);
+  c.paint([](float x, float y) { return circle(x, y, 32, 32, 27); }, 1.0f);
+  auto patch = [](float x, float y, float cx, float cy, float r) {
+    // A pentagon: the largest of its five edge distances.
+    float d = -1e9f;
+    for (int k = 0; k < 5; ++k) {
+      const float a = std::numbers::pi_v<float> * (0.5f + 0.4f * static_cast<float>(k));
+      d = std::max(d, (x - cx) * std::cos(a) - (y - cy) * std::sin(a) - r);
+    }
+    return d;
+  };
+  c.paint([&](float x, float y) { return patch(x, y, 32, 32, 8); }, 0.1f);
+  for (int k = 0; k < 5; ++k) {
+    const float a = std::numbers::pi_v<float> * (1.5f + 0.4f * static_cast<float>(k));
+    const float cx = 32.0f + 23.0f * std::cos(a), cy = 32.0f - 23.0f * std::sin(a);
+    c.paint([&](float x, float y) { return std::max(patch(x, y, cx, cy, 6), circle(x, y, 32, 32, 27)); },
+            0.1f);
+  }
+  return c.pic;
+}
+
+// A padlock: a level not open yet.
+Picture lock() {
+  Canvas c(64, 64, 255, 0);
+  c.paint(
+      [](float x, float y) {
+        // The shackle: a ring's upper half.
+        const float ring = std::abs(circle(x, y, 32, 27, 12)) - 4.0f;
+        return y > 29.0f ? std::max(ring, std::abs(x - 32.0f) - 16.0f) : ring;
+      },
+      1.0f);
+  c.paint([](float x, float y) { return roundedBox(x, y, 32, 42, 19, 15, 4); }, 1.0f);
+  c.paint([](float x, float y) { return circle(x, y, 32, 39, 4); }, 0.25f);
+  c.paint([](float x, float y) { return roundedBox(x, y, 32, 46, 2, 6, 1); }, 0.25f);
+  return c.pic;
+}
+
 template <int N>
 Picture kit() {
   return uniformKit(N);
@@ -161,9 +211,9 @@ Picture kit() {
 // The kit sheets "uniform0" .. "uniform6" are in full colour: shirt in the upper half, shorts in
 // the lower half.
 constexpr engine::PictureRecipe kPictures[] = {
-    {"uniform0", &kit<0>}, {"uniform1", &kit<1>},   {"uniform2", &kit<2>},
-    {"uniform3", &kit<3>}, {"uniform4", &kit<4>},   {"uniform5", &kit<5>},
-    {"uniform6", &kit<6>}, {"football", &football}, {"coin", &coin},
+    {"uniform0", &kit<0>}, {"uniform1", &kit<1>},  {"uniform2", &kit<2>}, {"uniform3", &kit<3>},
+    {"uniform4", &kit<4>}, {"uniform5", &kit<5>},  {"uniform6", &kit<6>}, {"football", &football},
+    {"coin", &coin},       {"map_node", &mapNode}, {"lock", &lock},       {"ball_icon", &ballIcon},
 };
 
 }  // namespace

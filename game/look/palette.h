@@ -71,6 +71,17 @@ inline const engine::Vec4 starUnlit{0.55f, 0.6f, 0.75f, 1.0f};  // a star not ea
 inline const engine::Vec4 daily{0.85f, 0.45f, 0.1f, 1.0f};      // the daily level's entry
 inline const engine::Vec4 scoreCaption{0.8f, 0.86f, 1.0f, 1.0f};
 
+// ---- the level map on the home screen: a mown pitch, a chalk path, the levels' tokens
+inline const engine::Vec4 mapGrass{0.2f, 0.55f, 0.22f, 1.0f};
+inline const engine::Vec4 mapGrassDark{0.17f, 0.48f, 0.19f, 1.0f};  // every other mown stripe
+inline const engine::Vec4 mapLine{1.0f, 1.0f, 1.0f, 0.8f};          // touchlines, the goal
+inline const engine::Vec4 mapPath{1.0f, 0.98f, 0.88f, 0.9f};        // the chalk path walked so far
+inline const engine::Vec4 mapPathAhead{0.08f, 0.2f, 0.1f, 0.45f};   // ... and still ahead
+inline const engine::Vec4 mapCleared{0.2f, 0.55f, 0.95f, 1.0f};     // a level cleared before
+inline const engine::Vec4 mapNext{0.98f, 0.6f, 0.1f, 1.0f};         // the next level to clear
+inline const engine::Vec4 mapLocked{0.46f, 0.5f, 0.48f, 1.0f};
+inline const engine::Vec4 mapChosen{1.0f, 1.0f, 1.0f, 1.0f};  // the ring of the chosen level
+
 // ---- the uniform locker
 inline const engine::Vec4 lockerDim{0.03f, 0.05f, 0.12f, 0.9f};  // darker: it covers the home menu
 inline const engine::Vec4 lockerPanel{0.12f, 0.16f, 0.3f, 1.0f};

@@ -6,21 +6,11 @@
 #include "game/look/palette.h"
 #include "game/look/ui_build.h"
 #include "game/match/play_flow.h"
-#include "game/meta/level_stars_view.h"
-#include "game/meta/main_scene.h"
 #include "game/playscreen/play_ui.h"
 #include "game/playscreen/result_stars.h"
 
 using engine::Vec2;
 using namespace ui_build;
-
-void buildLevelStarsView(engine::World& w, engine::GameObject& levelBox, engine::Ref<MainSceneCS> home) {
-  engine::GameObject& g = uiNode(w, "LevelStars", &levelBox.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 13.0f),
-                                 Vec2(160.0f, 24.0f));
-  auto& view = g.addComponent<LevelStarsViewCS>();
-  view.cs_home = home;
-  view.ui_stars = &uiText(g, "", 20, colour::gold);
-}
 
 void buildResultStars(engine::World& w, PlayFlowCS& flow) {
   // The result group is hidden until the play ends. The stars stand in a well of the dialog's

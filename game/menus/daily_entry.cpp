@@ -134,7 +134,7 @@ void buildDailyEntry(engine::World& w, engine::Transform* menu, engine::Ref<Main
   DailyProver::shared().start(*today, cacheDir);
 
   // The entry plays its own tap (DoBtnDaily), so the button does not click as well.
-  engine::UiButton& button = uiButton(w, "DailyBtn", menu, Vec2(0.5f, 0.5f), Vec2(290.0f, -75.0f), "DAILY",
+  engine::UiButton& button = uiButton(w, "DailyBtn", menu, Vec2(0.5f, 0.0f), Vec2(290.0f, 135.0f), "DAILY",
                                       nullptr, Vec2(190.0f, 84.0f), 30, colour::daily, false);
   GameObject& g = button.gameObject();
   auto& entry = g.addComponent<DailyEntryCS>();
@@ -160,11 +160,6 @@ void buildDailyEntry(engine::World& w, engine::Transform* menu, engine::Ref<Main
     setDailyPlay(level);
     LoadingCS::LoadPlayScene(level->lvNum);
   };
-  // Beside the play button on a wide screen; under it, larger, on a tall one.
+  // Beside the play button; the home screen's layout places it for each screen shape.
   zoomable(g);
-  g.addComponent<engine::ShapeWatch>().onShape = [ref = engine::Ref<GameObject>(&g)](bool portrait) {
-    if (GameObject* b = ref.get())
-      arrange(*b, portrait ? Vec2(0.5f, 0.0f) : Vec2(0.5f, 0.5f),
-              portrait ? Vec2(0.0f, 530.0f) : Vec2(290.0f, -75.0f), portrait ? 1.6f : 1.0f);
-  };
 }

@@ -8,12 +8,13 @@
 #include "engine/ui/ui.h"
 #include "game/editor/my_levels_panel.h"
 #include "game/look/palette.h"
-#include "game/look/star_widgets.h"
 #include "game/look/ui_build.h"
 #include "game/look/unit_figure.h"
 #include "game/match/game_events.h"
 #include "game/menus/daily_entry.h"
+#include "game/menus/level_map.h"
 #include "game/menus/uniform_locker_scene.h"
+#include "game/meta/level_map.h"
 #include "game/meta/main_scene.h"
 #include "game/meta/save_warning.h"
 #include "game/meta/setting.h"
@@ -80,6 +81,14 @@ void buildBackdrop(World& w) {
   }
 }
 
+// "Watch best" on the level map: the kept best play of the chosen level, replayed. Where the
+// best plays are kept and how one is replayed is the best-play store's; until it is wired here
+// the map offers no "Watch best" (its button stays hidden).
+void wireWatchBest(LevelMapCS& map) {
+  map.hasBestPlay = nullptr;
+  map.watchBestPlay = nullptr;
+}
+
 // A settings row: the switch's name on the left, the ON/OFF switch on the right.
 engine::UiToggle& uiToggle(World& w, const char* name, Transform* parent, Vec2 pos, const char* label) {
   GameObject& row = uiNode(w, name, parent, Vec2(0.5f, 1.0f), pos, Vec2(340.0f, 64.0f));
@@ -111,7 +120,7 @@ void buildHomeScene(World& w) {
   GameObject& group = uiStretch(w, home_scene::kMainGroup, root);
   GameObject& menu = uiStretch(w, home_scene::kMainMenu, &group.transform());
   Transform* m = &menu.transform();
-  GameObject& titleGo = uiNode(w, "Title", m, Vec2(0.5f, 1.0f), Vec2(0.0f, -70.0f), Vec2(600.0f, 90.0f));
+  GameObject& titleGo = uiNode(w, "Title", m, Vec2(0.5f, 1.0f), Vec2(0.0f, -40.0f), Vec2(600.0f, 90.0f));
   auto& title = uiText(titleGo, "ORC PASS", 72, colour::gold);
   title.bold = true;
   zoomable(titleGo);
@@ -132,37 +141,33 @@ void buildHomeScene(World& w) {
                           "0", 26, colour::gold);
   zoomable(goldGo);
 
-  // The level to play, between two arrows.
-  GameObject& lvBox = uiNode(w, "LevelChoice", m, Vec2(0.5f, 0.5f), Vec2(0.0f, 40.0f), Vec2(360.0f, 110.0f));
-  uiImage(lvBox, "panel", colour::panel);
-  zoomable(lvBox);
-  uiText(
-      uiNode(w, "LevelWord", &lvBox.transform(), Vec2(0.5f, 1.0f), Vec2(0.0f, -24.0f), Vec2(200.0f, 36.0f)),
-      "LEVEL", 26);
-  auto& lvText = uiText(
-      uiNode(w, "PlayLv", &lvBox.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f, -12.0f), Vec2(160.0f, 64.0f)), "1",
-      56, colour::gold);
-  lvText.bold = true;
-  buildLevelStarsView(w, lvBox, homeRef);
-  auto& lvDown = uiButton(
-      w, "LvDownBtn", &lvBox.transform(), Vec2(0.0f, 0.5f), Vec2(48.0f, 0.0f), "<",
-      [homeRef] {
-        if (MainSceneCS* h = homeRef.get()) h->DoBtnChangePlayLv(-1);
-      },
-      Vec2(72.0f, 80.0f), 40);
-  auto& lvUp = uiButton(
-      w, "LvUpBtn", &lvBox.transform(), Vec2(1.0f, 0.5f), Vec2(-48.0f, 0.0f), ">",
-      [homeRef] {
-        if (MainSceneCS* h = homeRef.get()) h->DoBtnChangePlayLv(1);
-      },
-      Vec2(72.0f, 80.0f), 40);
+  // The level map: the path of the 30 levels; the chosen one is what PLAY starts.
+  LevelMapCS& map = buildLevelMap(w, m, homeRef);
+  wireWatchBest(map);
 
-  // The play button taps by itself (DoBtnPlay), so its wrapper does not click as well.
-  GameObject& play = uiButton(w, "PlayBtn", m, Vec2(0.5f, 0.5f), Vec2(0.0f, -75.0f), "PLAY",
-                              call(&MainSceneCS::DoBtnPlay), Vec2(280.0f, 84.0f), 44, colour::go, false)
+  // The play button taps by itself (DoBtnPlay), so its wrapper does not click as well. Under
+  // its word, the level it starts.
+  GameObject& play = uiButton(w, "PlayBtn", m, Vec2(0.5f, 0.0f), Vec2(0.0f, 135.0f), "PLAY",
+                              call(&MainSceneCS::DoBtnPlay), Vec2(280.0f, 84.0f), 40, colour::go, false)
                          .gameObject();
   zoomable(play);
-  play.getComponent<engine::UiButton>()->focusFirst = true;  // keys and pads start on Play
+  for (engine::Transform* c : play.transform().children())
+    if (c->gameObject().name() == "Label")
+      if (auto* rt = c->gameObject().getComponent<engine::RectTransform>()) rt->anchoredPosition.y = 10.0f;
+  auto& lvText =
+      uiText(uiNode(w, "PlayLv", &play.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 18.0f), Vec2(200.0f, 26.0f)),
+             "Level 1", 20);
+  lvText.bold = true;
+
+  // The best play kept for the chosen level, played back (shown only for a level that has one).
+  auto& watchBest = uiButton(
+      w, "WatchBestBtn", m, Vec2(0.5f, 0.0f), Vec2(-290.0f, 135.0f), "Watch best",
+      [mapRef = Ref<LevelMapCS>(&map)] {
+        if (LevelMapCS* lm = mapRef.get()) lm->DoBtnWatchBest();
+      },
+      Vec2(190.0f, 84.0f), 26, colour::button, false);
+  zoomable(watchBest.gameObject());
+  map.ui_watchBestBtn = &watchBest;
 
   buildDailyEntry(w, m, homeRef);
 
@@ -184,26 +189,55 @@ void buildHomeScene(World& w) {
     zoomable(b);
     row.emplace_back(&b);
   }
-  // Wide screens keep one row of side buttons; tall ones make everything larger, with the side
-  // buttons in a block, so every target is a good thumb's width.
+  // Three layouts by the canvas's height. Wide screens: the title and gold along the top, the
+  // map across the middle, PLAY between Watch best and DAILY, and the side buttons along the
+  // bottom (all a little smaller on a short screen such as a phone held sideways). Tall screens:
+  // everything larger, the map running up the middle and the side buttons in a block, so every
+  // target is a good thumb's width.
+  GameObject* daily = nullptr;
+  for (engine::Transform* c : m->children())
+    if (c->gameObject().name() == "DailyBtn") daily = &c->gameObject();
   auto& shape = menu.addComponent<engine::ShapeWatch>();
-  shape.onShape = [title = Ref<GameObject>(&titleGo), box = Ref<GameObject>(&lvBox),
-                   playBtn = Ref<GameObject>(&play), warn = Ref<GameObject>(&warningGo), row](bool portrait) {
-    if (GameObject* g = warn.get())
-      arrange(*g, Vec2(0.5f, 1.0f), Vec2(0.0f, portrait ? -340.0f : -115.0f), 1.0f);
-    if (GameObject* g = title.get())
-      arrange(*g, Vec2(0.5f, 1.0f), Vec2(0.0f, portrait ? -220.0f : -70.0f), portrait ? 1.25f : 1.0f);
-    if (GameObject* g = box.get())
-      arrange(*g, Vec2(0.5f, 0.5f), Vec2(0.0f, portrait ? 210.0f : 40.0f), portrait ? 1.6f : 1.0f);
-    if (GameObject* g = playBtn.get())
-      arrange(*g, Vec2(0.5f, 0.5f), Vec2(0.0f, portrait ? -20.0f : -75.0f), portrait ? 1.6f : 1.0f);
+  shape.onSize = [title = Ref<GameObject>(&titleGo), gold = Ref<GameObject>(&goldGo),
+                  playBtn = Ref<GameObject>(&play), watch = Ref<GameObject>(&watchBest.gameObject()),
+                  dailyBtn = Ref<GameObject>(daily), warn = Ref<GameObject>(&warningGo),
+                  mapRef = Ref<LevelMapCS>(&map), row](engine::Vec2 canvas) {
+    const bool portrait = canvas.y > canvas.x;
+    const bool compact = !portrait && canvas.y < 430.0f;
+    auto put = [](const Ref<GameObject>& g, Vec2 anchor, Vec2 pos, float zoom) {
+      if (GameObject* o = g.get()) arrange(*o, anchor, pos, zoom);
+    };
+    const Vec2 top(0.5f, 1.0f), bottom(0.5f, 0.0f);
+    if (portrait) {
+      put(gold, Vec2(0.0f, 1.0f), Vec2(150.0f, -70.0f), 1.5f);
+      put(title, top, Vec2(0.0f, -190.0f), 1.15f);
+      put(warn, top, Vec2(0.0f, -262.0f), 1.0f);
+      put(watch, bottom, Vec2(-268.0f, 410.0f), 1.3f);
+      put(playBtn, bottom, Vec2(0.0f, 410.0f), 1.3f);
+      put(dailyBtn, bottom, Vec2(268.0f, 410.0f), 1.3f);
+    } else {
+      const float z = compact ? 0.85f : 1.0f, y = compact ? 102.0f : 135.0f;
+      put(gold, Vec2(0.0f, 1.0f), Vec2(compact ? 96.0f : 108.0f, compact ? -34.0f : -40.0f), z);
+      put(title, top, Vec2(0.0f, compact ? -34.0f : -40.0f), compact ? 0.55f : 0.66f);
+      put(warn, top, Vec2(0.0f, compact ? -70.0f : -76.0f), 1.0f);
+      put(watch, bottom, Vec2(-290.0f, y), z);
+      put(playBtn, bottom, Vec2(0.0f, y), z);
+      put(dailyBtn, bottom, Vec2(290.0f, y), z);
+    }
     for (size_t i = 0; i < row.size(); ++i) {
-      GameObject* g = row[i].get();
-      if (!g) continue;
+      const float k = static_cast<float>(i);
       if (portrait)
-        arrange(*g, Vec2(0.5f, 0.0f), Vec2(i % 2 == 0 ? -175.0f : 175.0f, i < 2 ? 370.0f : 220.0f), 1.9f);
+        put(row[i], bottom, Vec2(i % 2 == 0 ? -175.0f : 175.0f, i < 2 ? 250.0f : 100.0f), 1.9f);
+      else if (compact)  // clear of the browser's full-screen button in the bottom right corner
+        put(row[i], bottom, Vec2(-300.0f + 180.0f * k, 34.0f), 0.85f);
       else
-        arrange(*g, Vec2(0.5f, 0.0f), Vec2(-282.0f + 188.0f * static_cast<float>(i), 50.0f), 1.0f);
+        put(row[i], bottom, Vec2(-282.0f + 188.0f * k, 50.0f), 1.0f);
+    }
+    if (LevelMapCS* lm = mapRef.get()) {
+      if (portrait)
+        placeLevelMap(*lm, 285.0f, 485.0f, 0.0f);
+      else
+        placeLevelMap(*lm, compact ? 86.0f : 92.0f, compact ? 146.0f : 186.0f, 0.0f);
     }
   };
 
@@ -271,8 +305,6 @@ void buildHomeScene(World& w) {
 
   home.ui_playLvText = &lvText;
   home.ui_goldText = &goldText;
-  home.ui_lvDownBtn = &lvDown;
-  home.ui_lvUpBtn = &lvUp;
   home.mainGroupCanvas = &group;
   home.mainMenuPanel = &menu;
   home.SettingMenuPanel = &settings;

@@ -43,12 +43,28 @@ void MainSceneCS::update() {
 
 void MainSceneCS::ShowPlayLv() {
   if (engine::UiText* t = ui_playLvText.get()) {
-    _sb = std::to_string(_playSceneLv);
+    _sb = "Level " + std::to_string(_playSceneLv);
     t->text = _sb;
   }
+}
+
+bool MainSceneCS::DoSelectPlayLv(int lv) {
+  if (!Free()) return false;
   const int opened = DataMr::instance() ? DataMr::instance()->openedMaxLv() : 1;
-  if (engine::UiButton* b = ui_lvDownBtn.get()) b->interactable = _playSceneLv > 1;
-  if (engine::UiButton* b = ui_lvUpBtn.get()) b->interactable = _playSceneLv < opened;
+  if (lv < 1 || lv > opened) return false;
+  _playSceneLv = DataMr::TrimPlayLv(lv);
+  ShowPlayLv();
+  return true;
+}
+
+bool MainSceneCS::LockForTrip() {
+  if (!Free()) return false;
+  _isBtned = true;
+  return true;
+}
+
+void MainSceneCS::RefuseTrip() {
+  invoke(0.1f, [this] { ReSetBtn(); });
 }
 
 void MainSceneCS::DoBtnPlay() {

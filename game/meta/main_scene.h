@@ -16,14 +16,11 @@ class UniformGroupCS;
 class MainSceneCS : public engine::Behaviour {
  public:
   // Set in the scene.
-  engine::Ref<engine::UiText> ui_playLvText;
+  engine::Ref<engine::UiText> ui_playLvText;  // "Level 7", under PLAY
   engine::Ref<engine::GameObject> mainGroupCanvas;
   engine::Ref<engine::GameObject> mainMenuPanel;
   engine::Ref<engine::GameObject> SettingMenuPanel;
   engine::Ref<engine::GameObject> go_uniformSettingGroup;
-  // Our addition: the level arrows, greyed where the level cannot go further.
-  engine::Ref<engine::UiButton> ui_lvDownBtn;
-  engine::Ref<engine::UiButton> ui_lvUpBtn;
   // Our addition: the gold the player has, kept up with the save (the locker spends it).
   engine::Ref<engine::UiText> ui_goldText;
 
@@ -31,7 +28,10 @@ class MainSceneCS : public engine::Behaviour {
   void update() override;
 
   void DoBtnPlay();
+  // Steps the chosen level by one within the opened ones (the keys on the level map).
   void DoBtnChangePlayLv(int dirLv);
+  // Chooses an opened level (a tap on its spot on the level map); any other is refused.
+  bool DoSelectPlayLv(int lv);
   void DoBtnRank();
   void DoBtnRate();
   void DoShowSettingGroup();
@@ -41,6 +41,10 @@ class MainSceneCS : public engine::Behaviour {
 
   void PlayLv();
   void ReSetBtn() { _isBtned = false; }
+  // For a button of our own that leaves the home screen (Watch best): takes the menu's lock when
+  // it is free; RefuseTrip frees it again a moment later, when the trip could not start.
+  bool LockForTrip();
+  void RefuseTrip();
   void ReadCurrentUniform();
   void ResetCurrentUniform();
   void ResetShowingUniform();

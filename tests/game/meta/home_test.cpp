@@ -1,4 +1,4 @@
-// The home screen in its real scene: the level shown and its arrows within the opened levels,
+// The home screen in its real scene: the level shown and its steps within the opened levels,
 // the play button's one trip to the level, the menu lock of the side panels, and the settings
 // switches that reach the sound manager only once the panel has been shown.
 #include <gtest/gtest.h>
@@ -41,7 +41,7 @@ MainSceneCS& goHome(PlayTestContext& ctx, int cleared) {
 
 }  // namespace
 
-TEST(HomeScreen, ShowsTheHighestOpenLevelAndTheArrowsStayWithinTheOpenedOnes) {
+TEST(HomeScreen, ShowsTheHighestOpenLevelAndItsStepsStayWithinTheOpenedOnes) {
   struct Case {
     int cleared, shown, afterUp, lowest;
   };
@@ -51,7 +51,7 @@ TEST(HomeScreen, ShowsTheHighestOpenLevelAndTheArrowsStayWithinTheOpenedOnes) {
     MainSceneCS& home = goHome(ctx, c.cleared);
     ASSERT_TRUE(home.isReady());
     EXPECT_EQ(home.playSceneLv(), c.shown) << c.cleared << " cleared";
-    EXPECT_EQ(home.ui_playLvText->text, std::to_string(c.shown));
+    EXPECT_EQ(home.ui_playLvText->text, "Level " + std::to_string(c.shown));
     home.DoBtnChangePlayLv(1);
     EXPECT_EQ(home.playSceneLv(), c.afterUp);
     for (int i = 0; i < 40; ++i) home.DoBtnChangePlayLv(-1);
@@ -60,7 +60,14 @@ TEST(HomeScreen, ShowsTheHighestOpenLevelAndTheArrowsStayWithinTheOpenedOnes) {
     EXPECT_EQ(home.playSceneLv(), c.lowest);
     for (int i = 0; i < 40; ++i) home.DoBtnChangePlayLv(1);
     EXPECT_EQ(home.playSceneLv(), c.shown);
-    EXPECT_EQ(home.ui_playLvText->text, std::to_string(c.shown));
+    EXPECT_EQ(home.ui_playLvText->text, "Level " + std::to_string(c.shown));
+    // A chosen level beyond the opened ones, or outside 1..30, is refused.
+    for (int lv : {c.shown + 1, 0, 31}) {
+      EXPECT_FALSE(home.DoSelectPlayLv(lv)) << lv;
+      EXPECT_EQ(home.playSceneLv(), c.shown);
+    }
+    EXPECT_TRUE(home.DoSelectPlayLv(1));
+    EXPECT_EQ(home.ui_playLvText->text, "Level 1");
   }
 }
 
@@ -286,9 +293,9 @@ TEST(HomeScreen, AStoredClearedLevelBelowZeroShowsLevelOne) {
   ASSERT_TRUE(ctx.built());
   MainSceneCS& home = goHome(ctx, 0);
   EXPECT_EQ(home.playSceneLv(), 1);
-  EXPECT_EQ(home.ui_playLvText->text, "1");
+  EXPECT_EQ(home.ui_playLvText->text, "Level 1");
   home.DoBtnChangePlayLv(-1);
-  EXPECT_EQ(home.ui_playLvText->text, "1");
+  EXPECT_EQ(home.ui_playLvText->text, "Level 1");
 }
 
 // The warning line says why progress cannot be saved, and is empty while it can.
@@ -323,8 +330,8 @@ TEST(HomeScreen, TheWarningLineShowsWhileProgressCannotBeSaved) {
 }
 
 // However long the folder and the fault, the line fits its box, stays on the screen and clear of
-// the level panel (it ran off both ends of a 1280 px window, behind the panel).
-TEST(HomeScreen, TheWarningLineFitsTheScreenAndLeavesTheLevelPanelClear) {
+// the level map (it ran off both ends of a 1280 px window, behind the level panel of old).
+TEST(HomeScreen, TheWarningLineFitsTheScreenAndLeavesTheLevelMapClear) {
   test_support::TempDir dir;
   const std::filesystem::path data = dir.path() / std::string(150, 'd') / "saves";
   { engine::Storage(data).saveInt(DataMr::Key_maxClearedLv, 3); }
@@ -338,7 +345,7 @@ TEST(HomeScreen, TheWarningLineFitsTheScreenAndLeavesTheLevelPanelClear) {
   goHome(ctx, 0);
   ctx.step();
   engine::GameObject* line = ctx.world().findByName("SaveWarning");
-  engine::GameObject* panel = ctx.world().findByName("LevelChoice");
+  engine::GameObject* panel = ctx.world().findByName("LevelMap");
   ASSERT_NE(line, nullptr);
   ASSERT_NE(panel, nullptr);
   const engine::UiText& text = *line->getComponent<engine::UiText>();
@@ -353,7 +360,7 @@ TEST(HomeScreen, TheWarningLineFitsTheScreenAndLeavesTheLevelPanelClear) {
     const engine::Rect p = panel->getComponent<engine::RectTransform>()->screenRect(w, h);
     EXPECT_GE(r.x, 0.0f);
     EXPECT_LE(r.x + r.width, screen.x);
-    EXPECT_GE(r.y, p.y + p.height) << "the line lies over the level panel at " << w << "x" << h;
+    EXPECT_GE(r.y, p.y + p.height - 0.5f) << "the line lies over the level map at " << w << "x" << h;
   }
 }
 

@@ -11,6 +11,8 @@
 #include "engine/ui/button_look.h"
 #include "engine/ui/ui.h"
 #include "game/app/build_list.h"
+#include "game/look/palette.h"
+#include "game/meta/level_map.h"
 #include "game/meta/main_scene.h"
 #include "game/playscreen/play_ui.h"
 #include "game/playscreen/result_dialog.h"
@@ -35,6 +37,11 @@ void collect(engine::GameObject& g, int w, int h, std::vector<std::pair<std::str
     const bool drawn = g.getComponent<engine::UiImage>() || g.getComponent<engine::UiText>() ||
                        g.getComponent<engine::UiButton>() || g.getComponent<engine::UiToggle>();
     if (!stretched && drawn) out.emplace_back(g.name(), rt->screenRect(w, h));
+    // What lies under a clip shows only inside it (the level map's window): the window counts.
+    if (g.getComponent<engine::UiClip>()) {
+      out.emplace_back(g.name(), rt->screenRect(w, h));
+      return;
+    }
   }
   for (engine::Transform* c : g.transform().children()) collect(c->gameObject(), w, h, out);
 }
@@ -113,34 +120,45 @@ TEST(ScreenLayout, TurningTheWindowRearrangesTheHomeMenu) {
   PlayTestContext ctx(1);
   ASSERT_TRUE(ctx.built());
   MainSceneCS& h = home(ctx);
-  engine::GameObject* play = ctx.world().findByName("PlayBtn");
-  ASSERT_NE(play, nullptr);
-  const float wide = play->getComponent<engine::RectTransform>()->screenRect(720, 1280).height;
+  // The side buttons grow most (PLAY shares its row with Watch best and DAILY on a tall screen).
+  engine::GameObject* locker = ctx.world().findByName("LockerBtn");
+  ASSERT_NE(locker, nullptr);
+  const float wide = locker->getComponent<engine::RectTransform>()->screenRect(720, 1280).height;
+  LevelMapCS* map = ctx.world().findObjectOfType<LevelMapCS>(true);
+  ASSERT_NE(map, nullptr);
+  EXPECT_FALSE(map->runsUp());
   ctx.world().input().setScreenSize(720, 1280);
   ctx.runFrames(2);
-  const float tall = play->getComponent<engine::RectTransform>()->screenRect(720, 1280).height;
+  const float tall = locker->getComponent<engine::RectTransform>()->screenRect(720, 1280).height;
   EXPECT_GT(tall, wide * 1.4f);
   expectOnScreen(*h.mainMenuPanel, {720, 1280}, "turned");
+  // The map turns too: its path runs up the screen, and the chosen level is still in view.
+  EXPECT_TRUE(map->runsUp());
+  EXPECT_TRUE(map->ui_scroll->vertical);
+  const engine::Rect view = map->gameObject().getComponent<engine::RectTransform>()->screenRect(720, 1280);
+  const engine::Rect spot =
+      ctx.world().findByName("MapLevel1")->getComponent<engine::RectTransform>()->screenRect(720, 1280);
+  EXPECT_GE(spot.y, view.y - 0.5f);
+  EXPECT_LE(spot.y + spot.height, view.y + view.height + 0.5f);
 }
 
-// The level arrows grey out at the ends of the opened levels; a held button darkens; a button
-// that cannot be pressed is grey; the switches say ON or OFF.
+// The level map's spots show whether they can be played (cleared, next, locked); a held button
+// darkens; the switches say ON or OFF.
 TEST(ScreenLayout, ButtonsShowWhetherTheyCanBePressedAndSwitchesTheirState) {
   PlayTestContext ctx(1);
   ASSERT_TRUE(ctx.built());
   for (int lv = 1; lv <= 2; ++lv) DataMr::instance()->SavePlayResult(true, lv, 0, 0);
   MainSceneCS& h = home(ctx);  // level 3 of 3 opened
-  EXPECT_TRUE(h.ui_lvDownBtn->interactable);
-  EXPECT_FALSE(h.ui_lvUpBtn->interactable);
-  h.DoBtnChangePlayLv(-1);
-  h.DoBtnChangePlayLv(-1);
-  EXPECT_FALSE(h.ui_lvDownBtn->interactable);
-  EXPECT_TRUE(h.ui_lvUpBtn->interactable);
   ctx.step();
   auto colourOf = [](engine::Component* c) { return c->gameObject().getComponent<engine::UiImage>()->color; };
-  const engine::Vec4 normal = h.ui_lvUpBtn->gameObject().getComponent<engine::ButtonLook>()->normal;
-  EXPECT_EQ(colourOf(h.ui_lvUpBtn.get()), normal);
-  EXPECT_EQ(colourOf(h.ui_lvDownBtn.get()), engine::ButtonLook::disabledOf(normal));
+  auto spotColour = [&](int lv) {
+    return ctx.world().findByName("MapLevel" + std::to_string(lv))->getComponent<engine::UiImage>()->color;
+  };
+  EXPECT_EQ(spotColour(1), colour::mapCleared);
+  EXPECT_EQ(spotColour(2), colour::mapCleared);
+  EXPECT_EQ(spotColour(3), colour::mapNext);
+  EXPECT_EQ(spotColour(4), colour::mapLocked);
+  EXPECT_EQ(spotColour(30), colour::mapLocked);
 
   // Held down on the play button: darker until let go.
   engine::GameObject* play = ctx.world().findByName("PlayBtn");

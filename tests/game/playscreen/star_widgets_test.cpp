@@ -9,7 +9,6 @@
 #include "engine/ui/ui.h"
 #include "game/app/build_list.h"
 #include "game/match/play_flow.h"
-#include "game/meta/level_stars_view.h"
 #include "game/meta/main_scene.h"
 #include "game/playscreen/next_star.h"
 #include "game/playscreen/result_stars.h"
@@ -140,35 +139,6 @@ TEST(NextStar, FollowsThePlayOnThePlayScreen) {
   EXPECT_EQ(next->tx_stars->text, "★★★");
   ASSERT_TRUE(ctx.runUntil([&] { return flow->isFinished(); }, 15.0f));
   EXPECT_FALSE(label.activeInHierarchy()) << "the banner and the dialog take over";
-}
-
-TEST(LevelStarsView, ShowsTheBestOfTheChosenLevel) {
-  PlayTestContext ctx(1);
-  ASSERT_TRUE(ctx.built());
-  DataMr& data = *DataMr::instance();
-  for (int lv = 1; lv <= 3; ++lv) data.SavePlayResult(true, lv, 0, 0);
-  data.SaveLevelStars(2, 3);
-  data.SaveLevelStars(3, 1);
-  ctx.world().loadScene(kHomeSceneNum);
-  ctx.step();
-  MainSceneCS* home = ctx.world().findObjectOfType<MainSceneCS>(true);
-  LevelStarsViewCS* view = ctx.world().findObjectOfType<LevelStarsViewCS>(true);
-  ASSERT_NE(home, nullptr);
-  ASSERT_NE(view, nullptr);
-  const struct {
-    int lv;
-    const char* text;
-  } cases[] = {{4, "☆☆☆"}, {3, "★☆☆"}, {2, "★★★"}, {1, "☆☆☆"}};
-  for (const auto& c : cases) {
-    while (home->playSceneLv() > c.lv) home->DoBtnChangePlayLv(-1);
-    ctx.step();
-    EXPECT_EQ(home->playSceneLv(), c.lv);
-    EXPECT_EQ(view->ui_stars->text, c.text) << "level " << c.lv;
-  }
-  // Stars earned while the home screen shows the level appear without a new choice.
-  data.SaveLevelStars(1, 2);
-  ctx.step();
-  EXPECT_EQ(view->ui_stars->text, "★★☆");
 }
 
 }  // namespace
