@@ -40,9 +40,7 @@ Vec2 ScrollView::contentSize() const {
   return {r.width, r.height};
 }
 
-Vec2 ScrollView::maxOffset() const {
-  return glm::max(contentSize() - viewSize(), Vec2(0.0f)) * axes();
-}
+Vec2 ScrollView::maxOffset() const { return glm::max(contentSize() - viewSize(), Vec2(0.0f)) * axes(); }
 
 Vec2 ScrollView::clamp(Vec2 o) const { return glm::clamp(o * axes(), Vec2(0.0f), maxOffset()); }
 

@@ -22,10 +22,10 @@ class ScrollView : public Behaviour {
   Ref<RectTransform> content;
   bool horizontal = true;
   bool vertical = false;
-  float dragStart = 14.0f;     // reference units a press may wander and still be a tap
-  float wheelStep = 60.0f;     // reference units a wheel notch moves the view
-  float ease = 10.0f;          // how fast a scroll by code closes in (per second)
-  float flingDecay = 4.0f;     // how fast a let-go drag's glide slows (per second)
+  float dragStart = 14.0f;  // reference units a press may wander and still be a tap
+  float wheelStep = 60.0f;  // reference units a wheel notch moves the view
+  float ease = 10.0f;       // how fast a scroll by code closes in (per second)
+  float flingDecay = 4.0f;  // how fast a let-go drag's glide slows (per second)
 
   void start() override;
   void update() override;

@@ -85,7 +85,8 @@ LevelMapCS& buildLevelMap(engine::World& w, engine::Transform* menu, Ref<MainSce
     auto& text = uiText(number, std::to_string(lv), 28);
     text.bold = true;
     s.number = &text;
-    GameObject& stars = uiNode(w, "Stars", &spot.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f), Vec2(80.0f, 22.0f));
+    GameObject& stars =
+        uiNode(w, "Stars", &spot.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f), Vec2(80.0f, 22.0f));
     s.stars = &uiText(stars, "", 20, colour::gold);
     GameObject& lock = uiNode(w, "Lock", &spot.transform(), Vec2(1.0f), Vec2(0.0f), Vec2(24.0f));
     uiImage(lock, "lock", Vec4(0.95f, 0.95f, 0.9f, 1.0f));
@@ -95,8 +96,8 @@ LevelMapCS& buildLevelMap(engine::World& w, engine::Transform* menu, Ref<MainSce
   map.go_ball = &piece(w, "MapBall", c, "ball_icon", Vec4(1.0f));
 
   // A word for a tap on a locked level, over the bottom of the map (it does not scroll).
-  GameObject& hint = uiNode(w, "MapHint", &view.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 22.0f),
-                            Vec2(520.0f, 34.0f));
+  GameObject& hint =
+      uiNode(w, "MapHint", &view.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 22.0f), Vec2(520.0f, 34.0f));
   map.ui_hint = &uiText(hint, "", 24);
   return map;
 }

@@ -82,8 +82,12 @@ void LevelMapCS::Layout(Vec2 view, bool runsUp) {
   _start = 0.9f * _spot;
   length = _start + 29.0f * _step + 2.0f * _spot;
   // Along and across, turned into the content's x and y.
-  auto at = [runsUp](float along, float across) { return runsUp ? Vec2(across, along) : Vec2(along, across); };
-  auto size = [runsUp](float along, float across) { return runsUp ? Vec2(across, along) : Vec2(along, across); };
+  auto at = [runsUp](float along, float across) {
+    return runsUp ? Vec2(across, along) : Vec2(along, across);
+  };
+  auto size = [runsUp](float along, float across) {
+    return runsUp ? Vec2(across, along) : Vec2(along, across);
+  };
 
   if (engine::ScrollView* s = ui_scroll.get()) {
     s->horizontal = !runsUp;
@@ -102,8 +106,10 @@ void LevelMapCS::Layout(Vec2 view, bool runsUp) {
   // The goal past the last spot: its line across the pitch, the net and its posts (placed in the
   // goal's own rectangle, which starts at the goal line).
   if (engine::GameObject* goal = go_goal.get()) {
-    const float half = 0.25f * _spot, line = length - 0.8f * _spot, mouth = std::min(width - 24.0f, 1.7f * _spot);
-    place(goal->getComponent<engine::RectTransform>(), at(line + half, width * 0.5f), size(2.0f * half, width));
+    const float half = 0.25f * _spot, line = length - 0.8f * _spot,
+                mouth = std::min(width - 24.0f, 1.7f * _spot);
+    place(goal->getComponent<engine::RectTransform>(), at(line + half, width * 0.5f),
+          size(2.0f * half, width));
     for (engine::Transform* c : goal->transform().children()) {
       auto* rt = c->gameObject().getComponent<engine::RectTransform>();
       const std::string& n = c->gameObject().name();
@@ -166,8 +172,9 @@ void LevelMapCS::Restyle() {
   place(go_nextRing, spotCentre(opened), Vec2(1.2f * _spot));
   // The ball waits at the next level to clear; with all 30 cleared, in the goal.
   const bool allCleared = cleared >= LEVEL_COUNT;
-  const Vec2 ballAt = allCleared ? PathAt(29.0f) + (_runsUp ? Vec2(0.0f, _step * 0.95f) : Vec2(_step * 0.95f, 0.0f))
-                                 : spotCentre(opened) + Vec2(0.42f * _spot, 0.42f * _spot);
+  const Vec2 ballAt = allCleared
+                          ? PathAt(29.0f) + (_runsUp ? Vec2(0.0f, _step * 0.95f) : Vec2(_step * 0.95f, 0.0f))
+                          : spotCentre(opened) + Vec2(0.42f * _spot, 0.42f * _spot);
   place(go_ball, ballAt, Vec2(0.42f * _spot));
   if (engine::GameObject* ring = go_nextRing.get(); ring && ring->activeSelf() == allCleared)
     ring->setActive(!allCleared);
@@ -194,7 +201,8 @@ void LevelMapCS::update() {
   bool changed = selectedLv() != _shownSel || openedLv() != _shownOpened;
   if (!changed && DataMr::instance())
     for (int lv = 1; lv <= LEVEL_COUNT && !changed; ++lv)
-      changed = std::clamp(DataMr::instance()->levelStars(lv), 0, kMaxStars) != _shownStars[static_cast<size_t>(lv)];
+      changed = std::clamp(DataMr::instance()->levelStars(lv), 0, kMaxStars) !=
+                _shownStars[static_cast<size_t>(lv)];
   if (changed) Restyle();
 
   // A held spot darkens, as a button does.
@@ -222,8 +230,9 @@ void LevelMapCS::update() {
   }
   if (engine::RectTransform* ball = rectOf(go_ball); ball && _shownOpened >= 1) {
     const bool allCleared = cleared >= LEVEL_COUNT;
-    const Vec2 rest = allCleared ? PathAt(29.0f) + (_runsUp ? Vec2(0.0f, _step * 0.95f) : Vec2(_step * 0.95f, 0.0f))
-                                 : spotCentre(_shownOpened) + Vec2(0.42f * _spot, 0.42f * _spot);
+    const Vec2 rest = allCleared
+                          ? PathAt(29.0f) + (_runsUp ? Vec2(0.0f, _step * 0.95f) : Vec2(_step * 0.95f, 0.0f))
+                          : spotCentre(_shownOpened) + Vec2(0.42f * _spot, 0.42f * _spot);
     ball->anchoredPosition = rest + Vec2(0.0f, 0.06f * _spot * std::fabs(std::sin(_clock * 3.0f)));
   }
   if (_hintLeft > 0.0f) {

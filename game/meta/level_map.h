@@ -47,8 +47,8 @@ class LevelMapCS : public engine::Behaviour {
   engine::Ref<engine::RectTransform> tr_lineA, tr_lineB;  // the touchlines along the pitch
   engine::Ref<engine::GameObject> go_goal;                // at the far end, past level 30
   engine::Ref<engine::GameObject> go_chosenRing, go_nextRing, go_ball;
-  engine::Ref<engine::UiText> ui_hint;                  // "Clear level 6 to open level 7"
-  engine::Ref<engine::UiButton> ui_watchBestBtn;        // shown for a level with a kept best play
+  engine::Ref<engine::UiText> ui_hint;            // "Clear level 6 to open level 7"
+  engine::Ref<engine::UiButton> ui_watchBestBtn;  // shown for a level with a kept best play
   // Whether a level has a best play kept, and replaying it (false: it could not start). Both
   // given by the scene; left empty, the map never offers "Watch best".
   std::function<bool(int lv)> hasBestPlay;
@@ -85,11 +85,11 @@ class LevelMapCS : public engine::Behaviour {
 
   bool _runsUp = false;
   engine::Vec2 _laidFor{-1.0f};
-  float _spot = 64.0f;        // a spot's diameter
-  float _step = 112.0f;       // along the path from one spot to the next
-  float _amplitude = 40.0f;   // how far the path winds across
-  float _across = 100.0f;     // the middle line across
-  float _start = 64.0f;       // level 1's place along
+  float _spot = 64.0f;       // a spot's diameter
+  float _step = 112.0f;      // along the path from one spot to the next
+  float _amplitude = 40.0f;  // how far the path winds across
+  float _across = 100.0f;    // the middle line across
+  float _start = 64.0f;      // level 1's place along
   int _shownSel = -1, _shownOpened = -1;
   std::vector<int> _shownStars;
   bool _followChoice = false;  // the keys moved the choice: the view goes after it

@@ -53,6 +53,10 @@ TEST(InputScriptParse, ABadLineNamesTheSourceItsLineAndTheFault) {
       {"0.5 pad stick 0.5\n", 1, "expected 'pad stick X Y'"},
       {"0.5 pad stick 1.5 0\n", 1, "in -1..1"},
       {"0.5 pad added 2\n", 1, "unexpected '2'"},
+      {"0.5 mouse wheel -3\n", 1, "expected 'mouse wheel X Y'"},
+      {"0.5 mouse wheel 0 inf\n", 1, "expected 'mouse wheel X Y'"},
+      {"0.5 mouse wheel 0 500\n", 1, "-100..100"},
+      {"0.5 mouse wheel 0 1 px\n", 1, "unexpected 'px'"},
       // A byte order mark is taken only at the very start.
       {"0.5 mouse down px 1 2\n\xEF\xBB\xBF"
        "0.6 mouse up px 1 2\n",
@@ -179,7 +183,8 @@ TEST(InputScriptFeed, KeysAndPadEventsReachTheInputAtTheirTime) {
       "0.0 key down left\n"
       "0.05 key up left\n"
       "0.05 pad down start\n"
-      "0.05 pad stick -1 0.5\n",
+      "0.05 pad stick -1 0.5\n"
+      "0.05 mouse wheel 0.5 -2\n",
       "keys");
   ASSERT_TRUE(r.ok()) << r.error().message();
   World world;
@@ -188,7 +193,12 @@ TEST(InputScriptFeed, KeysAndPadEventsReachTheInputAtTheirTime) {
   EXPECT_EQ(world.input().padCount(), 1);
   EXPECT_TRUE(world.input().keyPressed(Key::Left));
   EXPECT_FALSE(world.input().padHeld(PadButton::Start));
-  for (int i = 0; i < 3; ++i) world.frame(kDt, [&] { script.feed(world, world.time().unscaledTime); });
+  EXPECT_EQ(world.input().wheel(), Vec2(0.0f));
+  for (int i = 0; i < 3; ++i) {
+    world.frame(kDt, [&] { script.feed(world, world.time().unscaledTime); });
+    // The wheel's turn belongs to the one frame it came in.
+    EXPECT_EQ(world.input().wheel(), i == 1 ? Vec2(0.5f, -2.0f) : Vec2(0.0f)) << "frame " << i + 1;
+  }
   EXPECT_FALSE(world.input().keyHeld(Key::Left));
   EXPECT_TRUE(world.input().padHeld(PadButton::Start));
   EXPECT_LT(world.input().padStick().x, -0.5f);
