@@ -123,18 +123,40 @@ TEST(ScrollView, NothingTakesTheViewPastEitherEnd) {
     float expected;
   };
   const Case cases[] = {
-      {"a long drag left", [](Strip& s) { s.drag({480.0f, 150.0f}, {-3000.0f, 0.0f}, 6); }, 1600.0f},
-      {"a drag right at the start", [](Strip& s) { s.drag({150.0f, 150.0f}, {300.0f, 0.0f}, 3); }, 0.0f},
-      {"a fast fling left", [](Strip& s) { s.drag({480.0f, 150.0f}, {-380.0f, 0.0f}, 2); }, -1.0f},
+      {"a long drag left",
+       [](Strip& s) {
+         s.drag({480.0f, 150.0f}, {-3000.0f, 0.0f}, 6);
+       },
+       1600.0f},
+      {"a drag right at the start",
+       [](Strip& s) {
+         s.drag({150.0f, 150.0f}, {300.0f, 0.0f}, 3);
+       },
+       0.0f},
+      {"a fast fling left",
+       [](Strip& s) {
+         s.drag({480.0f, 150.0f}, {-380.0f, 0.0f}, 2);
+       },
+       -1.0f},
       {"the wheel turned away 100 notches",
        [](Strip& s) {
          for (int i = 0; i < 50; ++i) s.frame([&] { s.input().wheelEvent({0.0f, -2.0f}); });
        },
        1600.0f},
       {"the wheel turned back at the start",
-       [](Strip& s) { s.frame([&] { s.input().wheelEvent({0.0f, 5.0f}); }); }, 0.0f},
-      {"centred on a point past the end", [](Strip& s) { s.view->centreOn({5000.0f, 50.0f}); }, 1600.0f},
-      {"scrolled to before the start", [](Strip& s) { s.view->scrollTo({-400.0f, 30.0f}, true); }, 0.0f},
+       [](Strip& s) { s.frame([&] {
+                        s.input().wheelEvent({0.0f, 5.0f});
+                      }); }, 0.0f},
+      {"centred on a point past the end",
+       [](Strip& s) {
+         s.view->centreOn({5000.0f, 50.0f});
+       },
+       1600.0f},
+      {"scrolled to before the start",
+       [](Strip& s) {
+         s.view->scrollTo({-400.0f, 30.0f}, true);
+       },
+       0.0f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

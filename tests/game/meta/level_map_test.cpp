@@ -1,5 +1,7 @@
 // The home screen's level map, driven as a player drives it: real taps and drags on its spots,
 // the keys and the pad, the wheel; and what it shows of the save (cleared, next, locked, stars).
+#include "game/menus/level_map.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +14,6 @@
 #include "game/app/build_list.h"
 #include "game/look/palette.h"
 #include "game/match/play_flow.h"
-#include "game/menus/level_map.h"
 #include "game/meta/level_map.h"
 #include "game/meta/main_scene.h"
 #include "game/services/data_mr.h"
@@ -96,9 +97,13 @@ TEST(LevelMap, MarksTheNextLevelAndGreysTheLockedOnes) {
       engine::GameObject& s = h.spot(lv);
       const engine::Vec4 disc = s.getComponent<engine::UiImage>()->color;
       const bool locked = lv > next;
-      EXPECT_EQ(disc, lv <= cleared ? colour::mapCleared : locked ? colour::mapLocked : colour::mapNext) << lv;
+      EXPECT_EQ(disc, lv <= cleared ? colour::mapCleared
+                      : locked      ? colour::mapLocked
+                                    : colour::mapNext)
+          << lv;
       EXPECT_EQ(s.transform().find("Lock")->gameObject().activeSelf(), locked) << lv;
-      const std::string& stars = s.transform().find("Stars")->gameObject().getComponent<engine::UiText>()->text;
+      const std::string& stars =
+          s.transform().find("Stars")->gameObject().getComponent<engine::UiText>()->text;
       EXPECT_EQ(stars, locked ? "" : lv == 1 ? "★★☆" : "☆☆☆") << lv;
     }
     const engine::Rect ball = h.rectOf(*h.map->go_ball), nextSpot = h.rectOf(h.spot(next));
@@ -252,7 +257,8 @@ TEST(LevelMap, FitsEveryShapeAndStopsAtItsEnds) {
   struct Shape {
     int w, h;
   };
-  for (const Shape s : {Shape{1280, 720}, Shape{720, 1280}, Shape{480, 320}, Shape{844, 390}, Shape{390, 844}})
+  for (const Shape s :
+       {Shape{1280, 720}, Shape{720, 1280}, Shape{480, 320}, Shape{844, 390}, Shape{390, 844}})
     for (const float textScale : {1.0f, 1.3f}) {
       SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " text x" << textScale);
       Home h(7, s.w, s.h);
@@ -266,7 +272,8 @@ TEST(LevelMap, FitsEveryShapeAndStopsAtItsEnds) {
         engine::GameObject& g = b->gameObject();
         if (!g.activeInHierarchy() || &g == &h.map->gameObject()) continue;
         bool onMap = false;
-        for (engine::Transform* t = &g.transform(); t; t = t->parent()) onMap |= t == &h.map->gameObject().transform();
+        for (engine::Transform* t = &g.transform(); t; t = t->parent())
+          onMap |= t == &h.map->gameObject().transform();
         if (onMap) continue;
         const engine::Rect r = h.rectOf(g);
         const bool apart = r.x + r.width <= view.x + 0.5f || view.x + view.width <= r.x + 0.5f ||
@@ -280,10 +287,12 @@ TEST(LevelMap, FitsEveryShapeAndStopsAtItsEnds) {
       EXPECT_LE(engine::FontLibrary::shared().measure(number.text, number.fontSize * k * textScale, true),
                 h.rectOf(h.spot(30)).width);
       // Dragged and wheeled far each way: the view stops at the ends, showing level 1, then 30.
-      const engine::Vec2 mid(view.x + view.width * 0.5f, static_cast<float>(s.h) - (view.y + view.height * 0.5f));
+      const engine::Vec2 mid(view.x + view.width * 0.5f,
+                             static_cast<float>(s.h) - (view.y + view.height * 0.5f));
       for (const float sign : {1.0f, -1.0f}) {
         // Window pixels run down: a drag toward +far (left or down) brings the far end in.
-        const engine::Vec2 by = sign * (h.map->runsUp() ? engine::Vec2(0.0f, 1.0f) : engine::Vec2(-1.0f, 0.0f)) *
+        const engine::Vec2 by = sign *
+                                (h.map->runsUp() ? engine::Vec2(0.0f, 1.0f) : engine::Vec2(-1.0f, 0.0f)) *
                                 0.4f * std::max(view.width, view.height);
         for (int pass = 0; pass < 24; ++pass) {
           h.ctx.mouseMove(mid);
