@@ -25,7 +25,8 @@ FocusState& focusState() { return World::current().runState<FocusState>(); }
 
 bool takesFocus(Behaviour* b) {
   if (!b->isActiveAndEnabled() || !b->gameObject().getComponent<RectTransform>()) return false;
-  if (auto* btn = dynamic_cast<UiButton*>(b)) return btn->interactable && btn->onClick != nullptr;
+  if (auto* btn = dynamic_cast<UiButton*>(b))
+    return btn->interactable && btn->keyTarget && btn->onClick != nullptr;
   if (auto* tg = dynamic_cast<UiToggle*>(b)) return tg->interactable;
   return false;
 }

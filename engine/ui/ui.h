@@ -72,6 +72,9 @@ class UiButton : public Behaviour {
   // False: pointers pass through it to what lies under it (a scrolling view's focus stand-in,
   // pressed only by the keys and the pad).
   bool pointerTarget = true;
+  // False: the keys and the pad never focus it (the entries of a map or list that the keys
+  // reach through the list's own control).
+  bool keyTarget = true;
   // While focused, a key or pad move (dx, dy in -1..1, +y up) is offered here first; true keeps
   // the focus on this control (a map or list stepping through what it holds).
   std::function<bool(int dx, int dy)> onFocusMove;

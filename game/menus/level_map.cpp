@@ -60,7 +60,8 @@ LevelMapCS& buildLevelMap(engine::World& w, engine::Transform* menu, Ref<MainSce
   map.tr_lineB = piece(w, "MapLineB", c, "", colour::mapLine).getComponent<engine::RectTransform>();
   GameObject& goal = uiNode(w, "MapGoal", c, Vec2(0.0f), Vec2(0.0f), Vec2(10.0f));
   piece(w, "GoalLine", &goal.transform(), "", colour::mapLine);
-  piece(w, "GoalNet", &goal.transform(), "net", Vec4(1.0f, 1.0f, 1.0f, 0.7f));
+  piece(w, "GoalNet", &goal.transform(), "", Vec4(1.0f, 1.0f, 1.0f, 0.25f));
+  piece(w, "GoalBack", &goal.transform(), "", Vec4(1.0f));
   piece(w, "GoalPostA", &goal.transform(), "", Vec4(1.0f));
   piece(w, "GoalPostB", &goal.transform(), "", Vec4(1.0f));
   map.go_goal = &goal;
@@ -77,6 +78,7 @@ LevelMapCS& buildLevelMap(engine::World& w, engine::Transform* menu, Ref<MainSce
     s.go = &spot;
     s.disc = &uiImage(spot, "map_node", colour::mapLocked);
     auto& button = spot.addComponent<engine::UiButton>();
+    button.keyTarget = false;  // the keys step through the spots by the map's own control
     button.onClick = [mapRef, lv] {
       if (LevelMapCS* m = mapRef.get()) m->DoTapLevel(lv);
     };
@@ -97,8 +99,11 @@ LevelMapCS& buildLevelMap(engine::World& w, engine::Transform* menu, Ref<MainSce
 
   // A word for a tap on a locked level, over the bottom of the map (it does not scroll).
   GameObject& hint =
-      uiNode(w, "MapHint", &view.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 22.0f), Vec2(520.0f, 34.0f));
-  map.ui_hint = &uiText(hint, "", 24);
+      uiNode(w, "MapHint", &view.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 26.0f), Vec2(560.0f, 40.0f));
+  map.ui_hintBack = &uiImage(hint, "panel", Vec4(0.0f, 0.0f, 0.0f, 0.0f));
+  map.ui_hintBack->raycastTarget = false;
+  GameObject& hintText = uiStretch(w, "MapHintText", &hint.transform());
+  map.ui_hint = &uiText(hintText, "", 24);
   return map;
 }
 

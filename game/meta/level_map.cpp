@@ -117,6 +117,7 @@ void LevelMapCS::Layout(Vec2 view, bool runsUp) {
       if (n == "GoalNet") place(rt, at(half, width * 0.5f), size(2.0f * half, mouth));
       if (n == "GoalPostA") place(rt, at(half, width * 0.5f - mouth * 0.5f), size(2.0f * half, 5.0f));
       if (n == "GoalPostB") place(rt, at(half, width * 0.5f + mouth * 0.5f), size(2.0f * half, 5.0f));
+      if (n == "GoalBack") place(rt, at(2.0f * half, width * 0.5f), size(3.0f, mouth + 5.0f));
     }
   }
   for (size_t i = 0; i < dots.size(); ++i) {
@@ -143,7 +144,7 @@ void LevelMapCS::Layout(Vec2 view, bool runsUp) {
       rt->sizeDelta = Vec2(0.46f * _spot);
     }
   }
-  if (engine::RectTransform* rt = rectOf(go_chosenRing)) rt->sizeDelta = Vec2(1.45f * _spot);
+  if (engine::RectTransform* rt = rectOf(go_chosenRing)) rt->sizeDelta = Vec2(1.4f * _spot);
   if (engine::RectTransform* rt = rectOf(go_nextRing)) rt->sizeDelta = Vec2(1.2f * _spot);
   if (engine::RectTransform* rt = rectOf(go_ball)) rt->sizeDelta = Vec2(0.42f * _spot);
   _shownSel = -1;  // the rings and the ball go to their spots again
@@ -168,7 +169,7 @@ void LevelMapCS::Restyle() {
   for (size_t i = 0; i < dots.size(); ++i)
     if (engine::UiImage* d = dots[i].get())
       d->color = static_cast<int>(i) / DOTS_PER_STEP + 2 <= opened ? pathColour : pathAheadColour;
-  place(go_chosenRing, spotCentre(sel), Vec2(1.45f * _spot));
+  place(go_chosenRing, spotCentre(sel), Vec2(1.4f * _spot));
   place(go_nextRing, spotCentre(opened), Vec2(1.2f * _spot));
   // The ball waits at the next level to clear; with all 30 cleared, in the goal.
   const bool allCleared = cleared >= LEVEL_COUNT;
@@ -237,10 +238,12 @@ void LevelMapCS::update() {
   }
   if (_hintLeft > 0.0f) {
     _hintLeft -= engine::Time::unscaledDeltaTime();
+    const float a = std::clamp(_hintLeft / 0.4f, 0.0f, 1.0f);
     if (engine::UiText* t = ui_hint.get()) {
-      t->color.a = std::clamp(_hintLeft / 0.4f, 0.0f, 1.0f);
+      t->color.a = a;
       if (_hintLeft <= 0.0f) t->text.clear();
     }
+    if (engine::UiImage* b = ui_hintBack.get()) b->color.a = 0.6f * a;
   }
 }
 
@@ -251,6 +254,7 @@ void LevelMapCS::Say(std::string text) {
     t->text = _hintText;
     t->color.a = 1.0f;
   }
+  if (engine::UiImage* b = ui_hintBack.get()) b->color.a = 0.6f;
 }
 
 void LevelMapCS::DoTapLevel(int lv) {
@@ -258,7 +262,7 @@ void LevelMapCS::DoTapLevel(int lv) {
   if (!home || !home->isReady() || home->isLocked() || lv < 1 || lv > LEVEL_COUNT) return;
   if (!isOpen(lv)) {
     if (SoundManager* sound = SoundManager::instance()) sound->SoundButtonTap();
-    Say("Clear level " + std::to_string(openedLv()) + " to go on");
+    Say("Level " + std::to_string(lv) + " is locked: clear level " + std::to_string(openedLv()) + " first");
     return;
   }
   if (lv == selectedLv()) {
@@ -271,8 +275,10 @@ void LevelMapCS::DoTapLevel(int lv) {
 
 bool LevelMapCS::DoFocusMove(int dx, int dy) {
   MainSceneCS* home = cs_home.get();
-  // Along the path only: the other way leaves the map for the controls beside it.
-  const int along = _runsUp ? dy : dx;
+  // Along the path: left and right on a wide screen (up and down leave the map for the
+  // controls above and below it); on a tall one up and down, and left and right too, as
+  // nothing stands beside the map there.
+  const int along = _runsUp ? (dy != 0 ? dy : dx) : dx;
   if (!home || along == 0) return false;
   const int to = selectedLv() + along;
   if (!isOpen(to)) return false;

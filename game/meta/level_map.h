@@ -47,7 +47,8 @@ class LevelMapCS : public engine::Behaviour {
   engine::Ref<engine::RectTransform> tr_lineA, tr_lineB;  // the touchlines along the pitch
   engine::Ref<engine::GameObject> go_goal;                // at the far end, past level 30
   engine::Ref<engine::GameObject> go_chosenRing, go_nextRing, go_ball;
-  engine::Ref<engine::UiText> ui_hint;            // "Clear level 6 to open level 7"
+  engine::Ref<engine::UiText> ui_hint;  // "Level 8 is locked: clear level 6 first"
+  engine::Ref<engine::UiImage> ui_hintBack;
   engine::Ref<engine::UiButton> ui_watchBestBtn;  // shown for a level with a kept best play
   // Whether a level has a best play kept, and replaying it (false: it could not start). Both
   // given by the scene; left empty, the map never offers "Watch best".

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game opens on the home screen; a real click on PLAY goes through the loading scene to the
-# chosen level, also after a trip to the settings panel and back and a press of the up arrow
-# (which stays on the one opened level of a fresh save).
+# chosen level, also after a trip to the settings panel and back, a click on a locked level of
+# the map (level 2 of a fresh save: it stays on level 1) and a drag of the map with the wheel
+# turned over it (the view moves; nothing starts).
 source "$2/tests/e2e/window_common.bash" "$@"
 
 start_game
@@ -11,9 +12,15 @@ click_at 1070 640
 sleep 0.5
 click_at 640 515
 sleep 0.5
-# The up arrow cannot pass the highest opened level (1 on a fresh save).
-click_at 850 295
+# Level 2's spot on the map, locked on a fresh save.
+click_at 275 236
 sleep 0.3
+# A drag along the map from a locked spot, and the wheel over it: the view moves, nothing starts.
+drag_through "1100 272" "800 272" "500 272" "200 272" "100 272"
+xdotool click --window "$WID" 5
+xdotool click --window "$WID" 5
+sleep 1.0
+if grep -q '"event":"scene_loaded","scene":1' "$WORK/events.jsonl"; then fail "the drag on the map started a level"; fi
 click_at 640 480
 for ((i = 0; i < 50; i++)); do
   grep -q '"event":"scene_loaded","scene":2,"level":1' "$WORK/events.jsonl" && break

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A tall phone-shaped window (720x1280) driven by real mouse clicks through the X server: from the
 # home screen into the locker, where the first visit's advert pays 1000 gold and a pair of shorts
-# is bought and worn; back home, down to level 1 and PLAY; a kick ends the play, and the result
+# is bought and worn; back home, a tap on level 1 on the map and PLAY; a kick ends the play, and the result
 # dialog's Next (level 1 was cleared before) goes on to level 2. The save keeps the purchase.
 ORC_E2E_SCREEN=720x1280x24
 source "$2/tests/e2e/window_common.bash" "$@"
@@ -17,7 +17,7 @@ start_game --size 720x1280
 grep -q '"event":"scene_loaded","scene":0' "$WORK/events.jsonl" || fail "the game did not open on the home screen"
 
 # Window pixels of the controls in the tall layout.
-click_at 202 947   # Locker
+click_at 202 1055  # Locker
 sleep 1.2          # the advert asked for on opening loads meanwhile
 click_at 360 1183  # AD +1000
 sleep 2.5          # shown, paid, closed
@@ -29,9 +29,9 @@ click_at 448 1062  # Buy
 sleep 0.4
 click_at 128 1062  # Back
 sleep 0.5
-click_at 170 451   # < : level 2 down to level 1
+click_at 360 762   # level 1 on the map (level 2, the next, is chosen; the map starts at level 1)
 sleep 0.3
-click_at 360 658   # PLAY
+click_at 360 911   # PLAY
 for ((i = 0; i < 60; i++)); do
   grep -q '"event":"scene_loaded","scene":2,"level":1' "$WORK/events.jsonl" && break
   sleep 0.1

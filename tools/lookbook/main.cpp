@@ -4,7 +4,7 @@
 // lookbook --check-layout SHOTS [--size WxH]... [--text normal|large|both] [--only NAME]...
 //          [--jobs N] [--plant-text NAME=TEXT] [--plant-move NAME=OTHER]: every screen of the look book,
 //          headless, measured at each shape and text size (engine/ui/layout_check.h).
-// The shot flags set up a fresh save (gold, cleared levels, owned and worn uniforms, a few
+// The shot flags set up a fresh save (gold, cleared levels and their stars, owned and worn uniforms, a few
 // leaderboard scores), open the home screen or a level, and feed timed input from a script and
 // clicks on named controls at a fixed frame time; the frame at T seconds is the one kept.
 // tools/lookbook/lookbook.sh takes every picture of docs/lookbook with it, from shots.txt.
@@ -59,8 +59,9 @@ const char* const kUsage =
     "  --script FILE      timed input (pitch points on the level's ground)\n"
     "  --first-meetings   the first-meeting cards also with a script\n"
     "  --seconds T        the frame at T seconds is the picture (default 0.5)\n"
-    "  --gold N, --cleared N, --own CODE, --wear CODE, --scores, --setting KEY=VALUE\n"
-    "                     the fresh save: gold, cleared levels, uniforms, leaderboard scores, settings\n"
+    "  --gold N, --cleared N, --star LV=S, --own CODE, --wear CODE, --scores, --setting KEY=VALUE\n"
+    "                     the fresh save: gold, cleared levels and their best stars, uniforms,\n"
+    "                     leaderboard scores, settings\n"
     "  --no-opener        a desktop with no link opener\n"
     "  --today DATE, --daily-cache DIR   the daily entry's day, and levels proven before\n"
     "  --click NAME@T     press the shown control NAME at T seconds (let go the next frame)\n"
@@ -91,6 +92,7 @@ struct Shot {
   std::string scriptFile;
   float seconds = 0.5f;
   int gold = 0, cleared = 0;
+  std::vector<std::pair<int, int>> stars;  // --star LV=S: a level's best stars
   std::vector<int> own, wear;
   bool scores = false, noOpener = false, holdForCheck = false;
   std::vector<std::pair<std::string, int>> settings;  // --setting KEY=VALUE
@@ -141,6 +143,11 @@ bool shotFlag(Shot& s, const std::vector<std::string>& args, size_t& i) {
     s.gold = std::atoi(next().c_str());
   } else if (a == "--cleared") {
     s.cleared = std::atoi(next().c_str());
+  } else if (a == "--star") {
+    int lv = 0, n = 0;
+    if (std::sscanf(next().c_str(), "%d=%d", &lv, &n) != 2 || lv < 1 || lv > 30 || n < 0 || n > 3)
+      usage("--star takes LEVEL=STARS (1..30, 0..3)");
+    s.stars.emplace_back(lv, n);
   } else if (a == "--own") {
     s.own.push_back(std::atoi(next().c_str()));
   } else if (a == "--wear") {
@@ -211,6 +218,7 @@ int runShot(Shot shot, const Finish& finish) {
     engine::Storage& saves = world.storage();
     saves.saveInt(DataMr::Key_GoldAmount, shot.gold);
     saves.saveInt(DataMr::Key_maxClearedLv, shot.cleared);
+    for (const auto& [lv, n] : shot.stars) saves.saveInt(DataMr::StarsKey(lv), n);
     for (const auto& [key, value] : shot.settings) saves.setSettingInt(key, value);
     if (!shot.dailyCache.empty()) {
       std::error_code ec;

@@ -129,7 +129,7 @@ TEST(LevelMap, ATapChoosesASecondTapStartsAndALockedLevelNeverStarts) {
     Home h(5);
     h.tapSpot(9);  // locked (past the view's edge or not, a tap where it is drawn)
     EXPECT_EQ(h.home->playSceneLv(), 6);
-    EXPECT_EQ(h.map->hint(), "Clear level 6 to go on");
+    EXPECT_EQ(h.map->hint(), "Level 9 is locked: clear level 6 first");
     h.tapSpot(7);
     EXPECT_EQ(h.home->playSceneLv(), 6);
     EXPECT_FALSE(h.home->isLocked());
@@ -225,6 +225,11 @@ TEST(LevelMap, KeysAndPadStepTheChoiceAndTheViewFollows) {
     EXPECT_NE(engine::UiFocus::shown(), h.map->ui_mapFocus.get());
     h.press(engine::Key::Up);  // back onto the map
     EXPECT_EQ(engine::UiFocus::shown(), h.map->ui_mapFocus.get());
+    h.press(engine::Key::Right);  // nothing stands beside the map here: left and right step too
+    EXPECT_EQ(h.home->playSceneLv(), 2);
+    h.press(engine::Key::Left);
+    EXPECT_EQ(h.home->playSceneLv(), 1);
+    EXPECT_EQ(engine::UiFocus::shown(), h.map->ui_mapFocus.get()) << "a spot took the focus";
     h.press(engine::Key::Up);
     EXPECT_EQ(h.home->playSceneLv(), 2);
     h.press(engine::Key::Up);
