@@ -49,6 +49,13 @@ bool overlaps(const Rect& a, const Rect& b) {
   return w > kSlack && h > kSlack;
 }
 
+// The part of `r` inside `clip` (empty: a zero size).
+Rect cut(const Rect& r, const Rect& clip) {
+  const float x0 = std::max(r.x, clip.x), y0 = std::max(r.y, clip.y);
+  const float x1 = std::min(right(r), right(clip)), y1 = std::min(top(r), top(clip));
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
 bool isAncestor(const GameObject& a, const GameObject& b) {
   for (const Transform* p = b.transform().parent(); p; p = p->parent())
     if (&p->gameObject() == &a) return true;
@@ -83,8 +90,16 @@ class Walker {
     Rect own;
     bool isButton = false;
     size_t button = 0;
+    const bool wasClipping = clipping_;
+    const Rect wasClip = clip_;
     if (rt) {
       own = rt->screenRect(w_, h_);
+      // Drawn only inside the clip above it, if any; the clip of what it holds is its own too.
+      const Rect drawnPart = clipping_ ? cut(own, clip_) : own;
+      if (g.getComponent<UiClip>()) {
+        clip_ = drawnPart;
+        clipping_ = true;
+      }
       const auto* img = g.getComponent<UiImage>();
       const auto* btn = g.getComponent<UiButton>();
       const auto* tgl = g.getComponent<UiToggle>();
@@ -98,18 +113,21 @@ class Walker {
                             right(own) >= static_cast<float>(w_) - kSlack &&
                             top(own) >= static_cast<float>(h_) - kSlack;
       if (drawn && backdrop && !path.empty()) ++layer_;
-      if (drawn && !backdrop && own.width > 0.0f && own.height > 0.0f) {
+      const bool scenery = g.getComponent<UiDecor>() != nullptr;
+      if (drawn && !backdrop && !scenery && drawnPart.width > 0.0f && drawnPart.height > 0.0f) {
         button = elements_.size();
-        elements_.push_back({&g, layer_, own, false, isButton, 1, here, {}});
+        elements_.push_back({&g, layer_, drawnPart, false, isButton, 1, here, {}});
       } else {
         isButton = false;
       }
       if (const auto* txt = g.getComponent<UiText>(); txt && txt->enabled())
-        text(g, *txt, own, here, buttons);
+        text(g, *txt, own, here, buttons, wasClipping, wasClip);
     }
     if (isButton) buttons.push_back(button);
     for (Transform* c : g.transform().children()) walk(c->gameObject(), here, buttons);
     if (isButton) buttons.pop_back();
+    clipping_ = wasClipping;
+    clip_ = wasClip;
   }
 
   void finish(const std::vector<ScreenOverlay>& overlays) {
@@ -157,18 +175,21 @@ class Walker {
 
  private:
   void text(GameObject& g, const UiText& txt, const Rect& box, const std::string& path,
-            const std::vector<size_t>& buttons) {
+            const std::vector<size_t>& buttons, bool clipped, const Rect& clip) {
     const float px =
         UiDrawList::textPixels(box, txt, k_, g.transform().localScale().y * UiSystem::textScale());
     if (px <= 0.0f) return;
     const Rect ink = FontLibrary::shared().inkBox(txt.text, px, txt.bold, box, txt.align);
     if (ink.width <= 0.0f) return;
+    // Scrolled out of its window: not on show.
+    if (clipped && (cut(ink, clip).width <= 0.0f || cut(ink, clip).height <= 0.0f)) return;
     int parts = 1;
     if (!buttons.empty())
       for (const GameObject* o = &g; o && o != elements_[buttons.back()].object;
            o = &o->transform().parent()->gameObject())
         ++parts;
-    elements_.push_back({&g, layer_, ink, true, false, parts, path, {}});
+    const Rect shown = clipped ? cut(ink, clip) : ink;
+    elements_.push_back({&g, layer_, shown, true, false, parts, path, {}});
     const Element& e = elements_.back();
     bool boxed = true;
     // Wider than the box, or aligned out of a box it would fit.
@@ -181,7 +202,7 @@ class Walker {
       boxed = false;
     }
     // A box larger than the button it labels: the text may be in its box and off the button.
-    if (boxed && !buttons.empty() && overhang(ink, elements_[buttons.back()].rect) > kSlack)
+    if (boxed && !buttons.empty() && overhang(shown, elements_[buttons.back()].rect) > kSlack)
       add(LayoutFault::Kind::TextOffButton, e, "its button", elements_[buttons.back()].rect, px);
   }
 
@@ -229,6 +250,8 @@ class Walker {
   int w_, h_;
   float k_;
   int layer_ = 0;
+  Rect clip_{};  // the UiClip of the tree being walked, cut by any above it
+  bool clipping_ = false;
   std::vector<Element> elements_;
   std::vector<std::pair<size_t, size_t>> pendingNames_;  // fault, element
   std::vector<LayoutFault>& faults_;

@@ -25,6 +25,14 @@ class UiOverlap : public Behaviour {
   std::vector<std::string> with;
 };
 
+// Marks a picture as scenery, not a control or a panel (a path's dots, a pitch's stripes, a
+// glow round a button): it lies under or over the controls by design, so the check leaves it
+// out. What it holds is measured as usual.
+class UiDecor : public Behaviour {};
+
+// Under a UiClip only what lies inside the clip is drawn: the check measures the part that is
+// (a control scrolled wholly out of its window is not on show at all).
+
 // Something the page (not the game) draws over the game's screen, in screen pixels.
 struct ScreenOverlay {
   std::string name;

@@ -19,6 +19,7 @@
 #include "game/meta/save_warning.h"
 #include "game/meta/setting.h"
 #include "game/meta/uniform_group.h"
+#include "game/services/best_plays.h"
 #include "game/services/global_mr.h"
 #include "game/services/loading.h"
 #include "game/services/run_managers.h"
@@ -81,12 +82,11 @@ void buildBackdrop(World& w) {
   }
 }
 
-// "Watch best" on the level map: the kept best play of the chosen level, replayed. Where the
-// best plays are kept and how one is replayed is the best-play store's; until it is wired here
-// the map offers no "Watch best" (its button stays hidden).
+// "Watch best" on the level map: the kept best play of the chosen level, replayed through the
+// loading scene (the best-play store's calls).
 void wireWatchBest(LevelMapCS& map) {
-  map.hasBestPlay = nullptr;
-  map.watchBestPlay = nullptr;
+  map.hasBestPlay = [](int lv) { return HasBestPlay(lv); };
+  map.watchBestPlay = [](int lv) { return WatchBestPlay(lv); };
 }
 
 // A settings row: the switch's name on the left, the ON/OFF switch on the right.
@@ -212,9 +212,9 @@ void buildHomeScene(World& w) {
       put(gold, Vec2(0.0f, 1.0f), Vec2(150.0f, -70.0f), 1.5f);
       put(title, top, Vec2(0.0f, -190.0f), 1.15f);
       put(warn, top, Vec2(0.0f, -262.0f), 1.0f);
-      put(watch, bottom, Vec2(-268.0f, 410.0f), 1.3f);
-      put(playBtn, bottom, Vec2(0.0f, 410.0f), 1.3f);
-      put(dailyBtn, bottom, Vec2(268.0f, 410.0f), 1.3f);
+      put(watch, bottom, Vec2(-283.0f, 360.0f), 1.15f);
+      put(playBtn, bottom, Vec2(0.0f, 360.0f), 1.15f);
+      put(dailyBtn, bottom, Vec2(283.0f, 360.0f), 1.15f);
     } else {
       const float z = compact ? 0.85f : 1.0f, y = compact ? 102.0f : 135.0f;
       put(gold, Vec2(0.0f, 1.0f), Vec2(compact ? 96.0f : 108.0f, compact ? -34.0f : -40.0f), z);
@@ -227,15 +227,15 @@ void buildHomeScene(World& w) {
     for (size_t i = 0; i < row.size(); ++i) {
       const float k = static_cast<float>(i);
       if (portrait)
-        put(row[i], bottom, Vec2(i % 2 == 0 ? -175.0f : 175.0f, i < 2 ? 250.0f : 100.0f), 1.9f);
+        put(row[i], bottom, Vec2(i % 2 == 0 ? -150.0f : 150.0f, i < 2 ? 225.0f : 100.0f), 1.6f);
       else if (compact)  // clear of the browser's full-screen button in the bottom right corner
         put(row[i], bottom, Vec2(-300.0f + 180.0f * k, 34.0f), 0.85f);
-      else
-        put(row[i], bottom, Vec2(-282.0f + 188.0f * k, 50.0f), 1.0f);
+      else  // clear of the full-screen button too, which is larger on a small screen
+        put(row[i], bottom, Vec2(-305.0f + 178.0f * k, 50.0f), 0.94f);
     }
     if (LevelMapCS* lm = mapRef.get()) {
       if (portrait)
-        placeLevelMap(*lm, 285.0f, 485.0f, 0.0f);
+        placeLevelMap(*lm, 285.0f, 425.0f, 0.0f);
       else
         placeLevelMap(*lm, compact ? 86.0f : 92.0f, compact ? 146.0f : 186.0f, 0.0f);
     }

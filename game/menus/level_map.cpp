@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/layout_check.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ui.h"
 #include "game/look/palette.h"
@@ -22,6 +23,7 @@ GameObject& piece(engine::World& w, const char* name, engine::Transform* parent,
                   Vec4 colour) {
   GameObject& g = uiNode(w, name, parent, Vec2(0.0f), Vec2(0.0f), Vec2(10.0f));
   uiImage(g, picture, colour).raycastTarget = false;
+  g.addComponent<engine::UiDecor>();  // scenery: under and over the spots by design
   return g;
 }
 }  // namespace
@@ -87,10 +89,12 @@ LevelMapCS& buildLevelMap(engine::World& w, engine::Transform* menu, Ref<MainSce
     auto& text = uiText(number, std::to_string(lv), 28);
     text.bold = true;
     s.number = &text;
-    GameObject& stars =
-        uiNode(w, "Stars", &spot.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f), Vec2(80.0f, 22.0f));
+    // Under the spot, beside it in the tree: a tap on the stars is a tap on the map.
+    const std::string starsName = "MapStars" + std::to_string(lv);
+    GameObject& stars = uiNode(w, starsName.c_str(), c, Vec2(0.0f), Vec2(0.0f), Vec2(80.0f, 22.0f));
     s.stars = &uiText(stars, "", 20, colour::gold);
     GameObject& lock = uiNode(w, "Lock", &spot.transform(), Vec2(1.0f), Vec2(0.0f), Vec2(24.0f));
+    lock.addComponent<engine::UiOverlap>().with = {"Number"};  // a badge on the spot's corner
     uiImage(lock, "lock", Vec4(0.95f, 0.95f, 0.9f, 1.0f));
     s.lock = &lock;
     map.spots.push_back(s);
@@ -100,6 +104,7 @@ LevelMapCS& buildLevelMap(engine::World& w, engine::Transform* menu, Ref<MainSce
   // A word for a tap on a locked level, over the bottom of the map (it does not scroll).
   GameObject& hint =
       uiNode(w, "MapHint", &view.transform(), Vec2(0.5f, 0.0f), Vec2(0.0f, 26.0f), Vec2(560.0f, 40.0f));
+  hint.addComponent<engine::UiLayer>();  // a word over the map for a moment
   map.ui_hintBack = &uiImage(hint, "panel", Vec4(0.0f, 0.0f, 0.0f, 0.0f));
   map.ui_hintBack->raycastTarget = false;
   GameObject& hintText = uiStretch(w, "MapHintText", &hint.transform());

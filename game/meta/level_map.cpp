@@ -69,7 +69,7 @@ void LevelMapCS::Layout(Vec2 view, bool runsUp) {
   if (runsUp) {
     width = view.x;
     _spot = std::clamp(view.x / 8.0f, 70.0f, 100.0f);
-    _step = 1.2f * _spot;
+    _step = 1.45f * _spot;  // a spot's stars clear the spot below it where the path turns
     _amplitude = std::max(0.0f, view.x * 0.5f - 0.95f * _spot);
     _across = view.x * 0.5f;
   } else {
@@ -132,11 +132,9 @@ void LevelMapCS::Layout(Vec2 view, bool runsUp) {
     if (engine::UiText* t = s.number.get()) t->fontSize = static_cast<int>(std::lround(0.44f * _spot));
     if (engine::UiText* t = s.stars.get()) {
       t->fontSize = static_cast<int>(std::lround(0.3f * _spot));
-      if (auto* rt = t->gameObject().getComponent<engine::RectTransform>()) {
-        rt->setAnchor(Vec2(0.5f, 0.0f));
-        rt->anchoredPosition = Vec2(0.0f, -0.16f * _spot);
-        rt->sizeDelta = Vec2(1.3f * _spot, 0.36f * _spot);
-      }
+      // Hanging just under the spot.
+      place(t->gameObject().getComponent<engine::RectTransform>(),
+            PathAt(static_cast<float>(i)) - Vec2(0.0f, 0.68f * _spot), Vec2(1.3f * _spot, 0.36f * _spot));
     }
     if (engine::RectTransform* rt = rectOf(s.lock)) {
       rt->setAnchor(Vec2(1.0f, 1.0f));

@@ -17,7 +17,7 @@ start_game --size 720x1280
 grep -q '"event":"scene_loaded","scene":0' "$WORK/events.jsonl" || fail "the game did not open on the home screen"
 
 # Window pixels of the controls in the tall layout.
-click_at 202 1055  # Locker
+click_at 225 1077  # Locker
 sleep 1.2          # the advert asked for on opening loads meanwhile
 click_at 360 1183  # AD +1000
 sleep 2.5          # shown, paid, closed
@@ -29,9 +29,9 @@ click_at 448 1062  # Buy
 sleep 0.4
 click_at 128 1062  # Back
 sleep 0.5
-click_at 360 762   # level 1 on the map (level 2, the next, is chosen; the map starts at level 1)
+click_at 360 816   # level 1 on the map (level 2, the next, is chosen; the map starts at level 1)
 sleep 0.3
-click_at 360 911   # PLAY
+click_at 360 956   # PLAY
 for ((i = 0; i < 60; i++)); do
   grep -q '"event":"scene_loaded","scene":2,"level":1' "$WORK/events.jsonl" && break
   sleep 0.1

@@ -4,18 +4,25 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/app/input_script.h"
 #include "engine/render/font_atlas.h"
 #include "engine/ui/focus.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/ui.h"
 #include "game/app/build_list.h"
+#include "game/levels/level_file.h"
+#include "game/levels/play_code.h"
 #include "game/look/palette.h"
 #include "game/match/play_flow.h"
 #include "game/meta/level_map.h"
 #include "game/meta/main_scene.h"
+#include "game/scenes/best_play_watch.h"
+#include "game/services/best_plays.h"
 #include "game/services/data_mr.h"
 #include "tests/game/scenario/play_test_context.h"
 
@@ -103,7 +110,7 @@ TEST(LevelMap, MarksTheNextLevelAndGreysTheLockedOnes) {
           << lv;
       EXPECT_EQ(s.transform().find("Lock")->gameObject().activeSelf(), locked) << lv;
       const std::string& stars =
-          s.transform().find("Stars")->gameObject().getComponent<engine::UiText>()->text;
+          h.ctx.world().findByName("MapStars" + std::to_string(lv))->getComponent<engine::UiText>()->text;
       EXPECT_EQ(stars, locked ? "" : lv == 1 ? "★★☆" : "☆☆☆") << lv;
     }
     const engine::Rect ball = h.rectOf(*h.map->go_ball), nextSpot = h.rectOf(h.spot(next));
@@ -119,7 +126,7 @@ TEST(LevelMap, MarksTheNextLevelAndGreysTheLockedOnes) {
   Home h(3);
   DataMr::instance()->SaveLevelStars(2, 3);
   h.ctx.step();
-  EXPECT_EQ(h.spot(2).transform().find("Stars")->gameObject().getComponent<engine::UiText>()->text, "★★★");
+  EXPECT_EQ(h.ctx.world().findByName("MapStars2")->getComponent<engine::UiText>()->text, "★★★");
 }
 
 // A tap on an open level chooses it, a second starts it; a tap on a locked one starts nothing and
@@ -357,4 +364,32 @@ TEST(LevelMap, WatchBestIsOfferedOnlyForALevelWithABestPlay) {
   EXPECT_EQ(watched, (std::vector<int>{2, 2})) << "one replay per trip";
   EXPECT_TRUE(h.home->isLocked());
   EXPECT_TRUE(h.stillHome(1.0f)) << "the map's tap did not start the level as well";
+}
+
+// With a best play kept in the save, the map offers it for its level only, and Watch best goes
+// to that level to replay it.
+TEST(LevelMap, WatchBestReplaysTheKeptBestPlayOfTheChosenLevel) {
+  std::ifstream in(std::string(ORC_CONTENT_DIR) + "/../tests/e2e/data/events/level01.script");
+  std::stringstream text;
+  text << in.rdbuf();
+  engine::Result<engine::InputScript> known = engine::InputScript::parse(text.str(), "level01.script");
+  ASSERT_TRUE(known) << known.error().message();
+  engine::Result<LevelFile> level = loadBundledLevel(1);
+  ASSERT_TRUE(level);
+  engine::Result<std::string> code = playCode(*level, 1, *known);
+  ASSERT_TRUE(code) << code.error().message();
+
+  Home h(2);
+  ASSERT_TRUE(KeepBestPlay(h.ctx.world(), 1, 3, 3, *code));
+  h.tapSpot(2);  // a level without one: no button
+  h.ctx.step();
+  EXPECT_FALSE(h.map->watchBestShown());
+  h.tapSpot(1);
+  h.ctx.step();
+  ASSERT_TRUE(h.map->watchBestShown());
+  h.tap(h.ctx.pixelOfControl("WatchBestBtn"));
+  ASSERT_TRUE(h.tripTo(1, 3.0f));
+  h.ctx.runFrames(2);
+  EXPECT_NE(h.ctx.world().findObjectOfType<WatchBestCS>(true), nullptr)
+      << "level 1 opened for a play, not a watch";
 }
