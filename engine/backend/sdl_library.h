@@ -19,7 +19,8 @@ namespace engine {
   X(GL_MakeCurrent) X(GL_GetDrawableSize) X(GL_SwapWindow) X(GL_SetSwapInterval)           \
   X(GetPrefPath) X(OpenURL) X(ShowSimpleMessageBox) X(GetPreferredLocales) X(LoadObject) X(LoadFunction)           \
   X(IsGameController) X(GameControllerOpen) X(GameControllerClose) X(GameControllerGetAxis) \
-  X(GameControllerGetJoystick) X(JoystickInstanceID)
+  X(GameControllerGetJoystick) X(JoystickInstanceID) X(SetClipboardText) X(GetClipboardText)   \
+  X(HasClipboardText)
 // clang-format on
 
 struct SdlLibrary {

@@ -11,6 +11,28 @@ bool SdlPlatform::launchUrl(const std::string& url) {
   return openSdl() && sdl().OpenURL(url.c_str()) == 0;
 }
 
+namespace {
+// SDL's clipboard needs its video: a window's run has it; a headless one keeps its own.
+bool sdlVideoUp() { return sdlLoaded() && openSdl() && sdl().WasInit(SDL_INIT_VIDEO) != 0; }
+}  // namespace
+
+bool SdlPlatform::setClipboardText(const std::string& text) {
+  if (!sdlVideoUp()) return Platform::setClipboardText(text);
+  if (sdl().SetClipboardText(text.c_str()) != 0) return false;
+  clipboard_ = text;
+  return true;
+}
+
+std::string SdlPlatform::clipboardText() const {
+  if (!sdlVideoUp()) return Platform::clipboardText();
+  // What the player copied anywhere on the desktop, or nothing.
+  if (sdl().HasClipboardText() != SDL_TRUE) return "";
+  char* text = sdl().GetClipboardText();
+  std::string out = text ? text : "";
+  sdl().free(text);
+  return out;
+}
+
 std::string SdlPlatform::preferredLocale() const {
 #ifdef __EMSCRIPTEN__
   // The browser's own language list comes through SDL.

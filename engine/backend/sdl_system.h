@@ -1,6 +1,6 @@
 #pragma once
-// What the system offers through SDL: the link opener, the preferred locale and the user's data
-// folder. SDL is loaded on first use, so a run that never asks never loads it.
+// What the system offers through SDL: the link opener, the clipboard, the preferred locale and the
+// user's data folder. SDL is loaded on first use, so a run that never asks never loads it.
 #include <string>
 
 #include "engine/platform/platform.h"
@@ -8,6 +8,11 @@
 namespace engine {
 
 class SdlPlatform : public Platform {
+ public:
+  // The system's clipboard once a window is open (SDL's video is up), the run's own before.
+  bool setClipboardText(const std::string& text) override;
+  std::string clipboardText() const override;
+
  protected:
   bool launchUrl(const std::string& url) override;
   std::string preferredLocale() const override;

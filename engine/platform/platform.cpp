@@ -16,6 +16,20 @@ bool Platform::setClipboardText(const std::string& text) {
 
 std::string Platform::clipboardText() const { return clipboard_; }
 
+void Platform::copyText(const std::string& text, std::function<void(Status)> done) {
+  const bool ok = setClipboardText(text);
+  if (!done) return;
+  if (ok) {
+    done(Status());
+  } else {
+    done(Error{"clipboard", "", "the system's clipboard took nothing"});
+  }
+}
+
+void Platform::pasteText(std::function<void(Result<std::string>)> done) {
+  if (done) done(clipboardText());
+}
+
 bool isSafeWebAddress(const std::string& url) {
   if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return false;
   for (unsigned char c : url)

@@ -1,8 +1,10 @@
 #pragma once
 // What the operating system offers the game: web links and the system language.
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/core/error.h"
 #include "engine/core/world_service.h"
 
 namespace engine {
@@ -21,6 +23,11 @@ class Platform : public WorldService {
   // platform shares the system's. False when the text could not be put there.
   virtual bool setClipboardText(const std::string& text);
   virtual std::string clipboardText() const;
+  // The same as the player's Copy and Paste ask for them: `done` hears whether the text got there,
+  // or gets the clipboard's text, or why not. At once where the clipboard answers at once; in a
+  // browser, which may ask the player first, in a later frame.
+  virtual void copyText(const std::string& text, std::function<void(Status)> done);
+  virtual void pasteText(std::function<void(Result<std::string>)> done);
   // The address of the browser page that plays the game, which shared links open: the page
   // itself in a browser, the configured one elsewhere ("" when there is none).
   std::string pageAddress;

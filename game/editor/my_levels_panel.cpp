@@ -153,16 +153,25 @@ void MyLevelsCS::DoShare(int row) {
 }
 
 void MyLevelsCS::DoPasteCode() {
-  EditorSession& s = editorSession();
-  if (s.dataDir.empty()) return;
-  const std::string text = engine::World::current().platform().clipboardText();
-  if (my_levels::codeInText(text).empty()) {
-    s.homeNotice = "Copy a level code first, then press Paste code";
-    return;
-  }
-  auto name = my_levels::importCode(s.dataDir, text);
-  s.homeNotice = name ? "Added \"" + *name + "\" to My levels" : "Refused: " + name.error().message();
-  refresh();
+  if (editorSession().dataDir.empty()) return;
+  engine::Ref<MyLevelsCS> self(this);
+  // The browser may ask the player first and answer in a later frame, or refuse: said, not lost.
+  engine::World::current().platform().pasteText([self](const engine::Result<std::string>& text) {
+    MyLevelsCS* my = self.get();
+    if (!my) return;
+    EditorSession& s = editorSession();
+    if (!text) {
+      s.homeNotice = "Could not read the clipboard: " + text.error().what;
+      return;
+    }
+    if (my_levels::codeInText(*text).empty()) {
+      s.homeNotice = "Copy a level code first, then press Paste code";
+      return;
+    }
+    auto name = my_levels::importCode(s.dataDir, *text);
+    s.homeNotice = name ? "Added \"" + *name + "\" to My levels" : "Refused: " + name.error().message();
+    my->refresh();
+  });
 }
 
 void MyLevelsCS::DoNew() {

@@ -61,16 +61,27 @@ void SharePanelCS::Show(const std::string& heading, const std::string& code, con
   GameEvents::emit("share", {{"kind", fragment}, {"chars", static_cast<int>(code.size())}});
 }
 
-void SharePanelCS::DoCopyCode() {
-  const bool ok = engine::World::current().platform().setClipboardText(_code);
-  if (engine::UiText* t = status.get())
-    t->text = ok ? "Code copied" : "Could not copy: select the code instead";
+void SharePanelCS::Copy(const std::string& text, const char* done) {
+  if (engine::UiText* t = status.get()) t->text = "Copying...";
+  engine::Ref<engine::UiText> line = status;
+  const std::string said = done;
+  // The browser may ask the player first and answer in a later frame; a refusal is said, with
+  // why (no permission, a page that is not secure), rather than left as silence.
+  engine::World::current().platform().copyText(text, [line, said](const engine::Status& copied) {
+    engine::UiText* t = line.get();
+    if (!t) return;
+    t->text = copied ? said : "Could not copy: " + copied.error().what + ". Select the code instead";
+    GameEvents::emit("clipboard", {{"action", std::string_view("copy")},
+                                   {"ok", static_cast<bool>(copied)},
+                                   {"why", copied ? std::string() : copied.error().what}});
+  });
 }
+
+void SharePanelCS::DoCopyCode() { Copy(_code, "Code copied"); }
 
 void SharePanelCS::DoCopyLink() {
   if (_link.empty()) return DoCopyCode();
-  const bool ok = engine::World::current().platform().setClipboardText(_link);
-  if (engine::UiText* t = status.get()) t->text = ok ? "Link copied" : "Could not copy the link";
+  Copy(_link, "Link copied");
 }
 
 void SharePanelCS::DoClose() {

@@ -30,6 +30,7 @@ class SharePanelCS : public engine::Behaviour {
   const std::string& link() const { return _link; }
 
  private:
+  void Copy(const std::string& text, const char* done);
   std::string _code, _link;
 };
 
