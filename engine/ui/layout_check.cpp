@@ -88,7 +88,7 @@ class Walker {
     const std::string here = path.empty() ? g.name() : path + "/" + g.name();
     auto* rt = g.getComponent<RectTransform>();
     Rect own;
-    bool isButton = false;
+    bool isButton = false, backing = false;
     size_t button = 0;
     const bool wasClipping = clipping_;
     const Rect wasClip = clip_;
@@ -105,8 +105,8 @@ class Walker {
       const auto* tgl = g.getComponent<UiToggle>();
       const auto* view = g.getComponent<UiModelView>();
       isButton = (btn && btn->enabled()) || (tgl && tgl->enabled());
-      const bool drawn =
-          isButton || (img && img->enabled() && img->color.a > 0.02f) || (view && view->enabled());
+      // A control is what it draws: a button faded out (a carousel's far tiles) is not there.
+      const bool drawn = (img && img->enabled() && img->color.a > 0.02f) || (view && view->enabled());
       // What covers the whole screen is a backdrop (a dialog's shade): nothing can keep clear of
       // it, and what is drawn after it is over the screen it shades.
       const bool backdrop = own.x <= kSlack && own.y <= kSlack &&
@@ -117,15 +117,14 @@ class Walker {
       if (drawn && !backdrop && !scenery && drawnPart.width > 0.0f && drawnPart.height > 0.0f) {
         button = elements_.size();
         elements_.push_back({&g, layer_, drawnPart, false, isButton, 1, here, {}});
-      } else {
-        isButton = false;
+        backing = true;
       }
       if (const auto* txt = g.getComponent<UiText>(); txt && txt->enabled())
         text(g, *txt, own, here, buttons, wasClipping, wasClip);
     }
-    if (isButton) buttons.push_back(button);
+    if (backing) buttons.push_back(button);
     for (Transform* c : g.transform().children()) walk(c->gameObject(), here, buttons);
-    if (isButton) buttons.pop_back();
+    if (backing) buttons.pop_back();
     clipping_ = wasClipping;
     clip_ = wasClip;
   }
@@ -149,9 +148,10 @@ class Walker {
       auto off = [&](const Element& x) { return overhang(x.rect, screen) > kSlack; };
       if (off(e) && !outerHas(e, off)) add(LayoutFault::Kind::OffScreen, e, "the screen", screen);
       // A panel's bare corner may lie under the page's button; what is on the panel may not.
-      if (!e.control && !e.text && holdsOthers(e)) continue;
+      auto bare = [&](const Element& x) { return !x.control && !x.text && holdsOthers(x); };
+      if (bare(e)) continue;
       for (const ScreenOverlay& o : overlays) {
-        auto under = [&](const Element& x) { return overlaps(x.rect, o.rect); };
+        auto under = [&](const Element& x) { return !bare(x) && overlaps(x.rect, o.rect); };
         if (under(e) && !outerHas(e, under)) add(LayoutFault::Kind::UnderOverlay, e, o.name, o.rect);
       }
     }
@@ -170,7 +170,10 @@ class Walker {
           continue;
         add(LayoutFault::Kind::Overlap, a, b.name, b.rect);
       }
-    for (auto& [fault, index] : pendingNames_) faults_[fault].control = elements_[index].name;
+    for (const Pending& p : pendingNames_) {
+      faults_[p.fault].control = elements_[p.element].name;
+      if (p.other != kNone) faults_[p.fault].other = elements_[p.other].name;
+    }
   }
 
  private:
@@ -201,13 +204,14 @@ class Walker {
       add(LayoutFault::Kind::TextTall, e, "its box", box, px);
       boxed = false;
     }
-    // A box larger than the button it labels: the text may be in its box and off the button.
+    // A box larger than what the text is drawn on (its button, badge or panel): the text may be
+    // in its box and off that.
     if (boxed && !buttons.empty() && overhang(shown, elements_[buttons.back()].rect) > kSlack)
-      add(LayoutFault::Kind::TextOffButton, e, "its button", elements_[buttons.back()].rect, px);
+      add(LayoutFault::Kind::TextOffBacking, e, "", elements_[buttons.back()].rect, px, buttons.back());
   }
 
   void add(LayoutFault::Kind kind, const Element& e, const std::string& other, const Rect& otherRect,
-           float px = 0.0f) {
+           float px = 0.0f, size_t otherElement = kNone) {
     LayoutFault f;
     f.kind = kind;
     f.other = other;
@@ -215,7 +219,7 @@ class Walker {
     f.otherRect = otherRect;
     f.fontPixels = px;
     faults_.push_back(f);
-    pendingNames_.emplace_back(faults_.size() - 1, static_cast<size_t>(&e - elements_.data()));
+    pendingNames_.push_back({faults_.size() - 1, static_cast<size_t>(&e - elements_.data()), otherElement});
   }
 
   // Object names repeat ("Label" on every button): each element is named by the fewest path
@@ -253,7 +257,12 @@ class Walker {
   Rect clip_{};  // the UiClip of the tree being walked, cut by any above it
   bool clipping_ = false;
   std::vector<Element> elements_;
-  std::vector<std::pair<size_t, size_t>> pendingNames_;  // fault, element
+  // Faults found before the elements had their names.
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+  struct Pending {
+    size_t fault, element, other;
+  };
+  std::vector<Pending> pendingNames_;
   std::vector<LayoutFault>& faults_;
 };
 
@@ -263,7 +272,7 @@ const char* kindText(LayoutFault::Kind k) {
       return "text wider than";
     case LayoutFault::Kind::TextTall:
       return "text taller than";
-    case LayoutFault::Kind::TextOffButton:
+    case LayoutFault::Kind::TextOffBacking:
       return "text off";
     case LayoutFault::Kind::OffScreen:
       return "off";
@@ -286,7 +295,7 @@ std::string rectText(const Rect& r) {
 std::string LayoutFault::describe() const {
   std::string s =
       control + " " + rectText(rect) + " " + kindText(kind) + " " + other + " " + rectText(otherRect);
-  if (kind == Kind::TextWide || kind == Kind::TextTall || kind == Kind::TextOffButton) {
+  if (kind == Kind::TextWide || kind == Kind::TextTall || kind == Kind::TextOffBacking) {
     char buf[48];
     std::snprintf(buf, sizeof buf, " (drawn at %.1f px)", fontPixels);
     s += buf;

@@ -46,12 +46,12 @@ std::vector<ScreenOverlay> webPageOverlays(int screenW, int screenH, float pixel
 
 struct LayoutFault {
   enum class Kind {
-    TextWide,       // the text is wider than its box
-    TextTall,       // the text is taller than its box
-    TextOffButton,  // the text leaves the button or switch it labels
-    OffScreen,      // the control is not wholly on the screen
-    UnderOverlay,   // the page draws over the control
-    Overlap,        // two controls of one layer lie over each other
+    TextWide,        // the text is wider than its box
+    TextTall,        // the text is taller than its box
+    TextOffBacking,  // the text leaves what it is drawn on (its button, badge or panel)
+    OffScreen,       // the control is not wholly on the screen
+    UnderOverlay,    // the page draws over the control
+    Overlap,         // two controls of one layer lie over each other
   };
   Kind kind = Kind::Overlap;
   std::string control;      // the shortest end of its object path that names it alone ("PlayBtn/Label")

@@ -48,6 +48,9 @@ class UiText : public Behaviour {
   TextAlign align = TextAlign::Center;
   bool bold = false;
   bool outline = true;
+  // Drawn smaller when it would not fit its box: for texts the game changes as it runs (a status
+  // line, a chosen thing's name), whose longest wording no layout can know.
+  bool fitBox = false;
 };
 
 class UiImage : public Behaviour {

@@ -84,11 +84,20 @@ float UiDrawList::textPixels(const Rect& r, const UiText& text, float pixelsPerU
   if (text.text.empty() || text.color.a <= 0.0f) return 0.0f;
   float px = static_cast<float>(text.fontSize) * pixelsPerUnit * scale;
   if (px < 1.0f) return 0.0f;
-  // Larger text grows only as far as its box is wide: a label never runs off its button. It
-  // stays at least the size it was made at.
-  if (const float grow = UiSystem::textScale(); grow > 1.0f && r.width > 0.0f) {
+  // Larger text grows only as far as its box is wide and high: a label never runs off its
+  // button. It stays at least the size it was made at.
+  if (const float grow = UiSystem::textScale(); grow > 1.0f && r.width > 0.0f && r.height > 0.0f) {
+    const FontLibrary& fonts = FontLibrary::shared();
+    const float wide = fonts.measure(text.text, px, text.bold);
+    const float lines = static_cast<float>(1 + std::count(text.text.begin(), text.text.end(), '\n'));
+    const float high = fonts.lineHeight(px) * lines;
+    const float fit =
+        std::min(wide > r.width ? r.width / wide : 1.0f, high > r.height ? r.height / high : 1.0f);
+    if (fit < 1.0f) px = std::max(px / grow, px * fit);
+  }
+  if (text.fitBox && r.width > 0.0f) {
     const float wide = FontLibrary::shared().measure(text.text, px, text.bold);
-    if (wide > r.width) px = std::max(px / grow, px * r.width / wide);
+    if (wide > r.width) px *= r.width / wide;
   }
   return px;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/render/render_components.h"
+#include "engine/ui/layout_check.h"
 #include "game/editor/editor_session.h"
 #include "game/editor/my_levels.h"
 #include "game/levels/level_code.h"
@@ -140,19 +141,28 @@ void EditorCS::layout() {
     };
     if (h > w) {
       // Tall: the two columns of buttons on top, larger, the pitch under them, the panel below.
-      put(leftColumn.get(), Vec2(0.0f, 1.0f), Vec2(130.0f, -330.0f), 1.5f);
-      put(rightColumn.get(), Vec2(1.0f, 1.0f), Vec2(-130.0f, -330.0f), 1.5f);
+      // Their tops 30 units under the screen's top.
+      const float zoom = 1.5f, half = 0.5f * kColumnH * zoom;
+      put(leftColumn.get(), Vec2(0.0f, 1.0f), Vec2(130.0f, -30.0f - half), zoom);
+      put(rightColumn.get(), Vec2(1.0f, 1.0f), Vec2(-130.0f, -30.0f - half), zoom);
       put(selectPanel.get(), Vec2(0.5f, 0.0f), Vec2(0.0f, 160.0f), 1.6f);
-      const float top = heightUnits - 650.0f, bottom = 320.0f;
+      const float top = heightUnits - 30.0f - 2.0f * half - 20.0f, bottom = 320.0f;
       _regionH = std::max(100.0f, top - bottom) * scale;
       _regionW = 760.0f * scale;
       _regionCentreY = (bottom + top) * 0.5f / heightUnits;
     } else {
-      // Wide: a column of buttons at each side, the pitch between them, the panel under it.
-      put(leftColumn.get(), Vec2(0.0f, 0.5f), Vec2(85.0f, 0.0f), 1.0f);
-      put(rightColumn.get(), Vec2(1.0f, 0.5f), Vec2(-85.0f, 0.0f), 1.0f);
-      put(selectPanel.get(), Vec2(0.5f, 0.0f), Vec2(0.0f, 84.0f), 1.0f);
-      const float top = heightUnits - 34.0f, bottom = 172.0f;
+      // Wide: a column of buttons at each side, the pitch between them, the panel under it. The
+      // columns fit the screen's height over the corner the page keeps for its full-screen
+      // button, smaller on a short screen (a phone held sideways).
+      float reserve = 0.0f;
+      for (const engine::ScreenOverlay& o : engine::webPageOverlays(w, h))
+        reserve = std::max(reserve, (o.rect.y + o.rect.height) / scale);
+      const float margin = 4.0f, room = heightUnits - reserve - 2.0f * margin;
+      const float zoom = std::min(1.0f, room / kColumnH), centreY = reserve + margin + 0.5f * room;
+      put(leftColumn.get(), Vec2(0.0f, 0.0f), Vec2(85.0f, centreY), zoom);
+      put(rightColumn.get(), Vec2(1.0f, 0.0f), Vec2(-85.0f, centreY), zoom);
+      put(selectPanel.get(), Vec2(0.5f, 0.0f), Vec2(0.0f, 94.0f), 1.0f);
+      const float top = heightUnits - 34.0f, bottom = 184.0f;
       _regionH = std::max(80.0f, top - bottom) * scale;
       _regionW = 450.0f * scale;
       _regionCentreY = (bottom + top) * 0.5f / heightUnits;

@@ -19,6 +19,8 @@
 class EditorCS : public engine::Behaviour {
  public:
   static constexpr int kMaxFieldRows = 4;
+  // The side columns' designed height: eight rows of buttons, 56 units apart.
+  static constexpr float kColumnH = 452.0f;
 
   // ---- set by the scene builder
   engine::Ref<engine::Camera> cam;

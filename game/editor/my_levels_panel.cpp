@@ -225,6 +225,7 @@ void buildMyLevelsPanel(engine::World& w, engine::Transform* canvas, GameObject&
     auto& st = uiText(
         uiNode(w, "State", &row.transform(), Vec2(0.5f, 0.5f), Vec2(-47.0f, 0.0f), Vec2(164.0f, 40.0f)), "",
         12, colour::gold);
+    st.fitBox = true;  // a check's verdict may be long
     my.names[i] = &n;
     my.states[i] = &st;
     const std::string play = "MyLevelPlay" + std::to_string(r), edit = "MyLevelEdit" + std::to_string(r);

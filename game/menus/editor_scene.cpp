@@ -9,6 +9,7 @@
 #include "engine/core/time.h"
 #include "engine/render/render_components.h"
 #include "engine/render/scene_parts.h"
+#include "engine/ui/layout_check.h"
 #include "game/editor/editor.h"
 #include "game/editor/editor_session.h"
 #include "game/levels/opponent_kinds.h"
@@ -154,8 +155,8 @@ void buildEditorScene(World& w) {
   constexpr int kFont = 16;
 
   // Left column: undo, redo and what can be placed.
-  GameObject& left =
-      uiNode(w, "EditLeftColumn", root, Vec2(0.0f, 0.5f), Vec2(85.0f, 0.0f), Vec2(160.0f, 400.0f));
+  GameObject& left = uiNode(w, "EditLeftColumn", root, Vec2(0.0f, 0.5f), Vec2(85.0f, 0.0f),
+                            Vec2(160.0f, EditorCS::kColumnH));
   ed.leftColumn = &left;
   zoomable(left);
   Transform* lc = &left.transform();
@@ -181,8 +182,8 @@ void buildEditorScene(World& w) {
            call([](EditorCS& e) { e.DoAddMate(false); }), wide, kFont);
 
   // Right column: the pitch's size and what to do with the level.
-  GameObject& right =
-      uiNode(w, "EditRightColumn", root, Vec2(1.0f, 0.5f), Vec2(-85.0f, 0.0f), Vec2(160.0f, 400.0f));
+  GameObject& right = uiNode(w, "EditRightColumn", root, Vec2(1.0f, 0.5f), Vec2(-85.0f, 0.0f),
+                             Vec2(160.0f, EditorCS::kColumnH));
   ed.rightColumn = &right;
   zoomable(right);
   Transform* rc = &right.transform();
@@ -198,7 +199,7 @@ void buildEditorScene(World& w) {
                            SizeRow{"Width", "WidthDownBtn", "WidthUpBtn", 5.0f, false}}) {
     GameObject& row = uiNode(w, r.label, rc, Vec2(0.5f, 1.0f), Vec2(0.0f, y), Vec2(156.0f, 48.0f));
     uiImage(row, "panel", colour::panel);
-    auto& t = uiText(uiNode(w, "Value", &row.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(76.0f, 40.0f)),
+    auto& t = uiText(uiNode(w, "Value", &row.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(68.0f, 40.0f)),
                      r.label, 12);
     (r.length ? ed.lengthText : ed.widthText) = &t;
     const float step = r.step;
@@ -233,16 +234,18 @@ void buildEditorScene(World& w) {
   GameObject& status =
       uiNode(w, "EditStatus", root, Vec2(0.5f, 1.0f), Vec2(0.0f, -18.0f), Vec2(470.0f, 30.0f));
   ed.statusText = &uiText(status, session.message, 16, colour::gold);
+  ed.statusText->fitBox = true;
 
   // The chosen thing's panel, under the pitch.
   GameObject& panel =
-      uiNode(w, "SelectPanel", root, Vec2(0.5f, 0.0f), Vec2(0.0f, 86.0f), Vec2(460.0f, 180.0f));
+      uiNode(w, "SelectPanel", root, Vec2(0.5f, 0.0f), Vec2(0.0f, 94.0f), Vec2(460.0f, 180.0f));
   uiImage(panel, "panel", colour::panel);
   zoomable(panel);
   ed.selectPanel = &panel;
   Transform* pt = &panel.transform();
   ed.selectTitle = &uiText(
-      uiNode(w, "SelectTitle", pt, Vec2(0.5f, 1.0f), Vec2(-30.0f, -20.0f), Vec2(220.0f, 30.0f)), "", 15);
+      uiNode(w, "SelectTitle", pt, Vec2(0.5f, 1.0f), Vec2(-52.0f, -20.0f), Vec2(184.0f, 30.0f)), "", 15);
+  ed.selectTitle->fitBox = true;
   uiButton(w, "KeysBtn", pt, Vec2(0.0f, 1.0f), Vec2(46.0f, -24.0f), "Keys",
            call([](EditorCS& e) { e.DoKeyCursor(); }), Vec2(76.0f, 40.0f), 16);
   GameObject& kindBtn = uiButton(w, "KindBtn", pt, Vec2(1.0f, 1.0f), Vec2(-150.0f, -24.0f), "Kind",
@@ -278,6 +281,7 @@ void buildEditorScene(World& w) {
     GameObject& knob =
         uiNode(w, "Knob", &track.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(18.0f, 22.0f));
     uiImage(knob, "round", colour::gold).raycastTarget = false;
+    knob.addComponent<engine::UiOverlap>().with = {"Bar"};  // the knob rides on its bar
     ed.fieldTracks[i] = track.getComponent<engine::RectTransform>();
     ed.fieldKnobs[i] = knob.getComponent<engine::RectTransform>();
     row.setActive(false);
@@ -287,6 +291,7 @@ void buildEditorScene(World& w) {
   GameObject& check = uiNode(w, "CheckPanel", root, Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(480.0f, 230.0f));
   uiImage(check, "panel", Vec4(0.08f, 0.12f, 0.24f, 0.96f));
   check.addComponent<engine::FitToScreen>().maxZoom = 1.25f;
+  check.addComponent<engine::UiLayer>();  // a dialog over the editor
   ed.checkPanel = &check;
   Transform* cp = &check.transform();
   uiText(uiNode(w, "CheckTitle", cp, Vec2(0.5f, 1.0f), Vec2(0.0f, -26.0f), Vec2(400.0f, 36.0f)), "Check", 28)

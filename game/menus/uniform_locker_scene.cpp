@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/ref.h"
 #include "engine/ui/button_look.h"
+#include "engine/ui/layout_check.h"
 #include "engine/ui/screen_fit.h"
 #include "engine/ui/ui_model_view.h"
 #include "game/look/palette.h"
@@ -36,6 +37,8 @@ constexpr float kStride = kElementSize + kElementMargin;
 // the board clips nothing itself.
 constexpr float kVisibleEdge = 1.5f * kStride;
 constexpr float kFadeWidth = 0.5f * kStride;
+// Low enough that the chosen (larger) tile's badge stays under the tabs.
+constexpr float kCarouselY = 74.0f;
 // The board (tabs, carousel, texts, buttons) and the side column (gold, figure, advert).
 constexpr float kBoardW = 540.0f, kBoardH = 430.0f;
 constexpr float kWideW = 780.0f, kWideH = 430.0f;
@@ -109,8 +112,8 @@ GameObject& buildElement(World& w, Transform* content, const UniformEntry& u, bo
   e.addComponent<engine::UiButton>().onClick = [panel, index] {
     if (UniformPanelCS* p = panel.get()) p->BtnSelectElement(index);
   };
-  GameObject& swatch = uiNode(w, "Swatch", &e.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f, 10.0f),
-                              Vec2(60.0f, top ? 60.0f : 42.0f));
+  GameObject& swatch = uiNode(w, "Swatch", &e.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f, 5.0f),
+                              Vec2(top ? 54.0f : 60.0f, top ? 54.0f : 40.0f));
   auto& img = uiImage(swatch, "");
   img.raycastTarget = false;
   auto mat = std::make_shared<engine::Material>();
@@ -147,7 +150,7 @@ UniformPanelCS& buildPanel(World& w, Transform* board, const char* name,
   engine::Ref<UniformPanelCS> ref(&panel);
   Transform* t = &p.transform();
 
-  GameObject& content = uiNode(w, "ScrollContent", t, Vec2(0.5f, 0.5f), Vec2(0.0f, 80.0f),
+  GameObject& content = uiNode(w, "ScrollContent", t, Vec2(0.5f, 0.5f), Vec2(0.0f, kCarouselY),
                                Vec2(3.0f * kStride, kElementSize + 20.0f));
   auto& slider = p.addComponent<SliderCS>();
   slider.ScrollContent = content.getComponent<engine::RectTransform>();
@@ -161,13 +164,13 @@ UniformPanelCS& buildPanel(World& w, Transform* board, const char* name,
   window.fit = &fit;
 
   uiButton(
-      w, "LeftArrow", t, Vec2(0.5f, 0.5f), Vec2(-232.0f, 80.0f), Vec2(60.0f, 84.0f), "<", colour::button,
+      w, "LeftArrow", t, Vec2(0.5f, 0.5f), Vec2(-232.0f, kCarouselY), Vec2(60.0f, 84.0f), "<", colour::button,
       [ref] {
         if (UniformPanelCS* pp = ref.get()) pp->BtnLeftScroll();
       },
       36);
   uiButton(
-      w, "RightArrow", t, Vec2(0.5f, 0.5f), Vec2(232.0f, 80.0f), Vec2(60.0f, 84.0f), ">", colour::button,
+      w, "RightArrow", t, Vec2(0.5f, 0.5f), Vec2(232.0f, kCarouselY), Vec2(60.0f, 84.0f), ">", colour::button,
       [ref] {
         if (UniformPanelCS* pp = ref.get()) pp->BtnRightScroll();
       },
@@ -193,7 +196,9 @@ UniformPanelCS& buildPanel(World& w, Transform* board, const char* name,
   priceText.bold = true;
   priceText.align = engine::TextAlign::Left;
 
-  const Vec2 actionPos(70.0f, -167.0f), actionSize(280.0f, 64.0f);
+  // The action button ends short of the board's right edge: the page's full-screen button sits in
+  // that corner of a small screen.
+  const Vec2 actionPos(50.0f, -167.0f), actionSize(240.0f, 64.0f);
   auto& unlock =
       uiButton(w, "UnlockBtn", t, Vec2(0.5f, 0.5f), actionPos, actionSize, "Buy", colour::buy, [ref] {
         if (UniformPanelCS* pp = ref.get()) pp->BtnUnlockAndSelect();
@@ -229,21 +234,23 @@ UniformPanelCS& buildPanel(World& w, Transform* board, const char* name,
 void buildFigure(World& w, Transform* parent) {
   GameObject& fig =
       uiNode(w, "DisplayModel", parent, Vec2(0.5f, 0.5f), Vec2(kFigureX, -5.0f), Vec2(200.0f, 320.0f));
-  uiImage(uiNode(w, "Shadow", &fig.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f, -148.0f), Vec2(150.0f, 30.0f)),
-          "blob", Vec4(1.0f))
-      .raycastTarget = false;
+  // The figure stands on its shadow, clear of the gold above it and the advert under it.
+  GameObject& shadow =
+      uiNode(w, "Shadow", &fig.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f, -124.0f), Vec2(150.0f, 26.0f));
+  uiImage(shadow, "blob", Vec4(1.0f)).raycastTarget = false;
+  shadow.addComponent<engine::UiOverlap>().with = {"Figure"};
   GameObject& model = w.createObject("DisplayFigure");
   GameObject& body = w.createObject("Body", &model.transform());
   UniformMaterials& mats = UniformMaterials::shared();
   buildPlayerFigure(body, {mats.showingTop, mats.showingBottom, true});
   model.setActive(false);
   GameObject& view =
-      uiNode(w, "Figure", &fig.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(200.0f, 320.0f));
+      uiNode(w, "Figure", &fig.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f, 9.0f), Vec2(200.0f, 290.0f));
   auto& turn = view.addComponent<engine::UiModelView>();
   turn.model = &model;
   turn.yawDeg = -15.0f;
   turn.turnDegPerSecond = 30.0f;
-  turn.viewHeight = 2.7f;
+  turn.viewHeight = 2.7f * 290.0f / 320.0f;  // the figure as large as in a 320-unit view
   turn.baseY = -0.12f;
 }
 
@@ -360,13 +367,13 @@ GameObject& buildUniformLocker(World& w, Transform* canvasRoot, const UniformTab
                                  if (UniformGroupCS* g = ref.get()) g->BtnShowRewardAd();
                                })
                           .gameObject();
-  uiText(uiNode(w, "Ad", &adBtn.transform(), Vec2(0.0f, 0.5f), Vec2(40.0f, 0.0f), Vec2(56.0f, 40.0f)), "AD",
+  uiText(uiNode(w, "Ad", &adBtn.transform(), Vec2(0.0f, 0.5f), Vec2(38.0f, 0.0f), Vec2(52.0f, 40.0f)), "AD",
          22)
       .bold = true;
-  uiImage(uiNode(w, "Coin", &adBtn.transform(), Vec2(0.0f, 0.5f), Vec2(92.0f, 0.0f), Vec2(34.0f, 34.0f)),
+  uiImage(uiNode(w, "Coin", &adBtn.transform(), Vec2(0.0f, 0.5f), Vec2(84.0f, 0.0f), Vec2(32.0f, 32.0f)),
           "coin")
       .raycastTarget = false;
-  uiText(uiNode(w, "Reward", &adBtn.transform(), Vec2(0.0f, 0.5f), Vec2(155.0f, 0.0f), Vec2(90.0f, 40.0f)),
+  uiText(uiNode(w, "Reward", &adBtn.transform(), Vec2(0.0f, 0.5f), Vec2(155.0f, 0.0f), Vec2(106.0f, 40.0f)),
          "+1000", 26, colour::gold)
       .bold = true;
 

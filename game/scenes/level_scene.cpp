@@ -515,7 +515,7 @@ PlayUiCs& buildPlayScreen(World& w, const Built& built, int lvNum) {
   // The tip sits on a panel of its own at the bottom, over the grass behind the holder, clear of
   // the team-mates and the orcs ahead.
   GameObject& tipPanel =
-      uiNode(w, "TipPanel", root, Vec2(0.5f, 0.13f), Vec2(0.0f, 0.0f), Vec2(660.0f, 110.0f));
+      uiNode(w, "TipPanel", root, Vec2(0.5f, 0.16f), Vec2(0.0f, 0.0f), Vec2(660.0f, 110.0f));
   uiImage(tipPanel, "panel", Vec4(0.0f, 0.0f, 0.0f, 0.5f));
   GameObject& tip =
       uiNode(w, "TipMsg", &tipPanel.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f, 0.0f), Vec2(640.0f, 90.0f));

@@ -39,11 +39,11 @@ click_at 524 638   # New level
 wait_for '"event":"scene_loaded","scene":33' 5 || fail "New level did not open the editor"
 sleep 0.5
 
-# The pitch as the editor frames it here: x = 640 + 3.55 * X, y = 250 - 3.55 * (Z - 34).
-drag 136 174 612 228  # "+ Field orc" dragged onto the pitch at about (-8, 40)
-drag 612 228 676 211  # and moved to about (10, 45)
+# The pitch as the editor frames it here: x = 640 + 3.375 * X, y = 240 - 3.375 * (Z - 34).
+drag 136 128 613 220  # "+ Field orc" dragged onto the pitch at about (-8, 40)
+drag 613 220 674 203  # and moved to about (10, 45)
 
-click_at 1144 264  # Test play
+click_at 1144 209  # Test play
 wait_for '"event":"custom_level","scene":32,"test_play":true' 5 || fail "Test play did not start the level"
 sleep 1.0
 click_at 60 220    # a kick far out to the left, clear of the pause button: the play ends
@@ -58,13 +58,13 @@ done
 (($(grep -c '"event":"scene_loaded","scene":33' "$WORK/events.jsonl") == 2)) || fail "Home from the test play did not return"
 sleep 0.5
 
-click_at 1144 354  # Check
+click_at 1144 290  # Check
 wait_for '"event":"editor_check"' 60 || fail "the check gave no verdict"
 grep -q '"event":"editor_check","outcome":"Clearable","plays":[1-9]' "$WORK/events.jsonl" ||
   fail "the level was not found clearable: $(grep editor_check "$WORK/events.jsonl")"
 click_at 820 510   # OK closes the check's panel
 sleep 0.3
-click_at 1144 443  # Save
+click_at 1144 370  # Save
 wait_for '"event":"editor_saved","name":"My level","opponents":2' 5 || fail "Save did not save the level"
 stop_game
 

@@ -106,7 +106,7 @@ const std::vector<Case>& cases() {
          t.fontSize = 24;
        },
        {},
-       {{K::TextOffButton, "KindBtn/Caption", "its button"}}},
+       {{K::TextOffBacking, "KindBtn/Caption", "KindBtn"}}},
       {"two buttons moved onto each other",
        [](Screen& s) {
          s.button("PlayBtn", {300, 100}, {220, 64}, "PLAY");
