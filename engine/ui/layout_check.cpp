@@ -13,9 +13,13 @@
 
 namespace engine {
 
-std::vector<ScreenOverlay> webPageOverlays(int screenW, int /*screenH*/, float pixelsPerCssPixel) {
+Rect webFullscreenButton(int screenW, int /*screenH*/, float pixelsPerCssPixel) {
   const float side = 44.0f * pixelsPerCssPixel, gap = 10.0f * pixelsPerCssPixel;
-  return {{"the page's full-screen button", {static_cast<float>(screenW) - gap - side, gap, side, side}}};
+  return {static_cast<float>(screenW) - gap - side, gap, side, side};
+}
+
+std::vector<ScreenOverlay> webPageOverlays(int screenW, int screenH, float pixelsPerCssPixel) {
+  return {{"the page's full-screen button", webFullscreenButton(screenW, screenH, pixelsPerCssPixel)}};
 }
 
 namespace {

@@ -43,6 +43,8 @@ struct ScreenOverlay {
 // 44 CSS pixels square, 10 from the bottom-right corner. `pixelsPerCssPixel` is the canvas's
 // pixels per CSS pixel.
 std::vector<ScreenOverlay> webPageOverlays(int screenW, int screenH, float pixelsPerCssPixel = 1.0f);
+// The one overlay, its rectangle alone (allocates nothing: a frame may ask).
+Rect webFullscreenButton(int screenW, int screenH, float pixelsPerCssPixel = 1.0f);
 
 struct LayoutFault {
   enum class Kind {

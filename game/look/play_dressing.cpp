@@ -36,6 +36,7 @@ GameObject& buildMateEdgeMarks(engine::World& w, engine::Transform* canvas, Ball
   GameObject& root = ui_build::uiStretch(w, "MateEdgeMarks", canvas);
   auto& marks = root.addComponent<MateEdgeMarksCS>();
   marks.cs_ball = &ball;
+  marks.go_screen = &canvas->gameObject();
   marks.receiverColor = colour::receiverMark;
   for (int i = 0; i < BallCS::P_U_COUNT; ++i) {
     GameObject& m = ui_build::uiNode(w, "MateEdgeMark", &root.transform(), engine::Vec2(0.0f),

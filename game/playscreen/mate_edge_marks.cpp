@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/input/input.h"
 #include "engine/render/render_components.h"
+#include "engine/ui/layout_check.h"
 #include "game/units/unit_a.h"
 
 namespace {
@@ -46,6 +47,47 @@ MateEdgeMarksCS::EdgePlace MateEdgeMarksCS::PlaceOnEdge(engine::Vec3 s, int w, i
   return {at, edge};
 }
 
+engine::Vec2 MateEdgeMarksCS::ClearOf(EdgePlace place, float half, const std::vector<engine::Rect>& kept,
+                                      int w, int h) {
+  engine::Vec2 at = place.at;
+  const bool across = place.edge <= 1;  // on the top or bottom edge it slides across
+  const float middle = across ? 0.5f * static_cast<float>(w) : 0.5f * static_cast<float>(h);
+  // A few rounds: clearing one control may put the mark on the next one.
+  for (int round = 0; round < 4; ++round) {
+    bool moved = false;
+    for (const engine::Rect& k : kept) {
+      const float gap = 2.0f;
+      if (at.x + half <= k.x - gap || at.x - half >= k.x + k.width + gap || at.y + half <= k.y - gap ||
+          at.y - half >= k.y + k.height + gap)
+        continue;
+      float& v = across ? at.x : at.y;
+      const float lo = across ? k.x : k.y, hi = across ? k.x + k.width : k.y + k.height;
+      v = v < middle ? hi + half + gap : lo - half - gap;
+      moved = true;
+    }
+    if (!moved) break;
+  }
+  return at;
+}
+
+void MateEdgeMarksCS::CollectKept(int w, int h) {
+  _kept.clear();
+  _kept.push_back(engine::webFullscreenButton(w, h));
+  engine::GameObject* screen = go_screen.get();
+  if (!screen) return;
+  for (engine::Transform* c : screen->transform().children()) {
+    engine::GameObject& g = c->gameObject();
+    if (!g.activeInHierarchy() || &g == &gameObject()) continue;
+    const auto* rt = g.getComponent<engine::RectTransform>();
+    const auto* img = g.getComponent<engine::UiImage>();
+    if (!rt || !img || !img->enabled() || img->color.a <= 0.02f) continue;
+    const engine::Rect r = rt->screenRect(w, h);
+    // A shade over the whole screen is no control to keep clear of.
+    if (r.width >= static_cast<float>(w) - 1.0f && r.height >= static_cast<float>(h) - 1.0f) continue;
+    _kept.push_back(r);
+  }
+}
+
 const engine::RectTransform* MateEdgeMarksCS::MarkOf(int i) const {
   if (i < 0 || i >= BallCS::P_U_COUNT) return nullptr;
   const engine::RectTransform* r = rect_marks[i].get();
@@ -71,6 +113,7 @@ void MateEdgeMarksCS::lateUpdate() {
   const float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
   const float size = markSize * std::clamp(std::sqrt((16.0f / 9.0f) / aspect), 1.0f, MAX_GROW);
   const float pxPerUnit = engine::Canvas::scaleFor(w);
+  bool collected = false;
   for (int i = 0; i < BallCS::P_U_COUNT; ++i) {
     const UnitACS* u = running && i != holder ? ball->TakePlayerUnitCs(i) : nullptr;
     engine::RectTransform* r = rect_marks[i].get();
@@ -87,7 +130,12 @@ void MateEdgeMarksCS::lateUpdate() {
     const engine::Vec3 s =
         cam->worldToScreenPoint(feet + engine::Vec3(0.0f, FIGURE_HEIGHT * 0.5f, 0.0f), w, h);
     const float sizePx = size * pxPerUnit;
-    const EdgePlace place = PlaceOnEdge(s, w, h, sizePx * 0.5f + 2.0f);
+    EdgePlace place = PlaceOnEdge(s, w, h, sizePx * 0.5f + 2.0f);
+    if (!collected) {
+      CollectKept(w, h);
+      collected = true;
+    }
+    place.at = ClearOf(place, sizePx * 0.5f, _kept, w, h);
     r->setAnchor(engine::Vec2(0.0f, 0.0f));
     r->pivot = engine::Vec2(0.5f, 0.5f);
     r->sizeDelta = engine::Vec2(size, size);

@@ -2,6 +2,8 @@
 // A mark at the screen's edge for every team-mate out of view, pointing toward it, so a pass
 // target is never hidden however close the camera comes. The chosen receiver's mark wears the
 // receiver's colour. The marks only show the play: nothing of the play reads them.
+#include <vector>
+
 #include "engine/core/behaviour.h"
 #include "engine/core/ref.h"
 #include "engine/math/math.h"
@@ -13,6 +15,9 @@ class MateEdgeMarksCS : public engine::Behaviour {
   engine::Ref<BallCS> cs_ball;
   // One mark per player unit, on the play canvas (anchored at its bottom-left corner).
   engine::Ref<engine::RectTransform> rect_marks[BallCS::P_U_COUNT];
+  // The play screen's canvas: a mark slides along its edge off the controls shown on it (the
+  // pause button, the gold, the tip) and off the page's own corner button.
+  engine::Ref<engine::GameObject> go_screen;
   engine::Ref<engine::UiImage> img_marks[BallCS::P_U_COUNT];
   engine::Vec4 mateColor{0.95f, 0.95f, 0.95f, 1.0f};
   engine::Vec4 receiverColor{1.0f, 0.42f, 0.86f, 1.0f};
@@ -45,8 +50,14 @@ class MateEdgeMarksCS : public engine::Behaviour {
     int edge;
   };
   static EdgePlace PlaceOnEdge(engine::Vec3 s, int w, int h, float inset);
+  // The mark at `place` (half its size `half`, pixels) moved along its edge, toward the middle
+  // of that edge, until it is clear of every one of `kept` (pixel rectangles).
+  static engine::Vec2 ClearOf(EdgePlace place, float half, const std::vector<engine::Rect>& kept, int w,
+                              int h);
 
  private:
   void Hide(int i);
+  void CollectKept(int w, int h);
   int _edgeShown[BallCS::P_U_COUNT] = {-1, -1, -1};
+  std::vector<engine::Rect> _kept;  // kept between frames: a steady frame allocates nothing
 };

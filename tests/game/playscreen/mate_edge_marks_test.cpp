@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/render/render_components.h"
 #include "game/match/ball.h"
 #include "game/units/unit_a.h"
@@ -34,6 +36,30 @@ TEST(MateEdgeMarks, PlaceOnTheEdgeTowardTheUnit) {
     EXPECT_NEAR(p.at.x, c.x, 0.5f) << c.what;
     EXPECT_NEAR(p.at.y, c.y, 0.5f) << c.what;
     EXPECT_EQ(p.edge, c.edge) << c.what;
+  }
+}
+
+// A mark slides along its edge off the controls in its way, toward the middle of that edge, and
+// stays put where nothing is.
+TEST(MateEdgeMarks, SlideOffTheControlsOnTheirEdge) {
+  // A 1000 x 500 screen; the gold label in the top-right corner, the page's button bottom right,
+  // a second control just left of the gold label.
+  const std::vector<engine::Rect> kept = {{880, 440, 110, 50}, {946, 10, 44, 44}, {800, 450, 70, 40}};
+  struct Case {
+    const char* what;
+    MateEdgeMarksCS::EdgePlace at;
+    float x, y;
+  };
+  const Case cases[] = {
+      {"top edge under the gold: left, past the next control too", {{960, 480}, 0}, 800 - 20 - 2, 480},
+      {"right edge on the page's button: up", {{980, 30}, 3}, 980, 54 + 20 + 2},
+      {"bottom edge on the page's button: left", {{970, 20}, 1}, 946 - 20 - 2, 20},
+      {"top edge in the middle: where it was", {{500, 480}, 0}, 500, 480},
+  };
+  for (const Case& c : cases) {
+    const engine::Vec2 p = MateEdgeMarksCS::ClearOf(c.at, 20.0f, kept, 1000, 500);
+    EXPECT_NEAR(p.x, c.x, 0.5f) << c.what;
+    EXPECT_NEAR(p.y, c.y, 0.5f) << c.what;
   }
 }
 
