@@ -57,8 +57,12 @@ add_link_options(-sUSE_SDL=0)
 # The level, table and script loaders report bad files through exceptions; let them be caught.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-# Clang 14 (Debian's emscripten) crashes splitting some of our coroutines at -O2 and -O3; -Os
-# builds them, and a small page is what we want anyway.
-if(NOT CMAKE_BUILD_TYPE STREQUAL "MinSizeRel")
-  message(WARNING "the browser build is made with CMAKE_BUILD_TYPE=MinSizeRel (clang 14 crashes at -O2/-O3)")
+# The page is built for speed: Release at -O2 (-O3 made the wasm 34 KB bigger, gzipped, for
+# nothing a frame showed). Clang 14 (Debian's emscripten) crashes splitting the loading scene's
+# coroutines at -O2 and -O3, so that one file is built at -Os (web/CMakeLists.txt); the other
+# coroutine files build at -O2.
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+if(NOT CMAKE_BUILD_TYPE STREQUAL "Release")
+  message(WARNING "the browser build is meant to be made with CMAKE_BUILD_TYPE=Release (scripts/web does)")
 endif()

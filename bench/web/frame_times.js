@@ -1,34 +1,69 @@
-// The browser version's speed, in headless Debian chromium (WebGL 2 on SwiftShader): time from
-// navigation to the first frame, and the median and p99 time between frames on a level at a
-// page size. Not part of ctest; run after scripts/web --build (and npm ci in tests/web):
-//   node bench/web/frame_times.js [LEVEL] [WIDTHxHEIGHT] [FRAMES]     (default 8 1280x720 600)
+// The browser version's speed beside the desktop's, in the same minute: headless Debian chromium
+// (WebGL 2 on SwiftShader) against the desktop binary under Xvfb (llvmpipe with two threads,
+// LP_NUM_THREADS=2), on one level at one screen size, runs taken in turn. Each browser frame
+// waits until it is drawn (the page's --stats) and chromium's frame-rate cap is lifted, so the
+// time between frames is what a frame costs, not the display's 60 Hz; the desktop's frames wait
+// for their swap likewise. Not part of ctest; run after scripts/web --build and a release build
+// (and npm ci in tests/web):
+//   node bench/web/frame_times.js [LEVEL] [WIDTHxHEIGHT] [FRAMES] [RUNS]   (default 8 390x844 600 3)
+// ORC_DESKTOP_BINARY names the desktop binary (default build/release/orcpass); ORC_NO_DESKTOP=1
+// times the browser alone.
 'use strict';
 const path = require('node:path');
+const { execFileSync } = require('node:child_process');
 const { servePage, launch, openGame, until } = require('../../tests/web/harness');
+
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s.length ? s[Math.floor(s.length / 2)] : NaN;
+};
+
+function desktopRun(binary, level, width, height, frames) {
+  const out = execFileSync('xvfb-run', ['-a', '-s', `-screen 0 ${Math.max(width, 1280)}x${Math.max(height, 1024)}x24`,
+    binary, '--level', String(level), '--seed', '1', '--frames', String(frames), '--mute', '--stats',
+    '--no-first-meetings', '--size', `${width}x${height}`],
+  { env: { ...process.env, LP_NUM_THREADS: '2', SDL_AUDIODRIVER: 'dummy' }, encoding: 'utf8' });
+  const m = /frame time median ([\d.]+) ms, p99 ([\d.]+) ms/.exec(out);
+  if (!m) throw new Error('the desktop run printed no figures:\n' + out);
+  return { median: Number(m[1]), p99: Number(m[2]) };
+}
 
 (async () => {
   const level = Number(process.argv[2] || 8);
-  const [width, height] = (process.argv[3] || '1280x720').split('x').map(Number);
+  const [width, height] = (process.argv[3] || '390x844').split('x').map(Number);
   const frames = Number(process.argv[4] || 600);
-  const page = path.resolve(__dirname, '../../build/web/game/page');
-  const server = await servePage(page);
-  const browser = await launch();
+  const runs = Number(process.argv[5] || 3);
+  const root = path.resolve(__dirname, '../..');
+  const binary = process.env.ORC_DESKTOP_BINARY || path.join(root, 'build/release/orcpass');
+  const desktop = process.env.ORC_NO_DESKTOP !== '1';
+  const server = await servePage(path.join(root, 'build/web/game/page'));
+  const browser = await launch(['--disable-gpu-vsync', '--disable-frame-rate-limit']);
+  const web = [];
+  const desk = [];
   try {
-    const runs = [];
-    for (let i = 0; i < 3; i++) {
-      const game = await openGame(browser, server.url, { level, seed: 1, mute: '', sw: '0', frames }, { width, height });
+    for (let i = 0; i < runs; i++) {
+      const game = await openGame(browser, server.url,
+        { level, seed: 1, mute: '', sw: '0', frames, stats: '', 'no-first-meetings': '' }, { width, height });
       let stopped = null;
       game.page.on('console', (m) => {
         if (m.text().includes('"web":"stopped"')) stopped = JSON.parse(m.text());
       });
-      await until(() => stopped !== null && game.firstFrame !== null, 120000, () => 'the run did not finish');
-      runs.push({ first: game.firstFrame.since_navigation_ms, ...stopped });
+      await until(() => stopped !== null && game.firstFrame !== null, 180000, () => 'the run did not finish');
       await game.close();
+      web.push(stopped.median_ms);
+      let line = `browser: first frame ${game.firstFrame.since_navigation_ms.toFixed(0)} ms after navigation; ` +
+        `${stopped.frames} frames, median ${stopped.median_ms} ms (the page's own work ${stopped.work_median_ms} ms), ` +
+        `p99 ${stopped.p99_ms} ms`;
+      if (desktop) {
+        const d = desktopRun(binary, level, width, height, frames);
+        desk.push(d.median);
+        line += `; desktop: median ${d.median} ms, p99 ${d.p99} ms`;
+      }
+      console.log(`level ${level} at ${width}x${height}, run ${i + 1}: ${line}`);
     }
-    for (const r of runs) {
-      console.log(`level ${level} at ${width}x${height}: first frame ${r.first.toFixed(0)} ms after navigation; ` +
-        `${r.frames} frames, median ${r.median_ms} ms, p99 ${r.p99_ms} ms`);
-    }
+    let summary = `level ${level} at ${width}x${height}: browser median of medians ${median(web)} ms`;
+    if (desktop) summary += `, desktop ${median(desk)} ms, ratio ${(median(web) / median(desk)).toFixed(2)}`;
+    console.log(summary);
   } finally {
     await browser.close();
     await server.close();

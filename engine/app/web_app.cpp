@@ -44,6 +44,7 @@ Status WebApp::start(World& world) {
   scene_ = std::make_unique<DrawListBuilder>();
   ui_ = std::make_unique<UiDrawList>();
   frameMs_.reserve(static_cast<size_t>(options_.frames > 0 ? options_.frames : 4096));
+  workMs_.reserve(frameMs_.capacity());
   querySize();
   lastMs_ = emscripten_get_now();
   running_ = true;
@@ -101,8 +102,10 @@ bool WebApp::frame() {
   scene_->build(world, pixW_, pixH_, world.time().time);
   ui_->build(world, pixW_, pixH_);
   renderer_->draw(scene_->list(), ui_->vertices(), ui_->batches(), pixW_, pixH_);
+  if (options_.waitForDraw) renderer_->waitUntilDrawn();
   // The browser shows the frame when this callback returns; there is no swap to wait for.
   double end = emscripten_get_now();
+  workMs_.push_back(end - now);
   if (frame_ == 1)
     firstFrameMs_ = end - startMs_;
   else

@@ -29,6 +29,9 @@ struct WebOptions {
   float maxFrameTime = 0.1f;    // a slow frame (a tab in the background) is capped
   float fixedFrameTime = 0.0f;  // > 0: every frame advances the game by exactly this much
   float stepTime = 0.0f;        // > 0: whole steps of this, the clock banked between them
+  // Each frame waits until the browser has drawn it (a one-pixel read), so the time between
+  // frames is what a frame costs, the GPU's part included, rather than the display's rate.
+  bool waitForDraw = false;
 };
 
 class WebApp {
@@ -53,6 +56,8 @@ class WebApp {
   // start() to the end of the first frame.
   const std::vector<double>& frameTimes() const { return frameMs_; }
   double firstFrameMs() const { return firstFrameMs_; }
+  // Milliseconds inside each frame() call (the page's own work, before the browser draws it).
+  const std::vector<double>& workTimes() const { return workMs_; }
 
  private:
   void querySize();
@@ -70,6 +75,7 @@ class WebApp {
   bool focusLost_ = false;
   double startMs_ = 0.0, lastMs_ = 0.0, prevEndMs_ = 0.0, firstFrameMs_ = 0.0;
   std::vector<double> frameMs_;
+  std::vector<double> workMs_;
 };
 
 }  // namespace engine

@@ -68,18 +68,19 @@ void frame(void*) {
   if (!more) {
     emscripten_cancel_main_loop();
     // What --stats prints on the desktop: the median and p99 time between frames.
-    std::vector<double> ms = g.app->frameTimes();
-    std::sort(ms.begin(), ms.end());
-    auto at = [&ms](double p) {
+    auto at = [](std::vector<double> ms, double p) {
+      std::sort(ms.begin(), ms.end());
       return ms.empty()
                  ? 0.0
                  : ms[std::min(ms.size() - 1, static_cast<size_t>(p * static_cast<double>(ms.size())))];
     };
-    char line[200];
+    const std::vector<double>& ms = g.app->frameTimes();
+    char line[240];
     std::snprintf(
         line, sizeof line,
-        "{\"web\":\"stopped\",\"frames\":%d,\"median_ms\":%.2f,\"p99_ms\":%.2f,\"first_frame_ms\":%.1f}",
-        g.app->frames(), at(0.5), at(0.99), g.app->firstFrameMs());
+        "{\"web\":\"stopped\",\"frames\":%d,\"median_ms\":%.2f,\"p99_ms\":%.2f,\"first_frame_ms\":%.1f,"
+        "\"work_median_ms\":%.2f}",
+        g.app->frames(), at(ms, 0.5), at(ms, 0.99), g.app->firstFrameMs(), at(g.app->workTimes(), 0.5));
     print(line);
   }
 }
@@ -163,6 +164,9 @@ int runWebGame(const GameOptions& given) {
   wo.frames = o.frames;
   wo.script = g->script ? &*g->script : nullptr;
   wo.audio = !o.mute;
+  // A --stats run times what each frame costs, drawing included (the browser's frame rate would
+  // otherwise hide it behind the display's).
+  wo.waitForDraw = o.stats;
   if (o.frameTimeGiven) wo.fixedFrameTime = o.frameTime;
   // Otherwise the game goes in whole steps of the frame time plays are made at, at any display
   // rate, so a play made here can be kept and played back exactly.

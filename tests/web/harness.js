@@ -49,7 +49,8 @@ function servePage(dir) {
   });
 }
 
-function launch() {
+// `extraArgs`: more chromium switches (the frame-time bench lifts the frame-rate cap).
+function launch(extraArgs = []) {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
     headless: true,
@@ -57,6 +58,7 @@ function launch() {
       '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
       // As on a phone: sound waits for a gesture.
       '--autoplay-policy=user-gesture-required',
+      ...extraArgs,
     ],
   });
 }

@@ -24,6 +24,12 @@ inline int samplesFor(bool askedOn, int desktopChoice) {
   return askedOn ? 4 : 1;
 }
 
+// Browsers without a GPU draw WebGL with SwiftShader, which runs an instanced draw as one draw
+// per copy, each with its own start-up across its threads: a crowd of 400 copies cost more than
+// all the other meshes of a frame. The copies of a set are written out into one plain mesh
+// instead (they never move, so once per set).
+inline constexpr bool kUnrollCopies = true;
+
 inline bool offersFragmentCounts() { return false; }
 inline void beginFragmentCount(GLuint) {}
 inline void endFragmentCount() {}
@@ -38,6 +44,9 @@ inline int samplesFor(bool askedOn, int desktopChoice) {
   (void)askedOn;
   return desktopChoice;
 }
+
+// Desktop drivers draw instanced copies well (see the browser's case above).
+inline constexpr bool kUnrollCopies = false;
 
 inline bool offersFragmentCounts() {
   return epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");

@@ -394,6 +394,47 @@ void GlRenderer::drawInstanced(const InstancedDraw& d, const Mat4& viewProj) {
   GpuInstances* set = nullptr;
   for (GpuInstances& i : instanceSets_)
     if (i.serial == d.serial) set = &i;
+  if (!set && gl_platform::kUnrollCopies) {
+    // A new set, every copy's vertices written out with the copy's place and colour beside them:
+    // the same shader inputs, drawn as one plain draw.
+    GpuInstances made;
+    made.serial = d.serial;
+    made.unrolled = true;
+    struct Unrolled {
+      MeshVertex vertex;
+      MeshInstance copy;
+    };
+    const MeshData shape = makeMesh(d.shape, 0.5f);
+    std::vector<Unrolled> vertices;
+    vertices.reserve(d.instances->size() * shape.vertices.size());
+    for (const MeshInstance& copy : *d.instances)
+      for (const MeshVertex& v : shape.vertices) vertices.push_back({v, copy});
+    made.count = static_cast<int>(vertices.size());
+    glGenVertexArrays(1, &made.vao);
+    glGenBuffers(1, &made.vbo);
+    glBindVertexArray(made.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, made.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Unrolled)),
+                 vertices.data(), GL_STATIC_DRAW);
+    const auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Unrolled),
+                          at(offsetof(Unrolled, vertex) + offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Unrolled),
+                          at(offsetof(Unrolled, vertex) + offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Unrolled),
+                          at(offsetof(Unrolled, vertex) + offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Unrolled),
+                          at(offsetof(Unrolled, copy) + offsetof(MeshInstance, position)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Unrolled),
+                          at(offsetof(Unrolled, copy) + offsetof(MeshInstance, color)));
+    instanceSets_.push_back(made);
+    set = &instanceSets_.back();
+  }
   if (!set) {
     // A new set: its own vertex array reads the mesh per vertex and the copies per instance.
     GpuInstances made;
@@ -439,7 +480,10 @@ void GlRenderer::drawInstanced(const InstancedDraw& d, const Mat4& viewProj) {
   glUniform1i(uLit_, 1);
   glBindTexture(GL_TEXTURE_2D, texture(0));
   glBindVertexArray(set->vao);
-  glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, set->count);
+  if (set->unrolled)
+    glDrawArrays(GL_TRIANGLES, 0, set->count);
+  else
+    glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, set->count);
   glUniform3f(uShapeSize_, 1.0f, 1.0f, 1.0f);
 }
 
@@ -640,6 +684,11 @@ void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVer
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
   }
+}
+
+void GlRenderer::waitUntilDrawn() const {
+  unsigned char pixel[4];
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }
 
 bool GlRenderer::writeScreenshot(const std::string& file, int width, int height) const {

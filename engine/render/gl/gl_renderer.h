@@ -43,6 +43,9 @@ class GlRenderer {
   void shutdown();
   void draw(const DrawList& scene, const std::vector<DynVertex>& uiVertices,
             const std::vector<DynBatch>& uiBatches, int width, int height);
+  // Returns once everything drawn so far is on the screen's buffer: it reads one pixel back,
+  // which waits for the GPU where glFinish does not (WebGL).
+  void waitUntilDrawn() const;
   // Reads the back buffer (call before the swap) and writes it as a PNG; false on failure.
   bool writeScreenshot(const std::string& file, int width, int height) const;
 
@@ -86,8 +89,9 @@ class GlRenderer {
   struct GpuInstances {
     uint64_t serial = 0;
     unsigned vao = 0, vbo = 0;
-    int count = 0;
-    int idle = 0;  // frames since it was last drawn; a set long out of use is let go
+    int count = 0;          // copies, or vertices when unrolled
+    bool unrolled = false;  // the copies written out as one plain mesh (gl_platform::kUnrollCopies)
+    int idle = 0;           // frames since it was last drawn; a set long out of use is let go
   };
   std::vector<GpuInstances> instanceSets_;
 
