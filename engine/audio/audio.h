@@ -23,7 +23,8 @@ class AudioSource;
 // What a source asks of the backend. Times are the backend's own (unscaled).
 class AudioSystem : public WorldService {
  public:
-  // Loads "SOUND/x" from the content folders (x.wav); nullptr when there is no such clip.
+  // Loads "SOUND/x" from the content folders (x.ogg, else x.wav); nullptr when there is no such
+  // clip or it cannot be read.
   std::shared_ptr<AudioClip> loadClip(std::string_view path);
   void setGlobalVolume(float v);
   float globalVolume() const { return globalVolume_; }

@@ -95,8 +95,14 @@ Mix_Chunk* SdlAudio::chunkFor(const AudioClip& clip) {
   for (Mix_Chunk* c : chunks_)
     if (c == clip.handle) return c;
   if (clip.file.empty()) return nullptr;
+  if (std::find(refused_.begin(), refused_.end(), clip.file) != refused_.end()) return nullptr;
   Mix_Chunk* c = mix_->LoadWAV_RW(sdl().RWFromFile(clip.file.c_str(), "rb"), 1);
-  if (!c) return nullptr;
+  if (!c) {
+    // Said once: the clip stays silent and the game plays on.
+    logWarning("audio: cannot decode " + clip.file + " (" + sdl().GetError() + ")");
+    refused_.push_back(clip.file);
+    return nullptr;
+  }
   chunks_.push_back(c);
   const_cast<AudioClip&>(clip).handle = c;
   return c;

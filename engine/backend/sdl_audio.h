@@ -4,6 +4,7 @@
 // global volume covers it too), the rest from the general block, which grows when it runs out.
 // Channel volume = clamp(source volume x scale x global volume, 0..1) mapped to 0..128.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio.h"
@@ -58,6 +59,7 @@ class SdlAudio : public AudioSystem {
   std::vector<AudioSource*> owners_;  // by channel
   std::vector<float> volumes_;        // source volume (before global) by channel
   std::vector<Mix_Chunk*> chunks_;    // every chunk we loaded, freed at the end
+  std::vector<std::string> refused_;  // files the mixer could not decode (warned about once)
   bool opened_ = false;
   const MixerLibrary* mix_ = nullptr;  // loaded when the mixer opens
   bool subsystemStarted_ = false;

@@ -42,8 +42,8 @@ for size in (48, 128, 256):
     w, h = struct.unpack(">II", head[16:24])
     assert (w, h) == (size, size), f"{path}: {w}x{h}"
 PY
-for f in levels/level01.json levels/level30.json uniforms.json config/platform.json SOUND/LvMusic1.wav \
-  "SOUND/Choose your Team.wav"; do
+for f in levels/level01.json levels/level30.json uniforms.json config/platform.json SOUND/LvMusic1.ogg \
+  "SOUND/Choose your Team.ogg"; do
   [[ -f $usr/share/orcpass/$f ]] || { echo "FAIL: $f is not installed" >&2; exit 1; }
 done
 

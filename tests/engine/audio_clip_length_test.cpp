@@ -1,12 +1,14 @@
-// The silent backend reads a clip's length from the WAV header alone; it must be the length SDL's
-// own loader gives (sources "play" for exactly that long), for the shipped clips and for the
-// odd files a header reader gets wrong.
+// The silent backend reads a clip's length from the WAV header alone (an Ogg Vorbis file's pages
+// alone); it must be the length SDL's own loader (libvorbisfile) gives (sources "play" for
+// exactly that long), for the shipped clips and for the odd files a header reader gets wrong.
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -120,5 +122,104 @@ TEST(ClipLengthShipped, EveryShippedClipIsAsLongAsSdlSays) {
   }
   EXPECT_GT(checked, 10);
 }
+
+// libvorbisfile's answer for an Ogg Vorbis file: its samples per channel over its rate.
+bool vorbisfileSeconds(const std::string& file, float& seconds) {
+  OggVorbis_File vf;
+  if (ov_fopen(file.c_str(), &vf) != 0) return false;
+  const ogg_int64_t samples = ov_pcm_total(&vf, -1);
+  const long rate = ov_info(&vf, -1)->rate;
+  ov_clear(&vf);
+  if (samples <= 0 || rate <= 0) return false;
+  seconds = static_cast<float>(static_cast<double>(samples) / static_cast<double>(rate));
+  return true;
+}
+
+fs::path shippedMusic() { return fs::path(ORC_GEN_CONTENT_DIR) / "SOUND" / "LvMusic1.ogg"; }
+
+std::string bytesOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST(ClipLengthShipped, EachMusicLoopIsAsLongAsLibvorbisfileSays) {
+  int checked = 0;
+  SilentAudio audio;
+  for (const char* name : {"Choose your Team", "LvMusic1"}) {
+    const fs::path file = fs::path(ORC_GEN_CONTENT_DIR) / "SOUND" / (std::string(name) + ".ogg");
+    ASSERT_TRUE(fs::exists(file)) << file << " (the music is made at build time)";
+    const auto clip = audio.loadClip(std::string("SOUND/") + name);
+    ASSERT_NE(clip, nullptr) << file;
+    EXPECT_EQ(clip->file, file.string()) << "the Ogg file is the clip";
+    float expected = 0.0f;
+    ASSERT_TRUE(vorbisfileSeconds(file.string(), expected)) << file;
+    EXPECT_EQ(clip->seconds, expected) << file;
+    EXPECT_GT(clip->seconds, 8.0f);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 2);
+}
+
+// Damaged music: every one is refused (no clip, so the sound manager logs it once and plays on
+// without it), never given a made-up length.
+struct BrokenOgg {
+  const char* name;
+  std::string (*damage)(std::string);
+};
+
+// Where the n-th page starts.
+size_t pageStart(const std::string& b, int n) {
+  size_t at = 0;
+  for (int i = 0; i < n; ++i) {
+    at = b.find("OggS", at + 1);
+    if (at == std::string::npos) return b.size();
+  }
+  return at;
+}
+
+const BrokenOgg kBroken[] = {
+    {"cut_in_the_middle_of_a_page", [](std::string b) { return b.substr(0, b.size() - 1000); }},
+    {"headers_only", [](std::string b) { return b.substr(0, pageStart(b, 2)); }},
+    {"garbage_after_the_last_page", [](std::string b) { return b + "not a page"; }},
+    {"another_stream_joined_on",
+     [](std::string b) {
+       std::string other = b;
+       other[14] ^= 1;  // its serial number differs
+       return b + other;
+     }},
+    {"rate_zero",
+     [](std::string b) {
+       const size_t id = b.find("\x01vorbis");
+       for (int i = 0; i < 4; ++i) b[id + 12 + static_cast<size_t>(i)] = 0;
+       return b;
+     }},
+    {"not_vorbis",
+     [](std::string b) {
+       b[b.find("\x01vorbis") + 1] = 'V';
+       return b;
+     }},
+    {"empty", [](std::string) { return std::string(); }},
+};
+
+class BrokenMusic : public ::testing::TestWithParam<BrokenOgg> {};
+
+TEST_P(BrokenMusic, IsRefused) {
+  ASSERT_TRUE(fs::exists(shippedMusic())) << "the music is made at build time";
+  const fs::path dir = fs::temp_directory_path() / ("orc_brokenogg_" + std::to_string(::getpid()));
+  fs::create_directories(dir / "SOUND");
+  const std::string name = GetParam().name;
+  {
+    std::ofstream(dir / "SOUND" / (name + ".ogg"), std::ios::binary)
+        << GetParam().damage(bytesOf(shippedMusic()));
+  }
+  Resources::addSearchDir(dir.string());
+  SilentAudio audio;
+  const auto clip = audio.loadClip("SOUND/" + name);
+  fs::remove_all(dir);
+  EXPECT_EQ(clip, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrokenMusic, ::testing::ValuesIn(kBroken),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

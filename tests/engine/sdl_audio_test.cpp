@@ -91,6 +91,22 @@ TEST_F(MixerFixture, EverySourceOwnsAChannelAndLoopsUseTheReservedBlock) {
   EXPECT_EQ(audio->channelOf(c), cb);
 }
 
+TEST_F(MixerFixture, TheOggMusicDecodesThroughTheMixerToTheLengthItsPagesTell) {
+  // SDL_mixer's own Vorbis decoder turns each loop into a chunk of exactly the stream's samples
+  // (a longer chunk would be a gap at every pass); the silent backend reads the same length from
+  // the file's pages without decoding it.
+  SilentAudio silent;
+  for (const char* path : {"SOUND/Choose your Team", "SOUND/LvMusic1"}) {
+    SCOPED_TRACE(path);
+    auto music = world->audio().loadClip(path);
+    auto read = silent.loadClip(path);
+    ASSERT_TRUE(music && read);
+    EXPECT_EQ(std::filesystem::path(music->file).extension(), ".ogg");
+    EXPECT_NEAR(music->seconds, read->seconds, 1.0f / 44100.0f);
+    EXPECT_GT(music->seconds, 8.0f);
+  }
+}
+
 TEST_F(MixerFixture, PausedIsNotPlayingMutedIsAndStopEnds) {
   auto music = world->audio().loadClip("SOUND/LvMusic1");
   ASSERT_TRUE(music);

@@ -1,7 +1,9 @@
-// The clips the build synthesises: every path the sound manager loads exists, parses as the WAV
-// format the audio layer expects, holds sound, and plays without clicks (loops without seams).
+// The clips the build synthesises: every path the sound manager loads exists, parses as the
+// format the audio layer expects (WAV effects, Ogg Vorbis music), holds sound, and plays without
+// clicks (loops without seams).
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,16 +20,45 @@ struct LoadedClip {
   std::vector<float> samples;
   int rate = 0;
   int channels = 0;
-  SDL_AudioFormat format = 0;
+  SDL_AudioFormat format = 0;  // WAV only
+  bool ogg = false;
 };
 
-std::filesystem::path clipFile(const std::string& resourcePath) {
-  return std::filesystem::path(ORC_GEN_CONTENT_DIR) / (resourcePath + ".wav");
+std::filesystem::path clipFile(const std::string& resourcePath, const char* extension) {
+  return std::filesystem::path(ORC_GEN_CONTENT_DIR) / (resourcePath + extension);
 }
 
-// Loads through SDL, the same parser the audio layer uses, so a header SDL rejects fails here.
+// Every sample of an Ogg Vorbis file, through libvorbisfile (the decoder SDL_mixer uses on the
+// desktop): exactly what the stream's last granule position says, no more.
+::testing::AssertionResult loadOgg(const std::filesystem::path& file, LoadedClip& out) {
+  OggVorbis_File vf;
+  if (ov_fopen(file.string().c_str(), &vf) != 0)
+    return ::testing::AssertionFailure() << "not Ogg Vorbis: " << file;
+  const vorbis_info* info = ov_info(&vf, -1);
+  out.rate = static_cast<int>(info->rate);
+  out.channels = info->channels;
+  out.ogg = true;
+  out.samples.clear();
+  float** pcm = nullptr;
+  int section = 0;
+  for (;;) {
+    const long n = ov_read_float(&vf, &pcm, 4096, &section);
+    if (n < 0) {
+      ov_clear(&vf);
+      return ::testing::AssertionFailure() << "decoding " << file << " failed (" << n << ")";
+    }
+    if (n == 0) break;
+    out.samples.insert(out.samples.end(), pcm[0], pcm[0] + n);
+  }
+  ov_clear(&vf);
+  return ::testing::AssertionSuccess();
+}
+
+// Loads through SDL, the same parser the audio layer uses, so a header SDL rejects fails here;
+// music through libvorbisfile.
 ::testing::AssertionResult load(const std::string& resourcePath, LoadedClip& out) {
-  const std::filesystem::path file = clipFile(resourcePath);
+  if (const auto ogg = clipFile(resourcePath, ".ogg"); std::filesystem::exists(ogg)) return loadOgg(ogg, out);
+  const std::filesystem::path file = clipFile(resourcePath, ".wav");
   if (!std::filesystem::exists(file)) {
     return ::testing::AssertionFailure() << "missing " << file << " (build the orc_sounds target)";
   }
@@ -40,6 +71,7 @@ std::filesystem::path clipFile(const std::string& resourcePath) {
   out.rate = wav.freq;
   out.channels = wav.channels;
   out.format = wav.format;
+  out.ogg = false;
   out.samples.clear();
   if (wav.format == AUDIO_S16LSB) {
     out.samples.resize(bytes / 2);
@@ -98,6 +130,7 @@ double dominantHz(const std::vector<float>& s, int rate, double lo, double hi, d
 struct ClipCase {
   const char* path;
   double minSeconds, maxSeconds;
+  bool music = false;  // an Ogg Vorbis loop
 };
 
 // Every clip the sound manager loads, effects first, then the two music loops.
@@ -118,8 +151,8 @@ const ClipCase kClips[] = {
     {"SOUND/Pang0w", 0.1, 1.5},
     {"SOUND/Tackle0", 0.1, 1.5},
     {"SOUND/EventWin", 0.1, 1.5},
-    {"SOUND/Choose your Team", 8.0, 16.0},
-    {"SOUND/LvMusic1", 8.0, 16.0},
+    {"SOUND/Choose your Team", 8.0, 16.0, true},
+    {"SOUND/LvMusic1", 8.0, 16.0, true},
 };
 
 void PrintTo(const ClipCase& c, std::ostream* os) { *os << '"' << c.path << '"'; }
@@ -130,9 +163,10 @@ TEST_P(SynthClip, IsAnAudibleMonoPcmClipOfItsLength) {
   const ClipCase& c = GetParam();
   LoadedClip clip;
   ASSERT_TRUE(load(c.path, clip));
+  EXPECT_EQ(clip.ogg, c.music) << "effects are WAV, music Ogg Vorbis";
   EXPECT_EQ(clip.rate, 44100);
   EXPECT_EQ(clip.channels, 1);
-  ASSERT_EQ(clip.format, AUDIO_S16LSB);
+  if (!c.music) ASSERT_EQ(clip.format, AUDIO_S16LSB);
   ASSERT_FALSE(clip.samples.empty());
 
   EXPECT_GE(seconds(clip), c.minSeconds);
@@ -161,6 +195,23 @@ INSTANTIATE_TEST_SUITE_P(AllClips, SynthClip, ::testing::ValuesIn(kClips), [](co
   std::replace(name.begin(), name.end(), ' ', '_');
   return name;
 });
+
+TEST(SynthMusic, EachLoopDecodesToExactlyItsBarsNoPaddingAtEitherEnd) {
+  // Eight bars of sixteen steps at the tune's tempo: a sample more or less is a gap or a jump
+  // at every pass of the loop (an encoder pads its last block unless the stream says the length).
+  struct Loop {
+    const char* path;
+    int bpm;
+  };
+  for (const Loop& loop : {Loop{"SOUND/Choose your Team", 140}, Loop{"SOUND/LvMusic1", 150}}) {
+    SCOPED_TRACE(loop.path);
+    LoadedClip clip;
+    ASSERT_TRUE(load(loop.path, clip));
+    const std::size_t perStep =
+        static_cast<std::size_t>(clip.rate) * 60 / (static_cast<std::size_t>(loop.bpm) * 4);
+    EXPECT_EQ(clip.samples.size(), 8u * 16u * perStep);
+  }
+}
 
 TEST(SynthMusic, LoopsKeepPlayingRightUpToTheLoopPoint) {
   // A fade-out at the end would make every pass of the loop dip; the last second must be about

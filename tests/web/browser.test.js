@@ -100,7 +100,11 @@ test('a shared level (#level=) and a shared play (#play=) give the desktop play 
 });
 
 test('touching a team-mate passes to him; a second finger does not take the pass over; sound starts on the touch', async () => {
-  const game = await openGame(browser, server.url, { level: 1, seed: 1, touch: '1', sw: '0' });
+  // The mixer says so when it cannot decode a clip (the effects and the music are Ogg Vorbis here).
+  const refused = [];
+  const game = await openGame(browser, server.url, { level: 1, seed: 1, touch: '1', sw: '0' }, {
+    beforeLoad: (page) => page.on('console', (m) => { if (m.text().includes('audio:')) refused.push(m.text()); }),
+  });
   try {
     await game.waitEvent('ball_owned', 15000);
     // Headless chromium lets any page play sound; a phone's browser holds it until a gesture.
@@ -131,6 +135,8 @@ test('touching a team-mate passes to him; a second finger does not take the pass
     const received = await game.waitEvent('pass_received', 10000);
     assert.equal(received.unit, 1);
     await game.page.waitForFunction(() => Module.SDL2.audioContext.state === 'running', { timeout: 5000 });
+    // The level music, the kick and the catch were decoded by SDL_mixer's own Vorbis decoder.
+    assert.deepEqual(refused, [], 'the audio refused clips');
   } finally {
     await game.close();
   }
@@ -259,7 +265,7 @@ for (const [label, width, height] of [['landscape', 1280, 720], ['portrait', 720
   });
 }
 
-test('the page stays within its size budget: 8 MB, 3 MB gzip-compressed', () => {
+test('the page stays within its size budget: 6 MB, 2 MB gzip-compressed', () => {
   let raw = 0;
   let gz = 0;
   for (const f of fs.readdirSync(pageDir)) {
@@ -268,8 +274,8 @@ test('the page stays within its size budget: 8 MB, 3 MB gzip-compressed', () => 
     gz += zlib.gzipSync(bytes, { level: 9 }).length;
   }
   console.log(`page files: ${raw} bytes, ${gz} bytes gzip-compressed`);
-  assert.ok(raw <= 8 * 1024 * 1024, `page is ${raw} bytes`);
-  assert.ok(gz <= 3 * 1024 * 1024, `page is ${gz} bytes gzip-compressed`);
+  assert.ok(raw <= 6 * 1024 * 1024, `page is ${raw} bytes`);
+  assert.ok(gz <= 2 * 1000 * 1000, `page is ${gz} bytes gzip-compressed`);
 });
 
 // A tab that goes away at the goal, before the result is shown and stored, keeps the play: the

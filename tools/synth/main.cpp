@@ -1,5 +1,6 @@
-// synth <outdir>: writes every clip the sound manager loads to <outdir>/SOUND/<name>.wav.
-// Run by the build (target orc_sounds); deterministic, so the output only changes with this code.
+// synth <outdir>: writes every clip the sound manager loads to <outdir>/SOUND/: the effects as
+// <name>.wav, the two music loops as <name>.ogg (Ogg Vorbis). Run by the build (target
+// orc_sounds); deterministic, so the output only changes with this code.
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -11,6 +12,7 @@
 #include "tools/synth/dsp.h"
 #include "tools/synth/effects.h"
 #include "tools/synth/music.h"
+#include "tools/synth/ogg.h"
 #include "tools/synth/showcase_effects.h"
 #include "tools/synth/wav.h"
 
@@ -20,6 +22,14 @@ struct Clip {
   const char* name;  // the resource path under "SOUND/", spaces and all
   std::function<synth::Buffer()> render;
 };
+
+// The music loops, written as Ogg Vorbis: at this quality (about 64 kbit/s) the two are a tenth
+// of their WAVs, and the square waves keep their edge.
+const Clip kMusic[] = {
+    {"Choose your Team", synth::menuMusic},
+    {"LvMusic1", synth::levelMusic},
+};
+constexpr float kMusicQuality = 0.2f;
 
 // Keep in step with the list of outputs in CMakeLists.txt.
 const Clip kClips[] = {
@@ -41,8 +51,6 @@ const Clip kClips[] = {
     {"EventWin", synth::eventWin},
     {"BannerOut", synth::bannerOut},
     {"BannerTackled", synth::bannerTackled},
-    {"Choose your Team", synth::menuMusic},
-    {"LvMusic1", synth::levelMusic},
     // The effects showcase's six (tools/effects_showcase); the game plays the coin with a
     // floating gold label.
     {"FxJump", synth::fxJump},
@@ -75,7 +83,13 @@ int main(int argc, char** argv) {
       check(clip.name, samples);
       synth::writeWav(dir / (std::string(clip.name) + ".wav"), samples, synth::kSampleRate);
     }
-    std::printf("synth: wrote %zu clips to %s\n", std::size(kClips), dir.string().c_str());
+    for (const Clip& clip : kMusic) {
+      const synth::Buffer samples = clip.render();
+      check(clip.name, samples);
+      synth::writeOgg(dir / (std::string(clip.name) + ".ogg"), samples, synth::kSampleRate, kMusicQuality);
+    }
+    std::printf("synth: wrote %zu clips and %zu music loops to %s\n", std::size(kClips), std::size(kMusic),
+                dir.string().c_str());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "synth: %s\n", e.what());
     return 1;

@@ -58,7 +58,10 @@ std::vector<std::uint8_t> encodeWav(std::span<const float> samples, int sampleRa
 }
 
 void writeWav(const std::filesystem::path& path, std::span<const float> samples, int sampleRate) {
-  const std::vector<std::uint8_t> image = encodeWav(samples, sampleRate);
+  writeFileInPlace(path, encodeWav(samples, sampleRate));
+}
+
+void writeFileInPlace(const std::filesystem::path& path, std::span<const std::uint8_t> image) {
   std::filesystem::path tmp = path;
   tmp += ".tmp";
   {

@@ -1,5 +1,5 @@
 #pragma once
-// 16-bit mono PCM WAV output: the one format every audio backend we use reads.
+// 16-bit mono PCM WAV output, for the short effects: every audio backend we use reads it.
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -15,5 +15,8 @@ std::vector<std::uint8_t> encodeWav(std::span<const float> samples, int sampleRa
 // half-written clip that the build would take for finished. Throws std::runtime_error naming
 // the path on any failure.
 void writeWav(const std::filesystem::path& path, std::span<const float> samples, int sampleRate);
+
+// The same for any file image (writeWav and writeOgg use it).
+void writeFileInPlace(const std::filesystem::path& path, std::span<const std::uint8_t> image);
 
 }  // namespace synth
