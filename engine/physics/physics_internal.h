@@ -81,7 +81,16 @@ struct PhysicsWorld::Impl {
   static void noteChain(Entry& e);
   void readPlacement(Entry& e, Vec3& pos, Quat& rot) const;
 
-  btDefaultCollisionConfiguration config;
+  // Bullet's default pools hold 4096 contact manifolds and 4096 pair algorithms, 4.4 MB that
+  // it writes through at construction: a third of a headless run's start. A play has a few
+  // hundred bodies at most; past the pools Bullet takes its memory from the heap.
+  static btDefaultCollisionConstructionInfo collisionPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+  }
+  btDefaultCollisionConfiguration config{collisionPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
