@@ -12,7 +12,7 @@ namespace synth {
 namespace {
 
 constexpr int kSerial = 0x6f726370;  // "orcp"
-constexpr long kChunk = 4096;         // samples handed to the encoder at a time
+constexpr long kChunk = 4096;        // samples handed to the encoder at a time
 
 void append(std::vector<std::uint8_t>& out, const ogg_page& page) {
   out.insert(out.end(), page.header, page.header + page.header_len);
@@ -83,7 +83,8 @@ std::vector<std::uint8_t> encodeOgg(std::span<const float> samples, int sampleRa
   for (std::size_t at = 0; at < samples.size(); at += kChunk) {
     const long n = static_cast<long>(std::min<std::size_t>(kChunk, samples.size() - at));
     float** buffer = vorbis_analysis_buffer(&e.dsp, static_cast<int>(n));
-    for (long i = 0; i < n; ++i) buffer[0][i] = std::clamp(samples[at + static_cast<std::size_t>(i)], -1.0f, 1.0f);
+    for (long i = 0; i < n; ++i)
+      buffer[0][i] = std::clamp(samples[at + static_cast<std::size_t>(i)], -1.0f, 1.0f);
     vorbis_analysis_wrote(&e.dsp, static_cast<int>(n));
     e.drain(out);
   }
@@ -93,7 +94,8 @@ std::vector<std::uint8_t> encodeOgg(std::span<const float> samples, int sampleRa
   return out;
 }
 
-void writeOgg(const std::filesystem::path& path, std::span<const float> samples, int sampleRate, float quality) {
+void writeOgg(const std::filesystem::path& path, std::span<const float> samples, int sampleRate,
+              float quality) {
   writeFileInPlace(path, encodeOgg(samples, sampleRate, quality));
 }
 

@@ -16,6 +16,7 @@ std::vector<std::uint8_t> encodeOgg(std::span<const float> samples, int sampleRa
 
 // Writes the file next to `path` and renames it into place (as writeWav). Throws
 // std::runtime_error naming the path on any failure.
-void writeOgg(const std::filesystem::path& path, std::span<const float> samples, int sampleRate, float quality);
+void writeOgg(const std::filesystem::path& path, std::span<const float> samples, int sampleRate,
+              float quality);
 
 }  // namespace synth
