@@ -142,6 +142,47 @@ test('touching a team-mate passes to him; a second finger does not take the pass
   }
 });
 
+// On a phone-sized page the home screen's level map runs up the screen. A finger dragging it
+// scrolls it and starts nothing (the page does not take the drag for its own scrolling); a tap on
+// the chosen level (level 1 on a fresh save) then starts it.
+test('the level map on a phone: a drag scrolls it and starts nothing, a tap on the chosen level plays it', async () => {
+  const game = await openGame(browser, server.url, { touch: '1', sw: '0', mute: '' }, { width: 390, height: 844 });
+  try {
+    const home = await game.waitEvent('scene_loaded', 15000);
+    assert.equal(home.scene, 0);
+    await sleep(500);
+    const cdp = game.cdp;
+    // Level 1's spot at 390 x 844: the map's first spot, 90 units above the map's bottom edge.
+    const spot = { x: 195, y: 593, id: 1 };
+    const drag = async (from, to) => {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ ...from, id: 1 }] });
+      for (let k = 1; k <= 8; k++) {
+        await sleep(30);
+        const at = { x: from.x + ((to.x - from.x) * k) / 8, y: from.y + ((to.y - from.y) * k) / 8, id: 1 };
+        await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [at] });
+      }
+      await sleep(30);
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    };
+    // Pulled down from the chosen spot itself (a tap there would play it): the levels above come
+    // into view.
+    await drag(spot, { x: 195, y: 840 });
+    await sleep(1500);
+    assert.ok(!game.events.some((e) => e.event === 'scene_loaded' && e.scene !== 0), 'the drag started a level');
+    // Pushed back up to the start of the path, which stops there however far it is pushed.
+    for (let i = 0; i < 3; i++) await drag({ x: 195, y: 620 }, { x: 195, y: 150 });
+    await sleep(1500);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [spot] });
+    await sleep(80);
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    await until(() => game.events.some((e) => e.event === 'scene_loaded' && e.scene === 2), 10000,
+      () => 'the tap on level 1 did not start it: ' + game.events.map((e) => e.event + ':' + e.scene).join(','));
+    assert.equal(game.events.find((e) => e.event === 'scene_loaded' && e.scene === 2).level, 1);
+  } finally {
+    await game.close();
+  }
+});
+
 test('a storage the browser refuses gives a visible warning and a run without saves', async () => {
   const game = await openGame(browser, server.url, { level: 1, mute: '', sw: '0' }, {
     beforeLoad: (page) => page.evaluateOnNewDocument(() => {
