@@ -146,7 +146,9 @@ test('touching a team-mate passes to him; a second finger does not take the pass
 // scrolls it and starts nothing (the page does not take the drag for its own scrolling); a tap on
 // the chosen level (level 1 on a fresh save) then starts it.
 test('the level map on a phone: a drag scrolls it and starts nothing, a tap on the chosen level plays it', async () => {
-  const game = await openGame(browser, server.url, { touch: '1', sw: '0', mute: '' }, { width: 390, height: 844 });
+  // A browser context of its own: a fresh save, whatever the other tests cleared.
+  const context = await browser.createBrowserContext();
+  const game = await openGame(context, server.url, { touch: '1', sw: '0', mute: '' }, { width: 390, height: 844 });
   try {
     const home = await game.waitEvent('scene_loaded', 15000);
     assert.equal(home.scene, 0);
@@ -180,6 +182,7 @@ test('the level map on a phone: a drag scrolls it and starts nothing, a tap on t
     assert.equal(game.events.find((e) => e.event === 'scene_loaded' && e.scene === 2).level, 1);
   } finally {
     await game.close();
+    await context.close();
   }
 });
 
