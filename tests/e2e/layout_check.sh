@@ -6,6 +6,12 @@
 # Usage: layout_check.sh <orcpass> <source dir>
 set -uo pipefail
 tool="$(dirname "$1")/tools/lookbook/lookbook"
+# The check's stand-in for the page's full-screen button (engine::webFullscreenButton: 44 CSS
+# pixels square, 10 from the right and bottom edges) is the page's own button.
+css=$(grep -E '^ *#fullscreen *\{' -A1 "$2/web/index.html" | tr -d '\n')
+for want in 'right: calc(10px' 'bottom: calc(10px' 'width: 44px' 'height: 44px'; do
+  [[ $css == *"$want"* ]] || { echo "FAIL: web/index.html's #fullscreen no longer has \"$want\": update webFullscreenButton"; exit 1; }
+done
 export SDL_AUDIODRIVER=dummy
 out=$("$tool" --check-layout "$2/tools/lookbook/shots.txt" --jobs 4 2>/dev/null)
 rc=$?
