@@ -85,10 +85,15 @@ void MyLevelsCS::show() {
     if (GameObject* g = rows[static_cast<size_t>(r)].get()) g->setActive(e != nullptr);
     if (!e) continue;
     if (engine::UiText* t = names[static_cast<size_t>(r)].get()) t->text = e->name;
-    if (engine::UiText* t = states[static_cast<size_t>(r)].get())
+    if (engine::UiText* t = states[static_cast<size_t>(r)].get()) {
       t->text = e->pending         ? "Reading\xE2\x80\xA6"
                 : e->error.empty() ? my_levels::checkText(e->check)
                                    : "Cannot be read";
+      // The verdict and its count on two lines: one would have to shrink to fit the row.
+      const std::string dash = " \xE2\x80\x94 ";
+      if (const size_t at = t->text.find(dash); at != std::string::npos)
+        t->text.replace(at, dash.size(), "\n");
+    }
   }
   // Said once the list is whole (every file read).
   const bool whole = std::none_of(_entries.begin(), _entries.end(), [](const auto& e) { return e.pending; });
