@@ -5,6 +5,11 @@
 ORC_E2E_SCREEN=1280x1280x24
 source "$2/tests/e2e/window_common.bash" "$@"
 
+# Half the cores this run may use, at least two: with a third the look book was the whole suite's
+# critical path on 15 cores, every other case done long before it.
+cores=$(nproc)
+export LOOKBOOK_JOBS=${LOOKBOOK_JOBS:-$((cores / 2 > 2 ? cores / 2 : 2))}
+
 book="$WORK/book"
 bash "$SRC/tools/lookbook/lookbook.sh" "$(dirname "$ORCPASS")" "$book" >"$WORK/game.log" 2>&1 ||
   fail "the look book tool failed"
