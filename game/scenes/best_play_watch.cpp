@@ -22,7 +22,7 @@ using engine::World;
 namespace {
 
 void setBonuses(const PlayBonuses& b) {
-  if (DataMr* data = DataMr::instance()) {
+  if (DataMr* data = DataMr::ForSceneBeingBuilt(World::current())) {
     data->addRunSpeedFromTopU(b.runSpeedTop);
     data->addRunSpeedFromBottumU(b.runSpeedBottom);
   }
@@ -105,7 +105,7 @@ void addBestPlayWatch(World& w, const PlayCode& play) {
   auto& watch = w.createObject("WatchBest").addComponent<WatchBestCS>();
   watch.script = play.script;
   watch.bonuses = play.bonuses;
-  if (const DataMr* data = DataMr::instance())
+  if (const DataMr* data = DataMr::ForSceneBeingBuilt(w))
     watch.savedBonuses = {data->addRunSpeedFromTopU(), data->addRunSpeedFromBottumU()};
   watch.cs_ball = w.findObjectOfType<BallCS>(true);
   watch.go_pauseBtn = ui->go_pauseBtn;

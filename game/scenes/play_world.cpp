@@ -79,7 +79,7 @@ void buildLevelOrMissing(engine::World& w, int level, const LevelFile* chosen, S
     log.latest = buildLevelScene(w, *lv);
     // The units read the bonuses when they start, after the build (a watched play brings its own).
     if (const BonusOverride* o = w.findRunState<BonusOverride>(); o && !watched)
-      if (DataMr* data = DataMr::instance()) {
+      if (DataMr* data = DataMr::ForSceneBeingBuilt(w)) {
         data->addRunSpeedFromTopU(o->bonuses.runSpeedTop);
         data->addRunSpeedFromBottumU(o->bonuses.runSpeedBottom);
       }

@@ -43,6 +43,11 @@ void DataMr::awake() {
   LoadStoredValues();
 }
 
+DataMr* DataMr::ForSceneBeingBuilt(engine::World& w) {
+  if (DataMr* woken = RunInstance<DataMr>::in(w)) return woken;
+  return w.findObjectOfType<DataMr>(true);
+}
+
 void DataMr::onDestroy() { RunInstance<DataMr>::clearIf(gameObject().world(), this); }
 
 void DataMr::LoadStoredValues() {

@@ -22,6 +22,9 @@ class DataMr : public engine::Behaviour {
   // The single store once it has woken, or null: null until the first one is placed, and again
   // once it is removed. Asking never creates one.
   static DataMr* instance() { return RunInstance<DataMr>::get(); }
+  // The store a scene being built will play with: the woken one, or, on a run's first scene, the
+  // one just placed in it (it wakes after the build; the bonuses set on it now are kept).
+  static DataMr* ForSceneBeingBuilt(engine::World& w);
 
   void awake() override;
   void onDestroy() override;

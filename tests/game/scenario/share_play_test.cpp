@@ -61,7 +61,49 @@ struct Recorder {
   }
 };
 
+// A play code played alone in a fresh run, as --play-code plays it: its events.
+std::vector<std::string> replayedEvents(const PlayCode& play) {
+  Recorder replayed;
+  engine::World world;
+  GameEvents::setSink(world, replayed.sink());
+  GameOptions o;
+  o.headless = true;
+  o.seed = play.seed;
+  setUpGameWorld(world, o, std::make_shared<const LevelFile>(play.level));
+  world.setStorage(engine::Storage::inMemoryStore());
+  usePlayBonuses(world, play.bonuses);
+  world.loadScene(sceneOfLevel(play.level.lvNum));
+  engine::InputScript script = play.script;
+  if (BallCS* b = world.findObjectOfType<BallCS>(true)) script.groundY = b->fieldGroudPosY;
+  for (int frame = 0; frame < 1200; ++frame)
+    world.frame(1.0f / 60.0f, [&] {
+      script.feed(world, world.time().unscaledTime);
+      engine::UiSystem::processInput();
+    });
+  return replayed.relative();
+}
+
 }  // namespace
+
+// The uniforms' bonuses are part of a play: the same input and seed with a faster team is another
+// play, and each code plays back as itself.
+TEST(SharePlay, ThePlayCodesBonusesMakeAnotherPlayOfTheSameInput) {
+  // Level 1's known play: its team-mates run to take passes, so their speed shows in the play.
+  engine::Result<engine::InputScript> known = engine::InputScript::parse(knownScript(1), "known");
+  ASSERT_TRUE(known);
+  engine::Result<LevelFile> lv = loadBundledLevel(1);
+  ASSERT_TRUE(lv);
+  engine::Result<std::string> plain = playCode(*lv, 9, *known), fast = playCode(*lv, 9, *known, {1.5f, 0.5f});
+  ASSERT_TRUE(plain && fast);
+  engine::Result<PlayCode> a = parsePlayCode(*plain), b = parsePlayCode(*fast);
+  ASSERT_TRUE(a && b);
+  // Played alone in a fresh run, as --play-code and #play= play it: the run's first scene brings
+  // its store, and the code's bonuses must reach it too.
+  const std::vector<std::string> slow = replayedEvents(*a), quick = replayedEvents(*b);
+  ASSERT_GT(slow.size(), 3u);
+  EXPECT_NE(slow, quick) << "the bonuses changed nothing in the play";
+  EXPECT_EQ(replayedEvents(*b), quick) << "a code with bonuses plays back as itself";
+}
 
 TEST(SharePlay, APlayMadeFromHomeOnAnUnevenClockReplaysFromItsCodeEventForEvent) {
   constexpr int kLevel = 2;
