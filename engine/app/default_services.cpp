@@ -5,6 +5,7 @@
 #include "engine/audio/audio.h"
 #include "engine/backend/sdl_audio.h"
 #include "engine/backend/sdl_system.h"
+#include "engine/backend/web_platform.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/physics/physics_world.h"
@@ -17,7 +18,11 @@ void wireDefaultServices(World& world) {
   world.setPhysics(std::make_unique<PhysicsWorld>());
   world.setInput(std::make_unique<Input>());
   world.setAudio(std::make_unique<SilentAudio>(&sdlWavSeconds));
+#ifdef __EMSCRIPTEN__
+  world.setPlatform(std::make_unique<WebPlatform>());
+#else
   world.setPlatform(std::make_unique<SdlPlatform>());
+#endif
 }
 
 void wireDefaultStorage(World& world) { world.setStorage(Storage::inMemoryStore()); }
