@@ -99,6 +99,49 @@ test('a shared level (#level=) and a shared play (#play=) give the desktop play 
   }
 });
 
+// The share panel of a goal's result: Share at the result box's top right, then Copy code, as a
+// 1280x720 page lays them out.
+test('Copy puts the code on the browser\'s clipboard; a clipboard the browser refuses is said, not silent', async () => {
+  const play = knownPlay(2);
+  const origin = new URL(server.url).origin;
+  const session = await browser.target().createCDPSession();
+  try {
+    for (const allowed of [true, false]) {
+      for (const name of ['clipboard-read', 'clipboard-write']) {
+        await session.send('Browser.setPermission', {
+          origin, permission: { name }, setting: allowed ? 'granted' : 'denied',
+        });
+      }
+      const game = await openGame(browser, server.url, {
+        level: 2, seed: play.seed, 'frame-time': '0.016666668', mute: '', touch: '0', script: play.script, sw: '0',
+      });
+      try {
+        await game.waitEvent('result', 30000);
+        await sleep(1000);  // the dialog's entrance
+        await game.page.mouse.click(884, 67);
+        const shared = await game.waitEvent('share', 10000);
+        assert.equal(shared.kind, 'play');
+        await sleep(300);
+        await game.page.mouse.click(414, 641);
+        const copied = await game.waitEvent('clipboard', 10000);
+        if (allowed) {
+          assert.equal(copied.ok, true, copied.why);
+          const text = await game.page.evaluate(() => navigator.clipboard.readText());
+          assert.match(text, /^P1\.[A-Za-z0-9_-]+$/);
+        } else {
+          assert.equal(copied.ok, false, 'a refused copy was reported as done');
+          assert.match(copied.why, /did not allow/);
+        }
+      } finally {
+        await game.close();
+      }
+    }
+  } finally {
+    await session.send('Browser.resetPermissions', {}).catch(() => {});
+    await session.detach();
+  }
+});
+
 test('touching a team-mate passes to him; a second finger does not take the pass over; sound starts on the touch', async () => {
   // The mixer says so when it cannot decode a clip (the effects and the music are Ogg Vorbis here).
   const refused = [];
