@@ -116,7 +116,13 @@ engine::Result<LevelFile> readLevelBytes(engine::ByteReader& r, const std::strin
       doc[key] = spot;
     }
   if (flags & kStars) doc["starPasses"] = {r.varint(), r.varint()};
-  if (flags & kDaily) doc["daily"] = r.text(16);
+  if (flags & kDaily) {
+    // A day is plain ASCII; other bytes (a crafted code) are no text the level format can hold.
+    const std::string day = r.text(16);
+    for (unsigned char c : day)
+      if (c < 0x20 || c > 0x7e) return damaged();
+    doc["daily"] = day;
+  }
   const uint64_t count = r.varint();
   if (!r.ok() || count > kMaxOpponents) return damaged();
   const auto& kinds = opponentKinds();

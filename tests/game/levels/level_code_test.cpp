@@ -107,6 +107,11 @@ TEST(LevelCode, BadCodesAreRefusedWithOneLine) {
   engine::ByteWriter badKind;
   writeLevelBytes(badKind, *lv);
   std::string bytes = badKind.bytes();
+  // A daily level's day as bytes that are no text (the fuzzer's find: the reader threw on them).
+  LevelFile notADay = *lv;
+  notADay.daily = "20\xF4\xF4-01-01";
+  engine::ByteWriter dayBytes;
+  writeLevelBytes(dayBytes, notADay);
   struct Case {
     const char* name;
     std::string code;
@@ -125,6 +130,7 @@ TEST(LevelCode, BadCodesAreRefusedWithOneLine) {
       {"bytes after the level", engine::packCode(kLevelCodeTag, bytes + "x"), "bytes after"},
       {"a level cut inside", engine::packCode(kLevelCodeTag, bytes.substr(0, bytes.size() / 2)), "damaged"},
       {"far too long", "L1." + std::string(engine::kMaxPackedCodeChars, 'A'), "longer than"},
+      {"a day that is no text", engine::packCode(kLevelCodeTag, dayBytes.bytes()), "damaged"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
