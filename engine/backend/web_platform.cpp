@@ -27,8 +27,9 @@ EM_JS(void, orc_web_clipboard_copy, (int id, const char* text), {
   navigator.clipboard.writeText(value).then(
       function() { answer(true, ""); },
       function(e) {
-        answer(false, e && e.name == "NotAllowedError" ? "the browser did not allow it"
-                                                         : "the browser refused (" + (e && e.message || e) + ")");
+        answer(false, e && e.name == "NotAllowedError"
+                          ? "the browser did not allow it"
+                          : "the browser refused (" + (e && e.message || e) + ")");
       });
 });
 
@@ -45,8 +46,9 @@ EM_JS(void, orc_web_clipboard_paste, (int id), {
   navigator.clipboard.readText().then(
       function(t) { answer(true, t || ""); },
       function(e) {
-        answer(false, e && e.name == "NotAllowedError" ? "the browser did not allow it"
-                                                         : "the browser refused (" + (e && e.message || e) + ")");
+        answer(false, e && e.name == "NotAllowedError"
+                          ? "the browser did not allow it"
+                          : "the browser refused (" + (e && e.message || e) + ")");
       });
 });
 
@@ -71,7 +73,9 @@ void WebPlatform::pasteText(std::function<void(Result<std::string>)> done) {
   orc_web_clipboard_paste(id);
 }
 
-void WebPlatform::answered(int id, bool ok, std::string text) { answers_.push_back({id, ok, std::move(text)}); }
+void WebPlatform::answered(int id, bool ok, std::string text) {
+  answers_.push_back({id, ok, std::move(text)});
+}
 
 void WebPlatform::beginFrame() {
   if (answers_.empty()) return;
