@@ -1,7 +1,9 @@
 #include "game/menus/home_scene.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "engine/input/input.h"
 #include "engine/render/render_components.h"
 #include "engine/render/scene_parts.h"
 #include "engine/ui/screen_fit.h"
@@ -224,14 +226,19 @@ void buildHomeScene(World& w) {
       put(playBtn, bottom, Vec2(0.0f, y), z);
       put(dailyBtn, bottom, Vec2(290.0f, y), z);
     }
+    // The row stands in the middle, unless the browser page's full-screen button (44 CSS pixels,
+    // 10 from the bottom right corner: more reference units on a smaller screen) would cover its
+    // right end; then it moves left as far as it must.
+    const float rowStep = compact ? 180.0f : 178.0f, halfButton = (compact ? 0.85f : 0.94f) * 85.0f;
+    const int screenW = std::max(1, engine::Input::get().screenWidth());
+    const float corner = 54.0f * engine::kCanvasReferenceWidth / static_cast<float>(screenW) + 6.0f;
+    const float rowStart = std::min(-1.5f * rowStep, 800.0f - corner - halfButton - 400.0f - 3.0f * rowStep);
     for (size_t i = 0; i < row.size(); ++i) {
       const float k = static_cast<float>(i);
       if (portrait)
         put(row[i], bottom, Vec2(i % 2 == 0 ? -150.0f : 150.0f, i < 2 ? 225.0f : 100.0f), 1.6f);
-      else if (compact)  // clear of the browser's full-screen button in the bottom right corner
-        put(row[i], bottom, Vec2(-300.0f + 180.0f * k, 34.0f), 0.85f);
-      else  // clear of the full-screen button too, which is larger on a small screen
-        put(row[i], bottom, Vec2(-305.0f + 178.0f * k, 50.0f), 0.94f);
+      else
+        put(row[i], bottom, Vec2(rowStart + rowStep * k, compact ? 34.0f : 50.0f), compact ? 0.85f : 0.94f);
     }
     if (LevelMapCS* lm = mapRef.get()) {
       if (portrait)
