@@ -112,6 +112,7 @@ SharePanelCS& buildSharePanel(engine::World& w, engine::Transform* canvas) {
   share.qr = &uiImage(qr, "");
   share.linkText = &uiText(
       uiNode(w, "ShareLinkText", p, Vec2(0.5f, 0.0f), Vec2(0.0f, 250.0f), Vec2(600.0f, 24.0f)), "", 15);
+  share.linkText->fitBox = true;  // a long address
   share.codeText =
       &uiText(uiNode(w, "ShareCode", p, Vec2(0.5f, 0.0f), Vec2(0.0f, 180.0f), Vec2(600.0f, 96.0f)), "", 15,
               Vec4(0.85f, 0.95f, 1.0f, 1.0f));
@@ -126,6 +127,41 @@ SharePanelCS& buildSharePanel(engine::World& w, engine::Transform* canvas) {
            call([](SharePanelCS& s) { s.DoClose(); }), Vec2(190.0f, 56.0f), 22);
   share.title = &title;
   share.panel = &shade;
+
+  // Tall screens stack the code under the picture; wide ones (a phone held sideways, a desktop)
+  // put the texts beside it, so the panel is not zoomed down until they are too small to read.
+  auto& shape = panel.addComponent<engine::ShapeWatch>();
+  shape.onShape = [panelRef = engine::Ref<GameObject>(&panel)](bool portrait) {
+    GameObject* pg = panelRef.get();
+    auto* fit = pg ? pg->getComponent<engine::FitToScreen>() : nullptr;
+    if (!fit) return;
+    fit->restoreDesign();
+    auto at = [pg](const char* name, Vec2 anchor, Vec2 pos, Vec2 size) {
+      for (engine::Transform* c : pg->transform().children())
+        if (c->gameObject().name() == name)
+          if (auto* rt = c->gameObject().getComponent<engine::RectTransform>()) {
+            rt->setAnchor(anchor);
+            rt->anchoredPosition = pos;
+            rt->sizeDelta = size;
+          }
+    };
+    const Vec2 middle(0.5f, 0.5f), top(0.5f, 1.0f), foot(0.5f, 0.0f);
+    if (portrait) {
+      at("ShareQr", top, Vec2(0.0f, -195.0f), Vec2(260.0f));
+      at("ShareLinkText", foot, Vec2(0.0f, 250.0f), Vec2(600.0f, 24.0f));
+      at("ShareCode", foot, Vec2(0.0f, 180.0f), Vec2(600.0f, 96.0f));
+      at("ShareStatus", foot, Vec2(0.0f, 104.0f), Vec2(600.0f, 26.0f));
+      pg->getComponent<engine::RectTransform>()->sizeDelta = Vec2(640.0f, 610.0f);
+    } else {
+      at("ShareQr", middle, Vec2(-230.0f, 8.0f), Vec2(230.0f));
+      at("ShareLinkText", middle, Vec2(150.0f, 84.0f), Vec2(440.0f, 24.0f));
+      at("ShareCode", middle, Vec2(150.0f, 14.0f), Vec2(440.0f, 96.0f));
+      at("ShareStatus", middle, Vec2(150.0f, -56.0f), Vec2(440.0f, 26.0f));
+      pg->getComponent<engine::RectTransform>()->sizeDelta = Vec2(780.0f, 400.0f);
+    }
+    fit->takeDesign();
+    fit->apply();
+  };
   shade.setActive(false);
   return share;
 }
