@@ -4,6 +4,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/ui/screen_fit.h"
 #include "engine/ui/ui.h"
 #include "game/look/palette.h"
 #include "game/look/ui_build.h"
@@ -85,8 +86,17 @@ void addBestPlayWatch(World& w, const PlayCode& play) {
   if (!flow || !ui) return;
   flow->watchedReplay = true;
   if (GameObject* result = ui->go_resultGroup.get())
-    if (auto* dialog = result->getComponent<ResultDialogCS>())
+    if (auto* dialog = result->getComponent<ResultDialogCS>()) {
       dialog->playedText = "Best play of level " + std::to_string(play.level.lvNum);
+      // Its Replay plays the level: the player's own turn after watching.
+      w.forEachObject([](GameObject& g) {
+        if (g.name() != "ReplayBtn") return;
+        for (engine::Transform* c : g.transform().children())
+          if (auto* label = c->gameObject().getComponent<engine::UiText>();
+              label && c->gameObject().name() == "Label")
+            label->text = "Play it";
+      });
+    }
 
   // As "Watch again" says what it shows, low on the screen, clear of the action.
   using namespace ui_build;
@@ -101,6 +111,13 @@ void addBestPlayWatch(World& w, const PlayCode& play) {
                 Vec2(240.0f, 20.0f)),
          WatchBestCS::kCaptionHint, 15)
       .outline = false;
+  // A tall screen is narrow in canvas units' pixels: the caption grows there to stay readable.
+  zoomable(caption);
+  caption.addComponent<engine::ShapeWatch>().onShape =
+      [c = engine::Ref<GameObject>(&caption)](bool portrait) {
+        if (GameObject* g = c.get())
+          arrange(*g, Vec2(0.5f, 0.0f), Vec2(0.0f, portrait ? 90.0f : 44.0f), portrait ? 2.0f : 1.0f);
+      };
 
   auto& watch = w.createObject("WatchBest").addComponent<WatchBestCS>();
   watch.script = play.script;

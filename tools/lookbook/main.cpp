@@ -38,11 +38,14 @@
 #include "game/app/game_app.h"
 #include "game/app/game_options.h"
 #include "game/editor/editor_session.h"
+#include "game/levels/level_file.h"
+#include "game/levels/play_code.h"
 #include "game/match/ball.h"
 #include "game/menus/daily_entry.h"
 #include "game/playscreen/first_meeting.h"
 #include "game/proof/daily_proof.h"
 #include "game/proof/level_check.h"
+#include "game/services/best_plays.h"
 #include "game/services/data_mr.h"
 #include "game/services/loading.h"
 #include "game/services/platform_config.h"
@@ -62,6 +65,7 @@ const char* const kUsage =
     "  --gold N, --cleared N, --star LV=S, --own CODE, --wear CODE, --scores, --setting KEY=VALUE\n"
     "                     the fresh save: gold, cleared levels and their best stars, uniforms,\n"
     "                     leaderboard scores, settings\n"
+    "  --best LV=SCRIPT   the fresh save keeps SCRIPT's play of level LV (seed 1) as its best\n"
     "  --no-opener        a desktop with no link opener\n"
     "  --today DATE, --daily-cache DIR   the daily entry's day, and levels proven before\n"
     "  --click NAME@T     press the shown control NAME at T seconds (let go the next frame)\n"
@@ -92,7 +96,8 @@ struct Shot {
   std::string scriptFile;
   float seconds = 0.5f;
   int gold = 0, cleared = 0;
-  std::vector<std::pair<int, int>> stars;  // --star LV=S: a level's best stars
+  std::vector<std::pair<int, int>> stars;         // --star LV=S: a level's best stars
+  std::vector<std::pair<int, std::string>> best;  // --best LV=SCRIPT: a level's kept best play
   std::vector<int> own, wear;
   bool scores = false, noOpener = false, holdForCheck = false;
   std::vector<std::pair<std::string, int>> settings;  // --setting KEY=VALUE
@@ -148,6 +153,12 @@ bool shotFlag(Shot& s, const std::vector<std::string>& args, size_t& i) {
     if (std::sscanf(next().c_str(), "%d=%d", &lv, &n) != 2 || lv < 1 || lv > 30 || n < 0 || n > 3)
       usage("--star takes LEVEL=STARS (1..30, 0..3)");
     s.stars.emplace_back(lv, n);
+  } else if (a == "--best") {
+    const std::string v = next();
+    const size_t eq = v.find('=');
+    const int lv = eq == std::string::npos ? 0 : std::atoi(v.substr(0, eq).c_str());
+    if (lv < 1 || lv > 30 || eq + 1 >= v.size()) usage("--best takes LEVEL=SCRIPT (1..30, a script file)");
+    s.best.emplace_back(lv, v.substr(eq + 1));
   } else if (a == "--own") {
     s.own.push_back(std::atoi(next().c_str()));
   } else if (a == "--wear") {
@@ -219,6 +230,15 @@ int runShot(Shot shot, const Finish& finish) {
     saves.saveInt(DataMr::Key_GoldAmount, shot.gold);
     saves.saveInt(DataMr::Key_maxClearedLv, shot.cleared);
     for (const auto& [lv, n] : shot.stars) saves.saveInt(DataMr::StarsKey(lv), n);
+    for (const auto& [lv, file] : shot.best) {
+      // The script's play on the shipped level, seed 1, kept as the level's best (a goal of one star).
+      engine::Result<engine::InputScript> script = engine::InputScript::load(file);
+      engine::Result<LevelFile> level = loadBundledLevel(lv);
+      engine::Result<std::string> code =
+          script && level ? playCode(*level, 1, *script)
+                          : engine::Result<std::string>(engine::Error{file, "", "no play"});
+      if (!code || !KeepBestPlay(world, lv, 1, 0, *code)) usage("--best " + file + ": no play to keep");
+    }
     for (const auto& [key, value] : shot.settings) saves.setSettingInt(key, value);
     if (!shot.dailyCache.empty()) {
       std::error_code ec;
