@@ -1,16 +1,22 @@
-// Drawing real frames in a real GL context: level 8's known clearing play at 1280x720, every frame
-// built, drawn and finished (glFinish) as the window does. Reports the time per frame, the
-// fragment-shader runs per frame and per pixel that the driver counts (`frag_per_pixel`; absent
-// when it offers no pipeline-statistics query) and the samples drawn with. Arguments: the
-// multisampling (0 auto, 1 off, 4 on). Its anchor, BM_FullScreenPass: one pass over the whole
-// screen at the same size in the same context set-up (one triangle, a flat colour, no depth), the
-// least a frame can cost there. Needs a display: run under xvfb-run, or with
+// Drawing real frames in a real GL context: level 8's known clearing play at 1280x720 (or the size
+// in ORC_FILL_SIZE, "1920x1080"), every frame built, drawn and finished (glFinish) as the window
+// does. Reports the time per frame, the fragment-shader runs per frame and per pixel that the
+// driver counts (`frag_per_pixel`; absent when it offers no pipeline-statistics query), the
+// process's CPU time (every thread, the rasteriser's too) per fragment-shader run
+// (`cpu_ns_per_frag`) and the samples drawn with. Arguments: the multisampling (0 auto, 1 off,
+// 4 on). Its anchor, BM_FullScreenPass: one pass over the whole screen at the same size in the
+// same context set-up (one triangle, a flat colour, no depth), the least a frame can cost there;
+// its CPU per fragment counts one run a pixel. Needs a display: run under xvfb-run, or with
 // SDL_VIDEODRIVER=offscreen.
 //   LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x720x24" build/release/bench/bench_render_fill
+//   ORC_FILL_SIZE=1920x1080 xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/bench_render_fill
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
+#include <sys/resource.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -22,8 +28,30 @@
 
 namespace {
 
-constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kLevel = 8;
+
+// The screen's size: ORC_FILL_SIZE ("WxH") or 1280x720.
+struct Size {
+  int width = 1280, height = 720;
+};
+Size screenSize() {
+  Size s;
+  if (const char* v = std::getenv("ORC_FILL_SIZE")) {
+    int w = 0, h = 0;
+    if (std::sscanf(v, "%dx%d", &w, &h) == 2 && w > 0 && h > 0) s = {w, h};
+  }
+  return s;
+}
+
+// CPU time of the whole process (every thread), in nanoseconds.
+double processCpuNs() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  const auto ns = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e9 + static_cast<double>(t.tv_usec) * 1e3;
+  };
+  return ns(u.ru_utime) + ns(u.ru_stime);
+}
 
 // A window with a GL 3.3 core context, as the game's window makes it; ok() false (and the
 // state told why) when there is none.
@@ -40,7 +68,10 @@ class GlWindow {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    window_ = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
+    const Size size = screenSize();
+    width = size.width;
+    height = size.height;
+    window_ = SDL_CreateWindow("bench", 0, 0, width, height, SDL_WINDOW_OPENGL);
     ctx_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
     if (!ctx_) {
       state.SkipWithError((std::string("no GL context: ") + SDL_GetError()).c_str());
@@ -58,7 +89,7 @@ class GlWindow {
   GlWindow& operator=(const GlWindow&) = delete;
   bool ok() const { return ctx_ != nullptr; }
   void swap() { SDL_GL_SwapWindow(window_); }
-  int width = kWidth, height = kHeight;
+  int width = 0, height = 0;
 
  private:
   bool video_ = false;
@@ -110,6 +141,7 @@ void BM_FullScreenPass(benchmark::State& state) {
   glBindVertexArray(vao);
   const GLint color = glGetUniformLocation(program, "uColor");
   int frame = 0;
+  const double cpu0 = processCpuNs();
   for (auto _ : state) {
     // A colour of its own each frame, so no frame can be skipped as the same as the last.
     glUniform4f(color, 0.2f, 0.5f, static_cast<float>(++frame % 256) / 255.0f, 1.0f);
@@ -117,6 +149,9 @@ void BM_FullScreenPass(benchmark::State& state) {
     glFinish();
     win.swap();
   }
+  const double pixels = static_cast<double>(win.width) * static_cast<double>(win.height);
+  if (frame > 0) state.counters["cpu_ns_per_frag"] = (processCpuNs() - cpu0) / (pixels * frame);
+  state.counters["pixels"] = pixels;
   glDeleteVertexArrays(1, &vao);
   glDeleteProgram(program);
   glDeleteShader(v);
@@ -131,7 +166,7 @@ void BM_RenderLevel(benchmark::State& state) {
   GlWindow win(state);
   if (!win.ok()) return;
   const int pw = win.width, ph = win.height;
-  double fragments = 0.0, pixels = 0.0, countedFrames = 0.0;
+  double fragments = 0.0, pixels = 0.0, countedFrames = 0.0, cpuNs = 0.0;
   int samples = 1;
   {
     auto renderer = std::make_unique<engine::GlRenderer>();
@@ -144,6 +179,9 @@ void BM_RenderLevel(benchmark::State& state) {
       auto replay = std::make_unique<bench_replay::LevelReplay>(kLevel);
       replay->world().input().setScreenSize(pw, ph);
       scene.groundY = replay->ball() ? replay->ball()->fieldGroudPosY : 0.0f;
+      // The first frame builds the shaders, as the window's start card hides them: not timed.
+      renderer->warmUp(pw, ph);
+      const double cpu0 = processCpuNs();
       for (auto _ : state) {
         if (!replay->frame()) {
           state.PauseTiming();
@@ -159,6 +197,7 @@ void BM_RenderLevel(benchmark::State& state) {
         glFinish();
         win.swap();
       }
+      cpuNs = processCpuNs() - cpu0;
       renderer->shutdown();  // reads back the counts still in flight
       const engine::FragmentStats& f = renderer->fragmentStats();
       if (f.offered && f.frames > 0) {
@@ -171,6 +210,9 @@ void BM_RenderLevel(benchmark::State& state) {
   if (countedFrames > 0) {
     state.counters["frag_per_frame"] = fragments / countedFrames;
     state.counters["frag_per_pixel"] = fragments / pixels;
+    // The counts cover the frames read back; the CPU time every frame drawn.
+    const double drawn = static_cast<double>(state.iterations());
+    if (drawn > 0) state.counters["cpu_ns_per_frag"] = cpuNs / (fragments / countedFrames * drawn);
   }
   state.counters["samples"] = samples;
 }

@@ -61,7 +61,7 @@ int WindowApp::run(World& world) {
     }
   }
   const double windowMs = msSince(start, Clock::now());
-  double rendererMs = 0.0, audioMs = 0.0;
+  double rendererMs = 0.0, audioMs = 0.0, warmMs = 0.0;
 
   int exitCode = 0;
   {
@@ -71,10 +71,35 @@ int WindowApp::run(World& world) {
       exitCode = 1;
     }
     rendererMs = msSince(start, Clock::now()) - windowMs;
+    // The start card first: it needs one shader variant, the world's frames all the others,
+    // which compile behind it.
+    if (exitCode == 0 && options_.startCard) {
+      const int pixW = window.pixelWidth(), pixH = window.pixelHeight();
+      DrawList card;
+      card.screenBackground = options_.startCard->background;
+      UiDrawList words;
+      UiText line;
+      line.text = options_.startCard->text;
+      line.fontSize = options_.startCard->fontSize;
+      line.bold = options_.startCard->bold;
+      // As a control 400 x 80 units in the middle of the screen would show it.
+      const float k = Canvas::scaleFor(pixW);
+      const Rect middle{0.5f * static_cast<float>(pixW) - 200.0f * k,
+                        0.5f * static_cast<float>(pixH) - 40.0f * k, 400.0f * k, 80.0f * k};
+      words.addText(middle, line, k, UiSystem::textScale());
+      renderer.draw(card, words.vertices(), words.batches(), pixW, pixH);
+      window.swap();
+      stats_.firstFrameMs = msSince(start, Clock::now());
+    }
+    const Clock::time_point audioStart = Clock::now();
     if (options_.audio && exitCode == 0) world.setAudio(SdlAudio::create());
-    audioMs = msSince(start, Clock::now()) - windowMs - rendererMs;
+    audioMs = msSince(audioStart, Clock::now());
 
     window.querySize(world.input());
+
+    const Clock::time_point warmStart = Clock::now();
+    if (exitCode == 0) renderer.warmUp(window.pixelWidth(), window.pixelHeight());
+    warmMs = msSince(warmStart, Clock::now());
 
     DrawListBuilder scene;
     UiDrawList ui;
@@ -146,10 +171,12 @@ int WindowApp::run(World& world) {
       window.swap();
 
       Clock::time_point end = Clock::now();
-      if (frame == 1)
-        stats_.firstFrameMs = msSince(start, end);
-      else
+      if (frame == 1) {
+        stats_.firstWorldFrameMs = msSince(start, end);
+        if (!options_.startCard) stats_.firstFrameMs = stats_.firstWorldFrameMs;
+      } else {
         frameMs.push_back(msSince(prevEnd, end));
+      }
       prevEnd = end;
       if (lastFrame) break;
     }
@@ -168,8 +195,10 @@ int WindowApp::run(World& world) {
     std::printf("frames %d, frame time median %.2f ms, p99 %.2f ms, start to first frame %.1f ms\n",
                 stats_.frames, stats_.medianMs, stats_.p99Ms, stats_.firstFrameMs);
     std::printf(
-        "start-up: window and GL context %.1f ms, renderer %.1f ms, audio %.1f ms, first frame %.1f ms\n",
-        windowMs, rendererMs, audioMs, stats_.firstFrameMs - windowMs - rendererMs - audioMs);
+        "start-up: window and GL context %.1f ms, renderer %.1f ms, first frame %.1f ms; audio %.1f ms, "
+        "shaders %.1f ms; the world's first frame at %.1f ms\n",
+        windowMs, rendererMs, stats_.firstFrameMs - windowMs - rendererMs, audioMs, warmMs,
+        stats_.firstWorldFrameMs);
     const FragmentStats& f = stats_.fragments;
     if (f.frames > 0 && f.pixels > 0.0)
       std::printf("fragment shader runs per frame: mean %.0f (%.2f per pixel), max %.0f; %d sample%s\n",

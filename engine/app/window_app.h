@@ -3,6 +3,7 @@
 // SDL input (mouse or touch), SDL_mixer audio, and the render and UI backends drawing the
 // world after every frame. `orcpass` without `--headless` runs through it.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/app/input_script.h"
@@ -14,6 +15,15 @@ class World;
 
 // run()'s exit code when an output file (the screenshot) could not be written.
 inline constexpr int kExitOutputFailed = 3;
+
+// What the window shows before the world's first frame, while the renderer builds its shaders:
+// a background and one line of text (the game's loading screen).
+struct StartCard {
+  Vec4 background{0.0f, 0.0f, 0.0f, 1.0f};
+  std::string text;
+  int fontSize = 40;  // reference units, as a UiText's
+  bool bold = false;
+};
 
 struct WindowOptions {
   std::string title = "orcpass";
@@ -35,6 +45,8 @@ struct WindowOptions {
   // > 0 (and no fixed frame time): the game advances in whole steps of this, the clock's time
   // banked between them (FrameSteps), so a play is the same at any display rate.
   float stepTime = 0.0f;
+  // Shown first, when set: the shaders compile behind it rather than before anything shows.
+  std::optional<StartCard> startCard;
 };
 
 // Frame-time figures of one run (milliseconds).
@@ -42,9 +54,10 @@ struct FrameStats {
   int frames = 0;
   double medianMs = 0.0;
   double p99Ms = 0.0;
-  double firstFrameMs = 0.0;  // from the start of run() (window creation) to the first swap
-  int samples = 1;            // multisampling the frames were drawn with
-  FragmentStats fragments;    // fragment-shader runs, where the driver counts them
+  double firstFrameMs = 0.0;       // from the start of run() (window creation) to the first swap
+  double firstWorldFrameMs = 0.0;  // to the swap of the world's first frame (after the start card)
+  int samples = 1;                 // multisampling the frames were drawn with
+  FragmentStats fragments;         // fragment-shader runs, where the driver counts them
 };
 
 class WindowApp {

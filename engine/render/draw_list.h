@@ -22,8 +22,10 @@ struct DynVertex {
 };
 
 // A run of triangles of DynVertex sharing one texture. `texture` is a picture id, or
-// kFontAtlasTexture for glyphs (coverage in the red channel).
+// kFontAtlasTexture for glyphs (coverage in the red channel), or kFontOutlinedTexture for glyphs
+// with their dark outline (the atlas's green channel) under them.
 inline constexpr int kFontAtlasTexture = -1;
+inline constexpr int kFontOutlinedTexture = -2;
 struct DynBatch {
   uint32_t first = 0;
   uint32_t count = 0;
@@ -60,7 +62,8 @@ struct DrawList {
   bool hasCamera = false;
   Mat4 view{1.0f}, projection{1.0f};
   Vec4 background{0.0f, 0.0f, 0.0f, 1.0f};
-  Vec4 horizon{0.0f};  // alpha 0: a flat background
+  Vec4 horizon{0.0f};                             // alpha 0: a flat background
+  Vec4 screenBackground{0.0f, 0.0f, 0.0f, 1.0f};  // the clear colour when there is no camera
   Vec3 cameraPosition{0.0f};
   // Opaque meshes in the scene's order, then the ground pieces highest first: what the ground
   // pieces hide of one another fails the depth test before it is shaded.

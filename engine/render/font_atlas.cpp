@@ -40,7 +40,31 @@ FontLibrary& FontLibrary::shared() {
   return lib;
 }
 
-FontLibrary::FontLibrary() : atlas_(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0) { glyphs_.reserve(512); }
+FontLibrary::FontLibrary() : atlas_(static_cast<size_t>(kAtlasSize) * kAtlasSize * 2, 0) {
+  glyphs_.reserve(512);
+}
+
+// Up to 32 px every whole size has glyphs of its own; above, sizes step by an eighth of an octave
+// and the glyphs are scaled the last few per cent. A banner that grows across the screen would
+// otherwise make a set of glyphs (and their outlines) for every pixel size it passes, filling the
+// atlas and starting it over on every play.
+int FontLibrary::rasterSizeFor(float px) {
+  constexpr int kExactUpTo = 32;
+  const int whole = std::clamp(static_cast<int>(std::lround(px)), 4, 200);
+  if (whole <= kExactUpTo) return whole;
+  const double steps = std::round(std::log2(static_cast<double>(px) / kExactUpTo) * 8.0);
+  return std::clamp(static_cast<int>(std::lround(kExactUpTo * std::exp2(steps / 8.0))), kExactUpTo, 200);
+}
+
+void FontLibrary::takeChangedRows(int& top, int& bottom) {
+  top = changedTop_;
+  bottom = std::max(changedTop_, changedBottom_);
+  changedTop_ = kAtlasSize;
+  changedBottom_ = 0;
+}
+
+// The outline's width: a pixel at small sizes, growing with the text.
+float FontLibrary::outlineRadius(float px) { return std::max(1.0f, px / 18.0f); }
 FontLibrary::~FontLibrary() = default;
 
 bool FontLibrary::loadFace(Face face, const std::string& file) {
@@ -155,22 +179,60 @@ const FontLibrary::Glyph& FontLibrary::glyph(Face face, int glyphIndex, int rast
   stbtt_GetGlyphBitmapBox(&f->info, glyphIndex, scale, scale, &g.x0, &g.y0, &g.x1, &g.y1);
   int w = g.x1 - g.x0, h = g.y1 - g.y0;
   if (w > 0 && h > 0) {
+    // The glyph's cell: its box and a border as wide as its outline reaches, plus a texel clear
+    // of it so neighbours never bleed in.
+    const float radius = outlineRadius(static_cast<float>(rasterPx));
+    const int pad = static_cast<int>(std::ceil(radius)) + 1;
+    const int cw = w + 2 * pad, ch = h + 2 * pad;
     int ax = 0, ay = 0;
-    if (!pack(w, h, ax, ay)) {
+    if (!pack(cw, ch, ax, ay)) {
       // Full: start over. Text laid out earlier this frame may show blank for one frame.
       std::fill(atlas_.begin(), atlas_.end(), 0);
       glyphs_.clear();
+      changedTop_ = 0;
+      changedBottom_ = kAtlasSize;
       shelfX_ = shelfY_ = 1;
       shelfH_ = 0;
-      if (!pack(w, h, ax, ay)) return glyphs_[key];
+      if (!pack(cw, ch, ax, ay)) return glyphs_[key];
     }
-    stbtt_MakeGlyphBitmap(&f->info, &atlas_[static_cast<size_t>(ay) * kAtlasSize + static_cast<size_t>(ax)],
-                          w, h, kAtlasSize, scale, scale, glyphIndex);
+    scratch_.assign(static_cast<size_t>(cw) * static_cast<size_t>(ch), 0);
+    stbtt_MakeGlyphBitmap(&f->info, &scratch_[static_cast<size_t>(pad) * cw + static_cast<size_t>(pad)], w, h,
+                          cw, scale, scale, glyphIndex);
+    // The outline: the coverage grown by a disc of the radius, its rim softened over a texel, and
+    // steepened: it reads as dark and crisp as eight dark copies of the glyph laid round it did.
+    // (Sizes are at most 200 px: a radius of 11 texels.)
+    const int reachUsed = std::min(static_cast<int>(std::ceil(radius + 1.0f)), 15), side = 2 * reachUsed + 1;
+    float weights[31 * 31];
+    for (int dy = -reachUsed; dy <= reachUsed; ++dy)
+      for (int dx = -reachUsed; dx <= reachUsed; ++dx)
+        weights[(dy + reachUsed) * side + dx + reachUsed] =
+            std::clamp(radius + 1.0f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
+    for (int y = 0; y < ch; ++y)
+      for (int x = 0; x < cw; ++x) {
+        float grown = 0.0f;
+        for (int dy = std::max(-reachUsed, -y); dy <= std::min(reachUsed, ch - 1 - y); ++dy) {
+          const uint8_t* row = &scratch_[static_cast<size_t>(y + dy) * static_cast<size_t>(cw)];
+          const float* wrow = &weights[(dy + reachUsed) * side + reachUsed];
+          for (int dx = std::max(-reachUsed, -x); dx <= std::min(reachUsed, cw - 1 - x); ++dx)
+            if (const uint8_t c = row[x + dx]) grown = std::max(grown, wrow[dx] * static_cast<float>(c));
+        }
+        uint8_t* texel =
+            &atlas_[(static_cast<size_t>(ay + y) * kAtlasSize + static_cast<size_t>(ax + x)) * 2];
+        texel[0] = scratch_[static_cast<size_t>(y) * cw + static_cast<size_t>(x)];
+        texel[1] = static_cast<uint8_t>(std::lround(std::min(255.0f, grown * 1.5f)));
+      }
     const float inv = 1.0f / kAtlasSize;
-    g.u0 = static_cast<float>(ax) * inv;
-    g.v0 = static_cast<float>(ay) * inv;
-    g.u1 = static_cast<float>(ax + w) * inv;
-    g.v1 = static_cast<float>(ay + h) * inv;
+    g.u0 = static_cast<float>(ax + pad) * inv;
+    g.v0 = static_cast<float>(ay + pad) * inv;
+    g.u1 = static_cast<float>(ax + pad + w) * inv;
+    g.v1 = static_cast<float>(ay + pad + h) * inv;
+    g.pad = pad;
+    changedTop_ = std::min(changedTop_, ay);
+    changedBottom_ = std::max(changedBottom_, ay + ch);
+    g.ou0 = static_cast<float>(ax) * inv;
+    g.ov0 = static_cast<float>(ay) * inv;
+    g.ou1 = static_cast<float>(ax + cw) * inv;
+    g.ov1 = static_cast<float>(ay + ch) * inv;
     ++version_;
   }
   return glyphs_[key] = g;
@@ -185,7 +247,7 @@ void FontLibrary::layout(std::string_view text, float px, bool bold, const Rect&
   float blockTop = box.y + box.height * 0.5f + lh * static_cast<float>(lines) * 0.5f;
   float baseline = blockTop - ascent(px);
   // Glyphs are rasterised at a whole pixel size and scaled to the exact one.
-  int rasterPx = std::clamp(static_cast<int>(std::lround(px)), 4, 200);
+  int rasterPx = rasterSizeFor(px);
   float k = px / static_cast<float>(rasterPx);
   size_t start = 0;
   while (start <= text.size()) {
@@ -211,7 +273,8 @@ void FontLibrary::layout(std::string_view text, float px, bool bold, const Rect&
       if (g.x1 > g.x0) {
         float x0 = std::round(pen) + static_cast<float>(g.x0) * k;
         out.push_back({x0, baseline - static_cast<float>(g.y1) * k, x0 + static_cast<float>(g.x1 - g.x0) * k,
-                       baseline - static_cast<float>(g.y0) * k, g.u0, g.v1, g.u1, g.v0});
+                       baseline - static_cast<float>(g.y0) * k, g.u0, g.v1, g.u1, g.v0,
+                       static_cast<float>(g.pad) * k, g.ou0, g.ov1, g.ou1, g.ov0});
       }
       int advance = 0, bearing = 0;
       stbtt_GetGlyphHMetrics(&f->info, gi, &advance, &bearing);

@@ -1,7 +1,9 @@
 #pragma once
 // Text for the screen and the world: DejaVu Sans (regular, bold) and Nanum Gothic for Korean,
 // chosen per glyph by which font has it. Glyphs are rasterised with stb_truetype on first use,
-// at whole pixel sizes, into one cached single-channel atlas that the GL backend uploads.
+// at whole pixel sizes, into one cached two-channel atlas that the GL backend uploads: the
+// glyph's coverage, and the coverage of its outline (the glyph grown by outlineRadius), so an
+// outlined glyph is drawn as one quad.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,10 +17,13 @@
 namespace engine {
 
 // One glyph to draw: a rectangle in pixels (origin bottom-left, y up) and the atlas UVs of its
-// corners (x0, y0) and (x1, y1).
+// corners (x0, y0) and (x1, y1). Its outline reaches `pad` pixels further on every side; the
+// outlined quad is the rectangle grown by `pad`, with the atlas UVs ou0..ov1.
 struct GlyphQuad {
   float x0, y0, x1, y1;
   float u0, v0, u1, v1;
+  float pad = 0.0f;
+  float ou0 = 0.0f, ov0 = 0.0f, ou1 = 0.0f, ov1 = 0.0f;
 };
 
 // Decodes one UTF-8 code point at `i` and advances `i`; bad bytes give U+FFFD.
@@ -27,7 +32,7 @@ char32_t nextCodepoint(std::string_view s, size_t& i);
 class FontLibrary {
  public:
   enum Face { Regular = 0, Bold = 1, Korean = 2, FaceCount = 3 };
-  static constexpr int kAtlasSize = 1024;
+  static constexpr int kAtlasSize = 2048;
 
   // The shared library, with the system fonts loaded on first use.
   static FontLibrary& shared();
@@ -61,16 +66,27 @@ class FontLibrary {
   // of the widest line; up and down, the glyphs' outline boxes. Empty (zero size) for no glyphs.
   Rect inkBox(std::string_view text, float px, bool bold, const Rect& box, TextAlign align) const;
 
-  // The atlas: kAtlasSize² bytes of coverage. `version` changes whenever pixels change;
-  // when it fills up it is cleared and glyphs are made again.
+  // The whole pixel size the glyphs of text at this size are rasterised at.
+  static int rasterSizeFor(float px);
+  // How far a glyph's outline reaches at this pixel size, in pixels.
+  static float outlineRadius(float px);
+
+  // The atlas: kAtlasSize² texels of two bytes, the glyph's coverage then its outline's.
+  // `version` changes whenever pixels change; when it fills up it is cleared and glyphs are
+  // made again.
   const std::vector<uint8_t>& atlasPixels() const { return atlas_; }
   uint64_t atlasVersion() const { return version_; }
+  // The rows [top, bottom) changed since the last call (top == bottom: none); a backend that has
+  // uploaded the atlas once sends only these.
+  void takeChangedRows(int& top, int& bottom);
 
  private:
   struct FaceData;
   struct Glyph {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // bitmap box from the pen, y down (stb's)
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    int pad = 0;  // texels of outline around the box
+    float ou0 = 0, ov0 = 0, ou1 = 0, ov1 = 0;
   };
   const Glyph& glyph(Face face, int glyphIndex, int rasterPx);
   float lineWidth(std::string_view line, float px, bool bold) const;
@@ -79,8 +95,10 @@ class FontLibrary {
   std::unique_ptr<FaceData> faces_[FaceCount];
   std::unordered_map<uint64_t, Glyph> glyphs_;
   std::vector<uint8_t> atlas_;
+  std::vector<uint8_t> scratch_;  // one glyph's coverage while its outline is made
   int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
   uint64_t version_ = 1;
+  int changedTop_ = 0, changedBottom_ = kAtlasSize;
 };
 
 }  // namespace engine

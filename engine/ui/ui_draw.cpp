@@ -108,16 +108,14 @@ void UiDrawList::addText(const Rect& r, const UiText& text, float pixelsPerUnit,
   glyphs_.clear();
   FontLibrary::shared().layout(text.text, px, text.bold, r, text.align, glyphs_);
   if (glyphs_.empty()) return;
-  use(kFontAtlasTexture);
   if (text.outline) {
-    float o = std::max(1.0f, px / 18.0f);
-    Vec4 dark(0.0f, 0.0f, 0.0f, text.color.a * 0.85f);
-    const Vec2 dirs[8] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
-                          {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
-    for (Vec2 d : dirs)
-      for (const GlyphQuad& q : glyphs_)
-        quad(q.x0 + d.x * o, q.y0 + d.y * o, q.x1 + d.x * o, q.y1 + d.y * o, q.u0, q.v0, q.u1, q.v1, dark);
+    // One quad a glyph: the atlas holds the outline under the glyph.
+    use(kFontOutlinedTexture);
+    for (const GlyphQuad& q : glyphs_)
+      quad(q.x0 - q.pad, q.y0 - q.pad, q.x1 + q.pad, q.y1 + q.pad, q.ou0, q.ov0, q.ou1, q.ov1, text.color);
+    return;
   }
+  use(kFontAtlasTexture);
   for (const GlyphQuad& q : glyphs_) quad(q.x0, q.y0, q.x1, q.y1, q.u0, q.v0, q.u1, q.v1, text.color);
 }
 

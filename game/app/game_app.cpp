@@ -28,6 +28,7 @@
 #include "game/match/ball.h"
 #include "game/match/play_flow.h"
 #include "game/menus/daily_entry.h"
+#include "game/menus/home_scene.h"
 #include "game/meta/uniform_table.h"
 #include "game/playscreen/first_meeting.h"
 #include "game/playscreen/play_ui.h"
@@ -336,6 +337,9 @@ int runGame(const GameOptions& given, std::FILE* out, std::FILE* err) {
                      : o.msaa == "off" ? engine::MultisampleMode::Off
                                        : engine::MultisampleMode::Auto;
     wo.audio = !o.mute;
+    // The loading screen's look shows while the renderer gets its shaders ready.
+    wo.startCard =
+        engine::StartCard{loading_look::kBackground, loading_look::kText, loading_look::kFontSize, true};
     // The game goes in whole steps of the frame time plays are made at, the clock's time banked
     // between them, at any display rate: a play made here is its input, and replays exactly.
     if (o.frameTimeGiven)

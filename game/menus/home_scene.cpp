@@ -320,11 +320,11 @@ void buildHomeScene(World& w) {
 }
 
 void buildLoadingScene(World& w) {
-  engine::addMainCamera(w).background = Vec4(0.06f, 0.1f, 0.2f, 1.0f);
+  engine::addMainCamera(w).background = loading_look::kBackground;
   GameObject& canvasGo = w.createObject("LoadingCanvas");
   canvasGo.addComponent<engine::Canvas>();
   uiText(uiNode(w, "LoadingText", &canvasGo.transform(), Vec2(0.5f, 0.5f), Vec2(0.0f), Vec2(400.0f, 80.0f)),
-         "Loading...", 40)
+         loading_look::kText, loading_look::kFontSize)
       .bold = true;
   w.createObject("Loading").addComponent<LoadingCS>();
   GameEvents::emit("scene_loaded", {{"scene", LoadingCS::LOADING_SCENE_NUM}, {"level", 0}});

@@ -12,3 +12,10 @@ inline constexpr const char* kSettings = "SettingMenuPanel";
 
 void buildHomeScene(engine::World& w);
 void buildLoadingScene(engine::World& w);
+
+// The loading scene's look: the window shows it too while it starts (engine::StartCard).
+namespace loading_look {
+inline constexpr engine::Vec4 kBackground{0.06f, 0.1f, 0.2f, 1.0f};
+inline constexpr const char* kText = "Loading...";
+inline constexpr int kFontSize = 40;
+}  // namespace loading_look

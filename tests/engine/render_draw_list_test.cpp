@@ -371,11 +371,21 @@ TEST_F(UiFixture, TextHasAnOutlineUnlessSwitchedOff) {
   t.text = "GOLD";
   ui.build(world, 800, 600);
   ASSERT_EQ(ui.batches().size(), 1u);
-  EXPECT_EQ(ui.batches()[0].texture, kFontAtlasTexture);
-  EXPECT_EQ(ui.batches()[0].count, 4u * 9u * 6u);  // eight rim copies and the text
+  // One quad a glyph either way: the outline is in the atlas, and its quad reaches round it.
+  EXPECT_EQ(ui.batches()[0].texture, kFontOutlinedTexture);
+  EXPECT_EQ(ui.batches()[0].count, 4u * 6u);
+  const std::vector<DynVertex> outlined(ui.vertices().begin(), ui.vertices().end());
   t.outline = false;
   ui.build(world, 800, 600);
+  EXPECT_EQ(ui.batches()[0].texture, kFontAtlasTexture);
   EXPECT_EQ(ui.batches()[0].count, 4u * 6u);
+  ASSERT_EQ(ui.vertices().size(), outlined.size());
+  for (size_t i = 0; i < outlined.size(); i += 6) {
+    const DynVertex &grown = outlined[i], &ink = ui.vertices()[i];  // each quad's bottom-left corner
+    EXPECT_LT(grown.position.x, ink.position.x) << "glyph " << i / 6;
+    EXPECT_LT(grown.position.y, ink.position.y) << "glyph " << i / 6;
+    EXPECT_GT(ink.position.x - grown.position.x, 0.9f) << "an outline at least a pixel wide";
+  }
   t.text.clear();
   ui.build(world, 800, 600);
   EXPECT_TRUE(ui.batches().empty());

@@ -99,7 +99,7 @@ TEST(RenderFont, LayoutAlignsInsideTheBox) {
   int inked = 0;
   for (int dy = -3; dy <= 3; ++dy)
     for (int dx = -6; dx <= 6; ++dx)
-      inked += f.atlasPixels()[static_cast<size_t>((v + dy) * FontLibrary::kAtlasSize + u + dx)] > 128;
+      inked += f.atlasPixels()[static_cast<size_t>((v + dy) * FontLibrary::kAtlasSize + u + dx) * 2] > 128;
   EXPECT_GT(inked, 0);
 }
 
@@ -111,4 +111,60 @@ TEST(RenderFont, MissingFontFilesAreReportedNotFatal) {
   std::vector<GlyphQuad> q;
   f.layout("abc", 20, false, {0, 0, 100, 20}, TextAlign::Center, q);
   EXPECT_TRUE(q.empty());
+}
+
+// The outline lives in the atlas's second channel: round every glyph, as far as its radius at
+// that size, inside the glyph's own cell and nowhere past it (no bleed into a neighbour).
+TEST(RenderFont, EachGlyphCarriesItsOutlineInItsCell) {
+  if (!haveFonts()) GTEST_SKIP() << "system fonts missing";
+  FontLibrary f;
+  f.loadSystemFonts();
+  const auto texel = [&](int x, int y, int channel) {
+    return f.atlasPixels()[static_cast<size_t>(y * FontLibrary::kAtlasSize + x) * 2 +
+                           static_cast<size_t>(channel)];
+  };
+  for (float px : {12.0f, 36.0f, 90.0f}) {
+    std::vector<GlyphQuad> q;
+    f.layout("Ig", px, true, {0, 0, 400, 200}, TextAlign::Left, q);
+    ASSERT_EQ(q.size(), 2u) << px;
+    for (const GlyphQuad& g : q) {
+      const float s = FontLibrary::kAtlasSize;
+      const int ix0 = static_cast<int>(std::lround(g.u0 * s)), ix1 = static_cast<int>(std::lround(g.u1 * s));
+      const int iy0 = static_cast<int>(std::lround(g.v1 * s)), iy1 = static_cast<int>(std::lround(g.v0 * s));
+      const int cx0 = static_cast<int>(std::lround(g.ou0 * s)),
+                cx1 = static_cast<int>(std::lround(g.ou1 * s));
+      const int cy0 = static_cast<int>(std::lround(g.ov1 * s)),
+                cy1 = static_cast<int>(std::lround(g.ov0 * s));
+      // The cell holds the ink box with the outline's border round it, `pad` pixels wide.
+      EXPECT_EQ(ix0 - cx0, cx1 - ix1) << px;
+      EXPECT_NEAR(static_cast<float>(ix0 - cx0), g.pad, 0.5f) << px;
+      EXPECT_GE(g.pad, FontLibrary::outlineRadius(px)) << px;
+      int rimOnly = 0;
+      for (int y = cy0; y < cy1; ++y)
+        for (int x = cx0; x < cx1; ++x) {
+          EXPECT_GE(texel(x, y, 1), texel(x, y, 0)) << "the outline covers the glyph, px " << px;
+          const bool inInk = x >= ix0 && x < ix1 && y >= iy0 && y < iy1;
+          if (!inInk && texel(x, y, 0) == 0 && texel(x, y, 1) > 128) ++rimOnly;
+          if (x == cx0 || x == cx1 - 1 || y == cy0 || y == cy1 - 1) {
+            EXPECT_EQ(texel(x, y, 1), 0) << "the cell's edge stays clear, px " << px;
+          }
+        }
+      EXPECT_GT(rimOnly, 0) << "a dark rim outside the ink, px " << px;
+    }
+  }
+}
+
+// The outline's border grows the quad, never the pen's steps: glyphs stand one advance apart and
+// their ink boxes keep their own width.
+TEST(RenderFont, OutlineLeavesAdvancesAlone) {
+  if (!haveFonts()) GTEST_SKIP() << "system fonts missing";
+  FontLibrary& f = FontLibrary::shared();
+  for (float px : {14.0f, 40.0f, 120.0f}) {
+    std::vector<GlyphQuad> q;
+    f.layout("HH", px, false, {0, 0, 800, 200}, TextAlign::Left, q);
+    ASSERT_EQ(q.size(), 2u);
+    EXPECT_NEAR(q[1].x0 - q[0].x0, f.measure("H", px, false), 1.0f) << px;  // the pen is rounded
+    EXPECT_LT(q[0].x1 - q[0].x0, f.measure("H", px, false)) << px;
+    EXPECT_GT(q[0].pad, 0.0f) << px;
+  }
 }

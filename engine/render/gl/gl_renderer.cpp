@@ -51,7 +51,9 @@ void main() {
 
 // Light: a hemisphere ambient (the sky's colour on what faces up, the ground's on what faces
 // down) and the sun. Tuned so the pitch keeps the brightness it had under the old flat light.
-const char* kMeshFs = R"(in vec3 vNormal;
+// Written once for both mesh programs: the plain one (most meshes: one colour, no picture) never
+// samples, which on a software rasteriser is most of a pixel's cost.
+const char* kMeshFsBody = R"(in vec3 vNormal;
 in vec2 vUv;
 in vec4 vTint;
 uniform sampler2D uTex;
@@ -63,7 +65,11 @@ const vec3 kSky = vec3(0.55, 0.58, 0.64);
 const vec3 kGround = vec3(0.36, 0.33, 0.27);
 const vec3 kSun = vec3(0.56, 0.53, 0.46);
 void main() {
+#ifdef TEXTURED
   vec4 base = uColor * vTint * texture(uTex, vUv);
+#else
+  vec4 base = uColor * vTint;
+#endif
   vec3 c = base.rgb;
   if (uLit == 1) {
     vec3 n = normalize(vNormal);
@@ -84,14 +90,27 @@ void main() {
   vColor = aColor;
 })";
 
-const char* kDynFs = R"(in vec2 vUv;
+// Dynamic geometry and the screen controls, three ways: a picture tinted by the vertex colour,
+// the vertex colour alone (lines, trails, plain panels), and glyphs. A glyph's atlas texel holds
+// its coverage (red) and the coverage of its outline, the glyph grown by a few pixels (green);
+// the outline is a dark rim under the glyph, shown when `uOutline` is 1, so outlined text costs
+// one quad a glyph.
+const char* kDynFsBody = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
-uniform int uFont;
+uniform float uOutline;
 out vec4 fragColor;
 void main() {
-  vec4 t = texture(uTex, vUv);
-  fragColor = uFont == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+#if defined(GLYPHS)
+  vec2 t = texture(uTex, vUv).rg;
+  float rim = uOutline * t.g * (1.0 - t.r);
+  float a = t.r + rim * 0.95;
+  fragColor = vec4(vColor.rgb * (t.r / max(a, 1e-4)), vColor.a * a);
+#elif defined(TEXTURED)
+  fragColor = vColor * texture(uTex, vUv);
+#else
+  fragColor = vColor;
+#endif
 })";
 
 // The sky: one triangle over the part of the screen above the horizon (from `uSkyBottom` in
@@ -119,10 +138,10 @@ void main() {
   fragColor = vec4(mix(uHorizon, uZenith, sqrt(up)), 1.0);
 })";
 
-unsigned compile(GLenum type, const char* src, std::string* error) {
+unsigned compile(GLenum type, const char* src, std::string* error, const char* defines = "") {
   GLuint s = glCreateShader(type);
-  const char* parts[] = {kShaderPrelude, src};
-  glShaderSource(s, 2, parts, nullptr);
+  const char* parts[] = {kShaderPrelude, defines, src};
+  glShaderSource(s, 3, parts, nullptr);
   glCompileShader(s);
   GLint ok = 0;
   glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -136,10 +155,10 @@ unsigned compile(GLenum type, const char* src, std::string* error) {
   return s;
 }
 
-unsigned link(const char* vs, const char* fs, std::string* error) {
+unsigned link(const char* vs, const char* fs, std::string* error, const char* fsDefines = "") {
   GLuint v = compile(GL_VERTEX_SHADER, vs, error);
   if (!v) return 0;
-  GLuint f = compile(GL_FRAGMENT_SHADER, fs, error);
+  GLuint f = compile(GL_FRAGMENT_SHADER, fs, error, fsDefines);
   if (!f) {
     glDeleteShader(v);
     return 0;
@@ -204,39 +223,76 @@ int multisampleSamples(MultisampleMode mode, const char* rendererName) {
 
 GlRenderer::~GlRenderer() { shutdown(); }
 
+namespace {
+
+// The uniforms of a mesh program, and of a dynamic-geometry program, by name.
+void findUniforms(unsigned id, GlRenderer::MeshProgram& p) {
+  p.id = id;
+  p.uMvp = glGetUniformLocation(id, "uMvp");
+  p.uNormal = glGetUniformLocation(id, "uNormalMat");
+  p.uShapeSize = glGetUniformLocation(id, "uShapeSize");
+  p.uUvScale = glGetUniformLocation(id, "uUvScale");
+  p.uUvOffset = glGetUniformLocation(id, "uUvOffset");
+  p.uColor = glGetUniformLocation(id, "uColor");
+  p.uLight = glGetUniformLocation(id, "uLight");
+  p.uLit = glGetUniformLocation(id, "uLit");
+  glUseProgram(id);
+  glUniform3f(p.uShapeSize, 1.0f, 1.0f, 1.0f);
+  glUniform1i(glGetUniformLocation(id, "uTex"), 0);
+}
+
+void findUniforms(unsigned id, GlRenderer::DynProgram& p) {
+  p.id = id;
+  p.uMvp = glGetUniformLocation(id, "uMvp");
+  p.uOutline = glGetUniformLocation(id, "uOutline");
+  glUseProgram(id);
+  glUniform1i(glGetUniformLocation(id, "uTex"), 0);
+}
+
+unsigned makeSampler(GLint minFilter, GLint wrap) {
+  unsigned s = 0;
+  glGenSamplers(1, &s);
+  glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, minFilter);
+  glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
+  glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
+  return s;
+}
+
+}  // namespace
+
 Status GlRenderer::init(MultisampleMode multisample) {
   std::string error;
-  meshProgram_ = link(kMeshVs, kMeshFs, &error);
-  dynProgram_ = link(kDynVs, kDynFs, &error);
-  skyProgram_ = link(kSkyVs, kSkyFs, &error);
-  if (!meshProgram_ || !dynProgram_ || !skyProgram_) return Error{"", "", error};
+  const unsigned meshTex = link(kMeshVs, kMeshFsBody, &error, "#define TEXTURED 1\n");
+  const unsigned meshPlain = meshTex ? link(kMeshVs, kMeshFsBody, &error) : 0;
+  const unsigned dynTex = meshPlain ? link(kDynVs, kDynFsBody, &error, "#define TEXTURED 1\n") : 0;
+  const unsigned dynPlain = dynTex ? link(kDynVs, kDynFsBody, &error) : 0;
+  const unsigned dynGlyphs = dynPlain ? link(kDynVs, kDynFsBody, &error, "#define GLYPHS 1\n") : 0;
+  skyProgram_ = dynGlyphs ? link(kSkyVs, kSkyFs, &error) : 0;
+  if (!skyProgram_) {
+    for (unsigned p : {meshTex, meshPlain, dynTex, dynPlain, dynGlyphs})
+      if (p) glDeleteProgram(p);
+    return Error{"", "", error};
+  }
+  findUniforms(meshTex, meshTex_);
+  findUniforms(meshPlain, meshPlain_);
+  findUniforms(dynTex, dynTex_);
+  findUniforms(dynPlain, dynPlain_);
+  findUniforms(dynGlyphs, dynGlyphs_);
+  glUseProgram(0);
   uSkyInvViewProj_ = glGetUniformLocation(skyProgram_, "uInvViewProj");
   uSkyZenith_ = glGetUniformLocation(skyProgram_, "uZenith");
   uSkyHorizon_ = glGetUniformLocation(skyProgram_, "uHorizon");
   uSkyBottom_ = glGetUniformLocation(skyProgram_, "uSkyBottom");
   glGenVertexArrays(1, &skyVao_);
-  uMvp_ = glGetUniformLocation(meshProgram_, "uMvp");
-  uNormal_ = glGetUniformLocation(meshProgram_, "uNormalMat");
-  uShapeSize_ = glGetUniformLocation(meshProgram_, "uShapeSize");
-  uUvScale_ = glGetUniformLocation(meshProgram_, "uUvScale");
-  uUvOffset_ = glGetUniformLocation(meshProgram_, "uUvOffset");
-  uColor_ = glGetUniformLocation(meshProgram_, "uColor");
-  uLight_ = glGetUniformLocation(meshProgram_, "uLight");
-  uLit_ = glGetUniformLocation(meshProgram_, "uLit");
-  uMeshTex_ = glGetUniformLocation(meshProgram_, "uTex");
-  uDynMvp_ = glGetUniformLocation(dynProgram_, "uMvp");
-  uDynFont_ = glGetUniformLocation(dynProgram_, "uFont");
-  uDynTex_ = glGetUniformLocation(dynProgram_, "uTex");
-  glUseProgram(meshProgram_);
-  glUniform3f(uShapeSize_, 1.0f, 1.0f, 1.0f);
-  glUseProgram(0);
-  // Meshes sample every picture the same way (tiling, mipmapped): a software rasteriser builds a
-  // shader variant per sampling state, and a mesh's clamped icon looks the same tiled.
-  glGenSamplers(1, &meshSampler_);
-  glSamplerParameteri(meshSampler_, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glSamplerParameteri(meshSampler_, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glSamplerParameteri(meshSampler_, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  glSamplerParameteri(meshSampler_, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  // Every picture is sampled through one of three samplers, whatever the picture: a software
+  // rasteriser builds a shader variant per sampling state. In the world everything tiles,
+  // mipmapped (the pitch runs far off; an icon on a mesh looks the same tiled); the screen's
+  // pictures and glyphs are drawn near their own size, so they read one level, linearly, clamped
+  // at the edge unless the picture tiles (a kit's cloth in the locker).
+  meshSampler_ = makeSampler(GL_LINEAR_MIPMAP_NEAREST, GL_REPEAT);
+  flatClampSampler_ = makeSampler(GL_LINEAR, GL_CLAMP_TO_EDGE);
+  flatRepeatSampler_ = makeSampler(GL_LINEAR, GL_REPEAT);
 
   glGenVertexArrays(1, &dynVao_);
   glGenBuffers(1, &dynVbo_);
@@ -298,10 +354,12 @@ void GlRenderer::shutdown() {
   if (fragments_.offered) glDeleteQueries(kQueries, queries_);
   glDeleteBuffers(1, &dynVbo_);
   glDeleteVertexArrays(1, &dynVao_);
-  glDeleteProgram(meshProgram_);
-  glDeleteProgram(dynProgram_);
-  glDeleteProgram(skyProgram_);
-  glDeleteSamplers(1, &meshSampler_);
+  for (unsigned p : {meshTex_.id, meshPlain_.id, dynTex_.id, dynPlain_.id, dynGlyphs_.id, skyProgram_})
+    glDeleteProgram(p);
+  meshTex_ = meshPlain_ = {};
+  dynTex_ = dynPlain_ = dynGlyphs_ = {};
+  skyProgram_ = 0;
+  for (unsigned sm : {meshSampler_, flatClampSampler_, flatRepeatSampler_}) glDeleteSamplers(1, &sm);
   glDeleteVertexArrays(1, &skyVao_);
   ready_ = false;
 }
@@ -335,7 +393,7 @@ const GlRenderer::GpuMesh& GlRenderer::mesh(MeshShape shape, float capHeight) {
 
 unsigned GlRenderer::texture(int id) {
   if (id == kFontAtlasTexture) {
-    const FontLibrary& fonts = FontLibrary::shared();
+    FontLibrary& fonts = FontLibrary::shared();
     if (!fontTexture_) {
       glGenTextures(1, &fontTexture_);
       glBindTexture(GL_TEXTURE_2D, fontTexture_);
@@ -343,13 +401,24 @@ unsigned GlRenderer::texture(int id) {
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
       glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-      fontVersion_ = 0;
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, FontLibrary::kAtlasSize, FontLibrary::kAtlasSize, 0, GL_RG,
+                   GL_UNSIGNED_BYTE, fonts.atlasPixels().data());
+      int top = 0, bottom = 0;
+      fonts.takeChangedRows(top, bottom);
+      fontVersion_ = fonts.atlasVersion();
     }
     if (fontVersion_ != fonts.atlasVersion()) {
-      glBindTexture(GL_TEXTURE_2D, fontTexture_);
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, FontLibrary::kAtlasSize, FontLibrary::kAtlasSize, 0, GL_RED,
-                   GL_UNSIGNED_BYTE, fonts.atlasPixels().data());
+      // Only the rows new glyphs went into.
+      int top = 0, bottom = 0;
+      fonts.takeChangedRows(top, bottom);
+      if (bottom > top) {
+        glBindTexture(GL_TEXTURE_2D, fontTexture_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, FontLibrary::kAtlasSize, bottom - top, GL_RG,
+                        GL_UNSIGNED_BYTE,
+                        fonts.atlasPixels().data() + static_cast<size_t>(top) * FontLibrary::kAtlasSize * 2);
+      }
       fontVersion_ = fonts.atlasVersion();
     }
     return fontTexture_;
@@ -373,17 +442,25 @@ unsigned GlRenderer::texture(int id) {
   return t;
 }
 
+void GlRenderer::useMesh(const MeshProgram& p) {
+  if (current_ == p.id) return;
+  current_ = p.id;
+  glUseProgram(p.id);
+}
+
 void GlRenderer::drawMesh(const MeshDraw& d, const Mat4& viewProj) {
   const GpuMesh& m = mesh(d.shape, d.capHeight);
+  const MeshProgram& p = d.texture == 0 ? meshPlain_ : meshTex_;
+  useMesh(p);
   Mat4 mvp = viewProj * d.model;
   glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(d.model));
-  glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-  glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normalMat));
-  glUniform2f(uUvScale_, d.uvScale.x, d.uvScale.y);
-  glUniform2f(uUvOffset_, d.uvOffset.x, d.uvOffset.y);
-  glUniform4f(uColor_, d.color.r, d.color.g, d.color.b, d.color.a);
-  glUniform1i(uLit_, d.unlit ? 0 : 1);
-  glBindTexture(GL_TEXTURE_2D, texture(d.texture));
+  glUniformMatrix4fv(p.uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
+  glUniformMatrix3fv(p.uNormal, 1, GL_FALSE, glm::value_ptr(normalMat));
+  glUniform2f(p.uUvScale, d.uvScale.x, d.uvScale.y);
+  glUniform2f(p.uUvOffset, d.uvOffset.x, d.uvOffset.y);
+  glUniform4f(p.uColor, d.color.r, d.color.g, d.color.b, d.color.a);
+  glUniform1i(p.uLit, d.unlit ? 0 : 1);
+  if (d.texture != 0) glBindTexture(GL_TEXTURE_2D, texture(d.texture));
   glBindVertexArray(m.vao);
   glDrawArrays(GL_TRIANGLES, 0, m.count);
 }
@@ -471,20 +548,20 @@ void GlRenderer::drawInstanced(const InstancedDraw& d, const Mat4& viewProj) {
   const Mat4 mvp = viewProj * d.model;
   const glm::mat3 normalMat =
       glm::inverseTranspose(glm::mat3(d.model) * glm::mat3(glm::scale(Mat4(1.0f), d.size)));
-  glUniformMatrix4fv(uMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
-  glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normalMat));
-  glUniform3f(uShapeSize_, d.size.x, d.size.y, d.size.z);
-  glUniform2f(uUvScale_, 1.0f, 1.0f);
-  glUniform2f(uUvOffset_, 0.0f, 0.0f);
-  glUniform4f(uColor_, d.color.r, d.color.g, d.color.b, d.color.a);
-  glUniform1i(uLit_, 1);
-  glBindTexture(GL_TEXTURE_2D, texture(0));
+  // Copies are plain colours (the crowd): the untextured program.
+  const MeshProgram& p = meshPlain_;
+  useMesh(p);
+  glUniformMatrix4fv(p.uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
+  glUniformMatrix3fv(p.uNormal, 1, GL_FALSE, glm::value_ptr(normalMat));
+  glUniform3f(p.uShapeSize, d.size.x, d.size.y, d.size.z);
+  glUniform4f(p.uColor, d.color.r, d.color.g, d.color.b, d.color.a);
+  glUniform1i(p.uLit, 1);
   glBindVertexArray(set->vao);
   if (set->unrolled)
     glDrawArrays(GL_TRIANGLES, 0, set->count);
   else
     glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, set->count);
-  glUniform3f(uShapeSize_, 1.0f, 1.0f, 1.0f);
+  glUniform3f(p.uShapeSize, 1.0f, 1.0f, 1.0f);
 }
 
 void GlRenderer::prepareTarget(int width, int height) {
@@ -545,10 +622,37 @@ void GlRenderer::uploadDynamic(const std::vector<DynVertex>& v) {
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), v.data());
 }
 
+void GlRenderer::beginDyn(const Mat4& mvp, bool screen) {
+  screenPass_ = screen;
+  for (DynProgram* p : {&dynTex_, &dynPlain_, &dynGlyphs_}) {
+    glUseProgram(p->id);
+    glUniformMatrix4fv(p->uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
+  }
+  current_ = dynGlyphs_.id;
+  outline_ = -1.0f;
+  glBindVertexArray(dynVao_);
+}
+
 void GlRenderer::drawBatch(const DynBatch& b) {
   if (b.count == 0) return;
-  glUniform1i(uDynFont_, b.texture == kFontAtlasTexture ? 1 : 0);
-  glBindTexture(GL_TEXTURE_2D, texture(b.texture));
+  const bool glyphs = b.texture == kFontAtlasTexture || b.texture == kFontOutlinedTexture;
+  const DynProgram& p = glyphs ? dynGlyphs_ : b.texture == 0 ? dynPlain_ : dynTex_;
+  if (current_ != p.id) {
+    current_ = p.id;
+    glUseProgram(p.id);
+  }
+  if (glyphs) {
+    const float outline = b.texture == kFontOutlinedTexture ? 1.0f : 0.0f;
+    if (outline != outline_) glUniform1f(p.uOutline, outline_ = outline);
+    glBindSampler(0, flatClampSampler_);
+    glBindTexture(GL_TEXTURE_2D, texture(kFontAtlasTexture));
+  } else if (b.texture != 0) {
+    const unsigned t = texture(b.texture);
+    glBindSampler(0, !screenPass_                    ? meshSampler_
+                     : pictureById(b.texture).repeat ? flatRepeatSampler_
+                                                     : flatClampSampler_);
+    glBindTexture(GL_TEXTURE_2D, t);
+  }
   glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
 }
 
@@ -564,7 +668,7 @@ void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVer
   }
   glViewport(0, 0, width, height);
   glActiveTexture(GL_TEXTURE0);
-  Vec4 bg = scene.hasCamera ? scene.background : Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  Vec4 bg = scene.hasCamera ? scene.background : scene.screenBackground;
   const bool sky = scene.hasCamera && scene.horizon.a > 0.0f;
   const Vec4 clear = sky ? scene.horizon : bg;
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -581,18 +685,26 @@ void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVer
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
-    glUseProgram(meshProgram_);
     glBindSampler(0, meshSampler_);
-    glUniform1i(uMeshTex_, 0);
     Vec3 l = glm::normalize(lightDirection);
-    glUniform3f(uLight_, l.x, l.y, l.z);
+    for (const MeshProgram* p : {&meshTex_, &meshPlain_}) {
+      glUseProgram(p->id);
+      glUniform3f(p->uLight, l.x, l.y, l.z);
+    }
+    current_ = meshPlain_.id;
     // The crowd first (it hides the stands it stands on), then what stands on the ground, then
     // the ground highest first: a covered pixel fails the depth test before it is shaded.
     for (const InstancedDraw& d : scene.instanced) drawInstanced(d, viewProj);
     // Plain meshes read the per-copy inputs' defaults: no move, scale 1, white.
     glVertexAttrib4f(3, 0.0f, 0.0f, 0.0f, 1.0f);
     glVertexAttrib4f(4, 1.0f, 1.0f, 1.0f, 1.0f);
-    for (const MeshDraw& d : scene.opaque) drawMesh(d, viewProj);
+    // What stands on the ground, the plain meshes before those with a picture (each change of
+    // program costs the driver a state check and a flush), then the ground pieces in their order.
+    for (bool textured : {false, true})
+      for (const MeshDraw& d : scene.opaque)
+        if (!d.ground && (d.texture != 0) == textured) drawMesh(d, viewProj);
+    for (const MeshDraw& d : scene.opaque)
+      if (d.ground) drawMesh(d, viewProj);
     // The view's turn only: directions, not points, so the camera's position drops out.
     Mat4 turn = scene.view;
     turn[3] = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
@@ -617,11 +729,7 @@ void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVer
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     uploadDynamic(scene.vertices);
-    glBindSampler(0, 0);
-    glUseProgram(dynProgram_);
-    glUniform1i(uDynTex_, 0);
-    glUniformMatrix4fv(uDynMvp_, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glBindVertexArray(dynVao_);
+    beginDyn(viewProj, false);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -4.0f);
     drawBatch(scene.shadows);
@@ -630,12 +738,9 @@ void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVer
 
     for (const DrawList::Item& it : scene.transparentOrder) {
       if (it.mesh) {
-        glUseProgram(meshProgram_);
         glBindSampler(0, meshSampler_);
         drawMesh(scene.transparent[it.index], viewProj);
       } else {
-        glUseProgram(dynProgram_);
-        glBindSampler(0, 0);
         glBindVertexArray(dynVao_);
         drawBatch(scene.batches[it.index]);
       }
@@ -659,12 +764,8 @@ void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVer
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     uploadDynamic(uiVertices);
-    glBindSampler(0, 0);
-    glUseProgram(dynProgram_);
-    glUniform1i(uDynTex_, 0);
     Mat4 ortho = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
-    glUniformMatrix4fv(uDynMvp_, 1, GL_FALSE, glm::value_ptr(ortho));
-    glBindVertexArray(dynVao_);
+    beginDyn(ortho, true);
     for (const DynBatch& b : uiBatches) drawBatch(b);
   }
   glBindSampler(0, 0);
@@ -689,6 +790,77 @@ void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVer
 void GlRenderer::waitUntilDrawn() const {
   unsigned char pixel[4];
   glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
+
+void GlRenderer::warmUp(int width, int height) {
+  if (!ready_ || warm_) return;
+  warm_ = true;
+  prepareTarget(width, height);
+  glViewport(0, 0, width, height);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
+  glActiveTexture(GL_TEXTURE0);
+  // A box blown up over the whole view, and a triangle over the whole screen.
+  const Mat4 cover = glm::scale(Mat4(1.0f), Vec3(4.0f, 4.0f, 0.5f));
+  const GpuMesh& box = mesh(MeshShape::Box, 0.5f);
+  const std::vector<DynVertex> corners = {{{-1.0f, -1.0f, 0.0f}, {0.0f, 0.0f}, Vec4(1.0f)},
+                                          {{3.0f, -1.0f, 0.0f}, {2.0f, 0.0f}, Vec4(1.0f)},
+                                          {{-1.0f, 3.0f, 0.0f}, {0.0f, 2.0f}, Vec4(1.0f)}};
+  uploadDynamic(corners);
+  const int white = 0, clamped = pictureId("round"), tiles = pictureId("checker");
+  auto meshes = [&] {
+    for (const MeshProgram* p : {&meshPlain_, &meshTex_}) {
+      glUseProgram(p->id);
+      glUniformMatrix4fv(p->uMvp, 1, GL_FALSE, glm::value_ptr(cover));
+      glBindTexture(GL_TEXTURE_2D, texture(white));
+      glBindVertexArray(box.vao);
+      glDrawArrays(GL_TRIANGLES, 0, box.count);
+    }
+  };
+  auto batches = [&](bool screen) {
+    beginDyn(Mat4(1.0f), screen);
+    for (int t : {kFontAtlasTexture, kFontOutlinedTexture, white, clamped, tiles}) drawBatch({0, 3, t, 0.0f});
+  };
+  // As draw() goes: the opaque meshes (the copies of a set too), the sky, the shadows and lines on
+  // the ground, the blended things among them, then the screen.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  glDisable(GL_BLEND);
+  glBindSampler(0, meshSampler_);
+  glVertexAttrib4f(3, 0.0f, 0.0f, 0.0f, 1.0f);
+  glVertexAttrib4f(4, 1.0f, 1.0f, 1.0f, 1.0f);
+  meshes();
+  static const std::vector<MeshInstance> one = {MeshInstance{}};
+  InstancedDraw copies;
+  copies.model = cover;
+  copies.instances = &one;
+  copies.serial = ~uint64_t{0};  // no set of the game's; let go once idle
+  drawInstanced(copies, Mat4(1.0f));
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glUseProgram(skyProgram_);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(-1.0f, -4.0f);
+  batches(false);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  batches(false);
+  glBindSampler(0, meshSampler_);
+  meshes();
+  glDisable(GL_DEPTH_TEST);
+  batches(true);
+  glDisable(GL_SCISSOR_TEST);
+  glBindSampler(0, 0);
+  glBindVertexArray(0);
+  glDepthMask(GL_TRUE);
+  current_ = 0;
 }
 
 bool GlRenderer::writeScreenshot(const std::string& file, int width, int height) const {

@@ -46,6 +46,11 @@ class GlRenderer {
   // Returns once everything drawn so far is on the screen's buffer: it reads one pixel back,
   // which waits for the GPU where glFinish does not (WebGL).
   void waitUntilDrawn() const;
+  // Makes the driver build, now, the shader variant of every way draw() draws (a software
+  // rasteriser compiles one per program and state on first use, tens of milliseconds each), by
+  // drawing each into one pixel of the back buffer. Call it behind something already shown (a
+  // start card); the next frame clears the pixel. Only the first call does anything.
+  void warmUp(int width, int height);
   // Reads the back buffer (call before the swap) and writes it as a PNG; false on failure.
   bool writeScreenshot(const std::string& file, int width, int height) const;
 
@@ -53,6 +58,17 @@ class GlRenderer {
 
   int samples() const { return samples_; }
   const FragmentStats& fragmentStats() const { return fragments_; }
+
+  // A program and where its uniforms are.
+  struct MeshProgram {
+    unsigned id = 0;
+    int uMvp = -1, uNormal = -1, uShapeSize = -1, uUvScale = -1, uUvOffset = -1, uColor = -1, uLight = -1,
+        uLit = -1;
+  };
+  struct DynProgram {
+    unsigned id = 0;
+    int uMvp = -1, uOutline = -1;
+  };
 
  private:
   struct GpuMesh {
@@ -68,17 +84,24 @@ class GlRenderer {
   void prepareTarget(int width, int height);
   void collectQueries(bool wait);
   void uploadDynamic(const std::vector<DynVertex>& v);
+  void useMesh(const MeshProgram& p);
+  // Starts a run of dynamic batches: every dynamic program gets the matrix; `screen` for the
+  // screen controls (their pictures sampled flat).
+  void beginDyn(const Mat4& mvp, bool screen);
   void drawBatch(const DynBatch& b);
 
   bool ready_ = false;
-  unsigned meshProgram_ = 0, dynProgram_ = 0, skyProgram_ = 0;
-  unsigned meshSampler_ = 0;
+  bool warm_ = false;
+  // Meshes with a picture and without; dynamic geometry with a picture, without, and glyphs.
+  MeshProgram meshTex_, meshPlain_;
+  DynProgram dynTex_, dynPlain_, dynGlyphs_;
+  unsigned skyProgram_ = 0;
+  unsigned current_ = 0;   // the program in use
+  float outline_ = -1.0f;  // the glyph program's uOutline now
+  bool screenPass_ = false;
+  unsigned meshSampler_ = 0, flatClampSampler_ = 0, flatRepeatSampler_ = 0;
   int uSkyInvViewProj_ = -1, uSkyZenith_ = -1, uSkyHorizon_ = -1, uSkyBottom_ = -1;
   unsigned skyVao_ = 0;
-  int uShapeSize_ = -1;
-  int uMvp_ = -1, uModel_ = -1, uNormal_ = -1, uColor_ = -1, uLit_ = -1, uLight_ = -1, uUvScale_ = -1,
-      uUvOffset_ = -1, uMeshTex_ = -1;
-  int uDynMvp_ = -1, uDynFont_ = -1, uDynTex_ = -1;
   unsigned dynVao_ = 0, dynVbo_ = 0;
   size_t dynCapacity_ = 0;
   std::vector<GpuMesh> meshes_;
