@@ -100,7 +100,7 @@ def main():
     part = [BEGIN, "",
             "Written by `scripts/bench`; each table names its run: the time, the cores and the load",
             "averages `uptime` gave just before it. Release build; `bench_render_fill` under Xvfb with",
-            "`LP_NUM_THREADS=2`.",
+            "`LP_NUM_THREADS=2` at 1280x720, `bench_render_fill_1920x1080` on every thread at 1920x1080.",
             ""]
     for name in sorted(tables):
         part += tables[name]

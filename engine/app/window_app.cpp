@@ -71,9 +71,10 @@ int WindowApp::run(World& world) {
       exitCode = 1;
     }
     rendererMs = msSince(start, Clock::now()) - windowMs;
+    window.querySize(world.input());  // the drawable's size, which the card is drawn at
     // The start card first: it needs one shader variant, the world's frames all the others,
     // which compile behind it.
-    if (exitCode == 0 && options_.startCard) {
+    if (exitCode == 0 && options_.startCard && window.pixelWidth() > 0 && window.pixelHeight() > 0) {
       const int pixW = window.pixelWidth(), pixH = window.pixelHeight();
       DrawList card;
       card.screenBackground = options_.startCard->background;
@@ -94,8 +95,6 @@ int WindowApp::run(World& world) {
     const Clock::time_point audioStart = Clock::now();
     if (options_.audio && exitCode == 0) world.setAudio(SdlAudio::create());
     audioMs = msSince(audioStart, Clock::now());
-
-    window.querySize(world.input());
 
     const Clock::time_point warmStart = Clock::now();
     if (exitCode == 0) renderer.warmUp(window.pixelWidth(), window.pixelHeight());

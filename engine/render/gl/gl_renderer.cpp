@@ -565,7 +565,8 @@ void GlRenderer::drawInstanced(const InstancedDraw& d, const Mat4& viewProj) {
 }
 
 void GlRenderer::prepareTarget(int width, int height) {
-  if (samples_ > 1 && (!msFbo_ || msWidth_ != width || msHeight_ != height)) {
+  // (A window of no size, minimised, keeps its multisampled buffers for when it comes back.)
+  if (samples_ > 1 && width > 0 && height > 0 && (!msFbo_ || msWidth_ != width || msHeight_ != height)) {
     if (!msFbo_) {
       glGenFramebuffers(1, &msFbo_);
       glGenRenderbuffers(1, &msColor_);
