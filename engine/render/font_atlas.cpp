@@ -56,6 +56,28 @@ int FontLibrary::rasterSizeFor(float px) {
   return std::clamp(static_cast<int>(std::lround(kExactUpTo * std::exp2(steps / 8.0))), kExactUpTo, 200);
 }
 
+// out[x] = the largest of in[x - half .. x + half] (nothing past the ends): the running maximum
+// of van Herk and Gil and Werman, blocks of the window's length scanned forward and back.
+void FontLibrary::runningMax(const uint8_t* in, int n, int half, uint8_t* out) {
+  if (half == 0) {
+    std::copy(in, in + n, out);
+    return;
+  }
+  const int k = 2 * half + 1, m = n + 2 * half;  // the row with `half` clear texels either side
+  forward_.resize(static_cast<size_t>(m));
+  backward_.resize(static_cast<size_t>(m));
+  const auto at = [&](int i) -> uint8_t { return i >= half && i < half + n ? in[i - half] : 0; };
+  for (int i = 0; i < m; ++i)
+    forward_[static_cast<size_t>(i)] =
+        i % k == 0 ? at(i) : std::max(forward_[static_cast<size_t>(i - 1)], at(i));
+  for (int i = m - 1; i >= 0; --i)
+    backward_[static_cast<size_t>(i)] =
+        i == m - 1 || (i + 1) % k == 0 ? at(i) : std::max(backward_[static_cast<size_t>(i + 1)], at(i));
+  // The window of out[x] is [x, x + 2 half] in the widened row.
+  for (int x = 0; x < n; ++x)
+    out[x] = std::max(backward_[static_cast<size_t>(x)], forward_[static_cast<size_t>(x + 2 * half)]);
+}
+
 void FontLibrary::takeChangedRows(int& top, int& bottom) {
   top = changedTop_;
   bottom = std::max(changedTop_, changedBottom_);
@@ -198,28 +220,32 @@ const FontLibrary::Glyph& FontLibrary::glyph(Face face, int glyphIndex, int rast
     scratch_.assign(static_cast<size_t>(cw) * static_cast<size_t>(ch), 0);
     stbtt_MakeGlyphBitmap(&f->info, &scratch_[static_cast<size_t>(pad) * cw + static_cast<size_t>(pad)], w, h,
                           cw, scale, scale, glyphIndex);
-    // The outline: the coverage grown by a disc of the radius, its rim softened over a texel, and
-    // steepened: it reads as dark and crisp as eight dark copies of the glyph laid round it did.
-    // (Sizes are at most 200 px: a radius of 11 texels.)
-    const int reachUsed = std::min(static_cast<int>(std::ceil(radius + 1.0f)), 15), side = 2 * reachUsed + 1;
-    float weights[31 * 31];
-    for (int dy = -reachUsed; dy <= reachUsed; ++dy)
-      for (int dx = -reachUsed; dx <= reachUsed; ++dx)
-        weights[(dy + reachUsed) * side + dx + reachUsed] =
-            std::clamp(radius + 1.0f - std::sqrt(static_cast<float>(dx * dx + dy * dy)), 0.0f, 1.0f);
+    // The outline: the coverage grown by a disc of the radius (its edge as soft as the glyph's),
+    // and steepened, so it reads as dark and crisp as eight dark copies of the glyph laid round it
+    // did. The disc is taken a row at a time: each of its rows is a running maximum along the
+    // glyph's rows, so a big glyph costs its area times the disc's height, not its area.
+    const int reach = std::min(static_cast<int>(std::floor(radius + 0.5f)), pad - 1);
+    const float r2 = (radius + 0.5f) * (radius + 0.5f);
+    int span[64];
+    for (int dy = -reach; dy <= reach; ++dy)
+      span[dy + reach] =
+          static_cast<int>(std::floor(std::sqrt(std::max(0.0f, r2 - static_cast<float>(dy * dy)))));
+    const size_t cells = static_cast<size_t>(cw) * static_cast<size_t>(ch);
+    rowMax_.assign(cells * static_cast<size_t>(reach + 1), 0);
+    for (int half = 0; half <= reach; ++half)
+      for (int y = 0; y < ch; ++y)
+        runningMax(&scratch_[static_cast<size_t>(y) * cw], cw, half,
+                   &rowMax_[cells * static_cast<size_t>(half) + static_cast<size_t>(y) * cw]);
     for (int y = 0; y < ch; ++y)
       for (int x = 0; x < cw; ++x) {
-        float grown = 0.0f;
-        for (int dy = std::max(-reachUsed, -y); dy <= std::min(reachUsed, ch - 1 - y); ++dy) {
-          const uint8_t* row = &scratch_[static_cast<size_t>(y + dy) * static_cast<size_t>(cw)];
-          const float* wrow = &weights[(dy + reachUsed) * side + reachUsed];
-          for (int dx = std::max(-reachUsed, -x); dx <= std::min(reachUsed, cw - 1 - x); ++dx)
-            if (const uint8_t c = row[x + dx]) grown = std::max(grown, wrow[dx] * static_cast<float>(c));
-        }
+        int grown = 0;
+        for (int dy = std::max(-reach, -y); dy <= std::min(reach, ch - 1 - y); ++dy)
+          grown = std::max<int>(grown, rowMax_[cells * static_cast<size_t>(span[dy + reach]) +
+                                               static_cast<size_t>(y + dy) * cw + static_cast<size_t>(x)]);
         uint8_t* texel =
             &atlas_[(static_cast<size_t>(ay + y) * kAtlasSize + static_cast<size_t>(ax + x)) * 2];
         texel[0] = scratch_[static_cast<size_t>(y) * cw + static_cast<size_t>(x)];
-        texel[1] = static_cast<uint8_t>(std::lround(std::min(255.0f, grown * 1.5f)));
+        texel[1] = static_cast<uint8_t>(std::min(255, grown * 3 / 2));
       }
     const float inv = 1.0f / kAtlasSize;
     g.u0 = static_cast<float>(ax + pad) * inv;

@@ -96,6 +96,8 @@ class FontLibrary {
   std::unordered_map<uint64_t, Glyph> glyphs_;
   std::vector<uint8_t> atlas_;
   std::vector<uint8_t> scratch_;  // one glyph's coverage while its outline is made
+  std::vector<uint8_t> rowMax_, forward_, backward_;
+  void runningMax(const uint8_t* in, int n, int half, uint8_t* out);
   int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
   uint64_t version_ = 1;
   int changedTop_ = 0, changedBottom_ = kAtlasSize;
