@@ -30,7 +30,8 @@ struct PhysicsWorld::Impl {
   // A collider that is in the Bullet world.
   struct Entry {
     Collider* collider = nullptr;
-    RigidBody* body = nullptr;  // null for a static collider
+    Transform* transform = nullptr;  // the collider's placement, read every step
+    RigidBody* body = nullptr;       // null for a static collider
     ObjectId object;
     uint32_t slot = 0;
     Kind kind = Kind::Static;

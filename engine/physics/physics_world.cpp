@@ -99,14 +99,14 @@ PhysicsWorld::Impl::Entry* PhysicsWorld::Impl::entryOf(const Collider& c) const 
 }
 
 void PhysicsWorld::Impl::readPlacement(Entry& e, Vec3& pos, Quat& rot) const {
-  const Transform& t = e.collider->transform();
+  const Transform& t = *e.transform;
   pos = t.position();
   rot = t.rotation();
 }
 
 bool PhysicsWorld::Impl::chainUnchanged(const Entry& e) {
   if (e.chainDepth == 0) return false;
-  const Transform* t = &e.collider->transform();
+  const Transform* t = e.transform;
   for (uint8_t i = 0; i < e.chainDepth; ++i, t = t->parent()) {
     const Entry::Link& link = e.chain[i];
     if (t != link.transform || t->localPosition() != link.position || t->localRotation() != link.rotation ||
@@ -119,7 +119,7 @@ bool PhysicsWorld::Impl::chainUnchanged(const Entry& e) {
 void PhysicsWorld::Impl::noteChain(Entry& e) {
   e.chainDepth = 0;
   uint8_t depth = 0;
-  for (const Transform* t = &e.collider->transform(); t; t = t->parent()) {
+  for (const Transform* t = e.transform; t; t = t->parent()) {
     if (depth == e.chain.size()) return;
     e.chain[depth++] = {t, t->localPosition(), t->localRotation(), t->localScale()};
   }
@@ -127,7 +127,7 @@ void PhysicsWorld::Impl::noteChain(Entry& e) {
 }
 
 btTransform PhysicsWorld::Impl::placementOf(const Entry& e) const {
-  const Transform& t = e.collider->transform();
+  const Transform& t = *e.transform;
   Quat q = glm::normalize(t.rotation());
   Vec3 p = t.position() + q * e.offset;
   return btTransform(btQuaternion(q.x, q.y, q.z, q.w), toBt(p));
@@ -148,6 +148,7 @@ void PhysicsWorld::Impl::add(Collider& c) {
 
   auto e = std::make_unique<Entry>();
   e->collider = &c;
+  e->transform = &c.transform();
   e->body = body;
   e->object = go.id();
   e->kind = !body ? Kind::Static : body->isKinematic() ? Kind::Kinematic : Kind::Dynamic;
@@ -326,8 +327,9 @@ void PhysicsWorld::Impl::beforeStep(float dt) {
     if (!slot) continue;
     Entry& e = *slot;
     btRigidBody* rb = e.rb.get();
-    rb->setRestitution(e.collider->bounciness);
-    rb->setFriction(e.collider->friction);
+    // Written only when changed: most bodies keep theirs, and a write touches what a read does not.
+    if (rb->getRestitution() != e.collider->bounciness) rb->setRestitution(e.collider->bounciness);
+    if (rb->getFriction() != e.collider->friction) rb->setFriction(e.collider->friction);
     if (e.kind == Kind::Static) {
       // Static colliders follow their objects, so a moved post is where the scene shows it.
       // Bullet leaves their boxes alone (they never wake), so a moved one gets its box here.
@@ -405,7 +407,7 @@ void PhysicsWorld::Impl::afterStep() {
     const btTransform& t = e.rb->getWorldTransform();
     btQuaternion bq = t.getRotation();
     Quat q(bq.w(), bq.x(), bq.y(), bq.z());
-    Transform& tr = e.collider->transform();
+    Transform& tr = *e.transform;
     // Behaviours rest only while their body sleeps: one that woke (hit, pushed) wakes them.
     if (GameObject& g = tr.gameObject(); g.restingBehaviours() > 0) g.world().wakeResting(g);
     tr.setPosition(toVec(t.getOrigin()) - q * e.offset);
