@@ -5,7 +5,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/input/input.h"
 #include "game/match/ball.h"
+#include "game/match/camera_follow.h"
 #include "game/playscreen/watch_again.h"
 #include "game/services/sound_manager.h"
 
@@ -68,5 +70,15 @@ void PlayBannerCS::lateUpdate() {
   _shown = _ended && _text && !dialogUp && t >= 0.0f;
   engine::GameObject& g = text->gameObject();
   if (g.activeSelf() != _shown) g.setActive(_shown);
+  // Over the stands at every shape: higher on a tall screen, whose camera looks at the goal from
+  // further back, so the word never covers the goal mouth.
+  if (auto* rt = g.getComponent<engine::RectTransform>(); rt && _shown) {
+    const engine::Input& in = engine::Input::get();
+    const float aspect = in.screenHeight() > 0
+                             ? static_cast<float>(in.screenWidth()) / static_cast<float>(in.screenHeight())
+                             : 0.0f;
+    rt->setAnchor(
+        engine::Vec2(0.5f, LOW_ANCHOR_Y + (TALL_ANCHOR_Y - LOW_ANCHOR_Y) * CameraFollowCS::Tallness(aspect)));
+  }
   if (_shown) g.transform().setLocalScale(engine::Vec3(PopScale(t)));
 }

@@ -21,6 +21,9 @@ class PlayBannerCS : public engine::Behaviour {
 
   static constexpr float POP_SECONDS = 0.35f;
   static constexpr float POP_OVERSHOOT = 1.3f;
+  // The word's height on the screen (0 bottom, 1 top) at 16:9 and wider, and at 9:16.
+  static constexpr float LOW_ANCHOR_Y = 0.66f;
+  static constexpr float TALL_ANCHOR_Y = 0.8f;
 
   void lateUpdate() override;
 

@@ -3,7 +3,7 @@
 
 usage: window_png.py level SHOT.png [WIDTHxHEIGHT] [--no-opponents]
        window_png.py sky SHOT.png      (little sky: a sliver at the top of the frame)
-       window_png.py banner SHOT.png   (the gold GOAL! banner across the upper middle)
+       window_png.py banner SHOT.png   (the gold GOAL! banner across the upper part)
        window_png.py mates SHOT.png    (prints "X Y" under each blue-shirted unit on the pitch,
                                         left to right; the holder's line ends in " holder")
        window_png.py goal SHOT.png     (prints "X Y" inside the drawn goal mouth, just over its line)
@@ -150,9 +150,10 @@ def check_sky(path):
 
 
 def check_banner(path):
-    """The end-of-play banner: a band of gold letters across the upper middle of the frame."""
+    """The end-of-play banner: a band of gold letters across the upper part of the frame (over
+    the stands: lower on a wide screen, higher on a tall one)."""
     w, h, rows = read_png(path)
-    band = rows[int(h * 0.25):int(h * 0.5)]
+    band = rows[int(h * 0.1):int(h * 0.5)]
     gold = sum(1 for row in band for (r, g, b) in row if r > 215 and 160 < g < 230 and b < 110)
     if gold < 0.01 * w * h:
         return [f"only {gold} gold pixels where the banner stands"]

@@ -97,14 +97,23 @@ TEST(GoalSlowMotion, TheDrawnBallLagsIntoTheNetAndThePlayIsUntouched) {
   EXPECT_EQ(shown.ballAtEnd, plain.ballAtEnd);
 }
 
-TEST(GoalSlowMotion, TheCheerIsSeenTheCameraCutsToTheSide) {
+TEST(GoalSlowMotion, TheCameraTakesInTheGoalMouthThenCutsToTheSidesCheer) {
   PlayTestContext ctx(2);
   ASSERT_TRUE(ctx.built()) << ctx.buildError();
   ctx.setScript(knownPlay("level02"));
   auto* follow = ctx.world().findObjectOfType<CameraFollowCS>();
   ASSERT_NE(follow, nullptr);
+  EXPECT_EQ(follow->tr_target.get(), &ctx.ball().transform());
   ASSERT_TRUE(ctx.runUntil([&] { return ctx.count("goal") > 0; }, 20.0f));
-  EXPECT_EQ(follow->tr_target.get(), &ctx.ball().transform()) << "the ball into the net first";
+  ctx.step();
+  // The ball into the net first, the camera easing back to take in the goal mouth.
+  const engine::Transform* view = follow->tr_target.get();
+  ASSERT_NE(view, nullptr);
+  EXPECT_NE(view, &ctx.ball().transform());
+  EXPECT_FLOAT_EQ(view->position().z, ctx.ball().fieldEndPosZ() + CelebrationCS::GOAL_VIEW_IN)
+      << "at 16:9, where a ball in the net lies";
+  EXPECT_FLOAT_EQ(view->position().x,
+                  0.5f * (ctx.ball().goalpostLeftPosX() + ctx.ball().goalpostRightPosX()));
   ASSERT_TRUE(ctx.runUntil([&] { return ctx.count("result") > 0; }, 3.0f));
   const engine::Transform* target = follow->tr_target.get();
   ASSERT_NE(target, nullptr);
