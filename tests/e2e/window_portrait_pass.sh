@@ -59,17 +59,21 @@ from=$(awk '$3 == "holder" { print $1, $2 }' <<<"$now")
 [[ -n $from ]] || from="360 900"
 drag_to "$from" "$mouth"
 wait_for_event goal 10 || fail "the shot at the goal mouth drawn at $mouth did not score"
-# The banner pops at the goal and stays until the result dialog opens: a picture taken in between
-# shows it in gold over the pitch.
+# The banner pops at the goal and stays until the result dialog opens: pictures grabbed in
+# between (as many as the machine manages, looked at afterwards) show it in gold over the pitch.
+grabs=0
+while ((grabs < 100)) && ! grep -q '"event":"result"' "$WORK/events.jsonl"; do
+  grab "$WORK/goal-$grabs.ppm" || fail "could not grab the window"
+  grabs=$((grabs + 1))
+done
 shown=""
-for ((i = 0; i < 30; i++)); do
-  grab "$WORK/goal.ppm" || fail "could not grab the window"
-  grep -q '"event":"result"' "$WORK/events.jsonl" && break
-  if png banner "$WORK/goal.ppm" >/dev/null; then
+for ((i = 0; i < grabs; i++)); do
+  if png banner "$WORK/goal-$i.ppm" >/dev/null; then
     shown=yes
     break
   fi
 done
-[[ -n $shown ]] || fail "no GOAL! banner between the goal and the result: $(png banner "$WORK/goal.ppm")"
+((grabs > 0)) || fail "the result came before any picture after the goal"
+[[ -n $shown ]] || fail "no GOAL! banner in $grabs pictures between the goal and the result: $(png banner "$WORK/goal-$((grabs - 1)).ppm")"
 stop_game
 echo "PASS"
