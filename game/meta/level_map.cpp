@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/core/time.h"
 #include "engine/input/input.h"
@@ -48,6 +49,14 @@ Vec2 LevelMapCS::PathAt(float t) const {
   return {_start + t * _step, _across + _amplitude * std::sin(t * 0.9f)};
 }
 
+Vec2 LevelMapCS::BallRest() const {
+  // The ball waits on the shoulder of the next level to clear; with all 30 cleared, in the goal.
+  const DataMr* data = DataMr::instance();
+  if (data && data->clearedMaxLv() >= LEVEL_COUNT)
+    return PathAt(29.0f) + (_runsUp ? Vec2(0.0f, _step * 0.95f) : Vec2(_step * 0.95f, 0.0f));
+  return spotCentre(openedLv()) + Vec2(0.42f * _spot, 0.42f * _spot);
+}
+
 Vec2 LevelMapCS::spotCentre(int lv) const { return PathAt(static_cast<float>(std::clamp(lv, 1, 30) - 1)); }
 
 void LevelMapCS::start() {
@@ -81,13 +90,11 @@ void LevelMapCS::Layout(Vec2 view, bool runsUp) {
   }
   _start = 0.9f * _spot;
   length = _start + 29.0f * _step + 2.0f * _spot;
-  // Along and across, turned into the content's x and y.
+  // Along and across (a place or a size), turned into the content's x and y.
   auto at = [runsUp](float along, float across) {
     return runsUp ? Vec2(across, along) : Vec2(along, across);
   };
-  auto size = [runsUp](float along, float across) {
-    return runsUp ? Vec2(across, along) : Vec2(along, across);
-  };
+  const auto& size = at;
 
   if (engine::ScrollView* s = ui_scroll.get()) {
     s->horizontal = !runsUp;
@@ -169,12 +176,8 @@ void LevelMapCS::Restyle() {
       d->color = static_cast<int>(i) / DOTS_PER_STEP + 2 <= opened ? pathColour : pathAheadColour;
   place(go_chosenRing, spotCentre(sel), Vec2(1.4f * _spot));
   place(go_nextRing, spotCentre(opened), Vec2(1.2f * _spot));
-  // The ball waits at the next level to clear; with all 30 cleared, in the goal.
   const bool allCleared = cleared >= LEVEL_COUNT;
-  const Vec2 ballAt = allCleared
-                          ? PathAt(29.0f) + (_runsUp ? Vec2(0.0f, _step * 0.95f) : Vec2(_step * 0.95f, 0.0f))
-                          : spotCentre(opened) + Vec2(0.42f * _spot, 0.42f * _spot);
-  place(go_ball, ballAt, Vec2(0.42f * _spot));
+  place(go_ball, BallRest(), Vec2(0.42f * _spot));
   if (engine::GameObject* ring = go_nextRing.get(); ring && ring->activeSelf() == allCleared)
     ring->setActive(!allCleared);
   if (engine::UiButton* f = ui_mapFocus.get())
@@ -217,7 +220,9 @@ void LevelMapCS::update() {
   }
 
   // The chosen ring breathes, the next level's ring goes out like a ripple, the ball bobs.
-  _clock += engine::Time::unscaledDeltaTime();
+  // Wrapped at a whole number of the breath's and the bob's periods: a float clock left to run
+  // for days would step.
+  _clock = std::fmod(_clock + engine::Time::unscaledDeltaTime(), 80.0f * std::numbers::pi_v<float>);
   if (engine::GameObject* ring = go_chosenRing.get()) {
     const float k = 1.0f + 0.04f * std::sin(_clock * 4.0f);
     ring->transform().setLocalScale(engine::Vec3(k, k, 1.0f));
@@ -227,13 +232,8 @@ void LevelMapCS::update() {
     ring->transform().setLocalScale(engine::Vec3(1.0f + 0.45f * phase, 1.0f + 0.45f * phase, 1.0f));
     tint(go_nextRing, Vec4(nextColour.r, nextColour.g, nextColour.b, 0.9f * (1.0f - phase)));
   }
-  if (engine::RectTransform* ball = rectOf(go_ball); ball && _shownOpened >= 1) {
-    const bool allCleared = cleared >= LEVEL_COUNT;
-    const Vec2 rest = allCleared
-                          ? PathAt(29.0f) + (_runsUp ? Vec2(0.0f, _step * 0.95f) : Vec2(_step * 0.95f, 0.0f))
-                          : spotCentre(_shownOpened) + Vec2(0.42f * _spot, 0.42f * _spot);
-    ball->anchoredPosition = rest + Vec2(0.0f, 0.06f * _spot * std::fabs(std::sin(_clock * 3.0f)));
-  }
+  if (engine::RectTransform* ball = rectOf(go_ball); ball && _shownOpened >= 1)
+    ball->anchoredPosition = BallRest() + Vec2(0.0f, 0.06f * _spot * std::fabs(std::sin(_clock * 3.0f)));
   if (_hintLeft > 0.0f) {
     _hintLeft -= engine::Time::unscaledDeltaTime();
     const float a = std::clamp(_hintLeft / 0.4f, 0.0f, 1.0f);

@@ -81,6 +81,7 @@ class LevelMapCS : public engine::Behaviour {
   void Layout(engine::Vec2 view, bool runsUp);
   void Restyle();
   engine::Vec2 PathAt(float t) const;  // t: 0 at level 1, 29 at level 30
+  engine::Vec2 BallRest() const;
   void ShowWatchBest();
   void Say(std::string text);
 
