@@ -36,6 +36,8 @@ class MateEdgeMarksCS : public engine::Behaviour {
   // clear of its edges.
   static bool FigureInView(const engine::Camera& cam, engine::Vec3 feet, int w, int h, float mx, float my);
 
+  // The list of controls to keep clear of is made room for here: the frames then never grow it.
+  void awake() override { _kept.reserve(16); }
   void lateUpdate() override;
 
   // The mark shown for player unit `i`, or none (the unit is in view, holds the ball, or no play
