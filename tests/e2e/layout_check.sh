@@ -2,7 +2,7 @@
 # Every screen of the look book fits every shape: at 1280x720, 720x1280, 480x320, 844x390 and
 # 390x844, with Larger text off and on, no text runs out of its box and no two controls of a
 # layer lie over each other or under the page's full-screen button (lookbook --check-layout,
-# headless: one pass per shape and text size, four side by side).
+# headless: one pass per shape and text size, three side by side).
 # Usage: layout_check.sh <orcpass> <source dir>
 set -uo pipefail
 tool="$(dirname "$1")/tools/lookbook/lookbook"
@@ -13,7 +13,7 @@ for want in 'right: calc(10px' 'bottom: calc(10px' 'width: 44px' 'height: 44px';
   [[ $css == *"$want"* ]] || { echo "FAIL: web/index.html's #fullscreen no longer has \"$want\": update webFullscreenButton"; exit 1; }
 done
 export SDL_AUDIODRIVER=dummy
-out=$("$tool" --check-layout "$2/tools/lookbook/shots.txt" --jobs 4 2>/dev/null)
+out=$("$tool" --check-layout "$2/tools/lookbook/shots.txt" --jobs 3 2>/dev/null)
 rc=$?
 echo "$out" | tail -n 1
 if [[ $rc -ne 0 ]]; then
