@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Kills the game with SIGKILL at random moments of gold-earning plays and checks, after every
 kill, that the stored progress never went back (gold, cleared level, best score), that a play's
-result is there whole or not at all (gold, cleared level, best score and the level's stars), and
-that the save file passes PRAGMA integrity_check.
+result is there whole or not at all (gold, cleared level, best score and the level's stars), that
+a level's kept best play is whole (its code, stars and passes) and never lost, and that the save
+file passes PRAGMA integrity_check.
 
 Usage: kill_harness.py <orcpass> <source dir> [--trials N] [--seed S] [--levels N]
 
@@ -26,15 +27,22 @@ KEYS = ("GoldAmount", "maxClearedLv", "Best_Score") + tuple(f"Stars_Lv{lv:02d}" 
 
 def stored(path):
     if not os.path.exists(path):
-        return {k: 0 for k in KEYS}, "ok"
+        return {**{k: 0 for k in KEYS}, **{f"best{lv}": (None, None, None) for lv in range(1, 31)}}, "ok"
     # Read-write: a journal the kill left is rolled back first, as the game's next open does.
     db = sqlite3.connect(path)
     try:
         check = db.execute("PRAGMA integrity_check").fetchall()
         rows = dict(db.execute("SELECT key, value FROM kv").fetchall())
+        has_texts = db.execute("SELECT count(*) FROM sqlite_schema WHERE name = 'texts'").fetchone()[0]
+        texts = dict(db.execute("SELECT key, value FROM texts").fetchall()) if has_texts else {}
     finally:
         db.close()
-    return {k: rows.get(k, 0) for k in KEYS}, ",".join(r[0] for r in check)
+    values = {k: rows.get(k, 0) for k in KEYS}
+    # A level's kept best play: its code, stars and passes (None where absent).
+    for lv in range(1, 31):
+        values[f"best{lv}"] = (texts.get(f"BestPlay_Lv{lv:02d}"), rows.get(f"BestPlayStars_Lv{lv:02d}"),
+                               rows.get(f"BestPlayPasses_Lv{lv:02d}"))
+    return values, ",".join(r[0] for r in check)
 
 
 def main():
@@ -121,16 +129,28 @@ def main():
             shown = ("GoldAmount", "maxClearedLv", "Best_Score", stars)
             sys.exit(f"kill harness: {where}: only part of the play's result was stored ({part}): "
                      f"{ {k: before[k] for k in shown} } -> { {k: after[k] for k in shown} }")
+        # A best play is kept whole (its code with what it earned) or not at all, only for a level
+        # the save has stars for, and it never goes from kept to gone.
+        code, best_stars, passes = after[f"best{lv}"]
+        if (code is None) != (best_stars is None) or (code is None) != (passes is None):
+            sys.exit(f"kill harness: {where}: only part of the best play was stored: {after[f'best{lv}']}")
+        if code is not None and (not code.startswith("P1.") or not 1 <= best_stars <= after[stars]):
+            sys.exit(f"kill harness: {where}: a best play that is not one: {after[f'best{lv}']}")
+        if before[f"best{lv}"][0] is not None and code is None:
+            sys.exit(f"kill harness: {where}: the kept best play is gone")
         before = after
     # Progress must actually have been made, or the checks above would prove nothing.
     if before["GoldAmount"] <= 0 or before["maxClearedLv"] <= 0:
         sys.exit(f"kill harness: no progress was stored at all: {before}")
+    kept = sum(1 for lv in range(1, 31) if before[f"best{lv}"][0] is not None)
+    if kept == 0:
+        sys.exit("kill harness: no best play was kept at all")
     leftovers = sorted(f for f in os.listdir(folder) if ".corrupt-" in f or ".kept" in f)
     if leftovers:
         sys.exit(f"kill harness: files set aside or left over: {leftovers}")
     print(f"kill harness: {args.trials} trials, {killed} killed, {finished} finished; "
           f"stored gold {before['GoldAmount']}, cleared level {before['maxClearedLv']}, "
-          f"best score {before['Best_Score']}; integrity_check ok after every kill")
+          f"best score {before['Best_Score']}, best plays of {kept} levels; integrity_check ok after every kill")
     subprocess.run(["rm", "-rf", work])
 
 
