@@ -12,6 +12,7 @@
 #include "game/match/play_flow.h"
 #include "game/playscreen/play_ui.h"
 #include "game/playscreen/result_dialog.h"
+#include "game/scenes/share_panel.h"
 #include "game/services/data_mr.h"
 #include "game/services/loading.h"
 
@@ -71,6 +72,11 @@ void WatchBestCS::lateUpdate() {
   if (GameObject* pause = go_pauseBtn.get(); pause && pause->activeSelf()) pause->setActive(false);
   if (GameObject* caption = go_caption.get(); caption && caption->activeSelf() == over)
     caption->setActive(!over);
+  if (GameObject* btn = go_shareBtn.get(); btn && over && !btn->activeSelf()) btn->setActive(true);
+}
+
+void WatchBestCS::DoSharePlay() {
+  if (SharePanelCS* panel = share.get(); panel && !code.empty()) panel->Show("Share this play", code, "play");
 }
 
 void WatchBestCS::onDestroy() {
@@ -80,7 +86,7 @@ void WatchBestCS::onDestroy() {
   setBonuses(savedBonuses);
 }
 
-void addBestPlayWatch(World& w, const PlayCode& play) {
+void addBestPlayWatch(World& w, const PlayCode& play, const std::string& code) {
   PlayFlowCS* flow = w.findObjectOfType<PlayFlowCS>(true);
   PlayUiCs* ui = w.findObjectOfType<PlayUiCs>(true);
   if (!flow || !ui) return;
@@ -128,4 +134,23 @@ void addBestPlayWatch(World& w, const PlayCode& play) {
   watch.go_pauseBtn = ui->go_pauseBtn;
   watch.go_caption = &caption;
   watch.go_resultGroup = ui->go_resultGroup;
+  watch.code = code;
+  // Share on the result, where a goal's own play has it: in the result box's top corner.
+  engine::Canvas* canvas = w.findObjectOfType<engine::Canvas>(true);
+  GameObject* box = nullptr;
+  if (GameObject* result = ui->go_resultGroup.get())
+    for (engine::Transform* t : result->transform().children())
+      if (t->gameObject().name() == "ResultBox") box = &t->gameObject();
+  if (!canvas || !box) return;
+  engine::Ref<WatchBestCS> ref(&watch);
+  GameObject& btn = uiButton(
+                        w, "SharePlayBtn", &box->transform(), Vec2(1.0f, 1.0f), Vec2(-62.0f, -34.0f), "Share",
+                        [ref] {
+                          if (WatchBestCS* s = ref.get()) s->DoSharePlay();
+                        },
+                        Vec2(100.0f, 48.0f), 18)
+                        .gameObject();
+  btn.setActive(false);
+  watch.go_shareBtn = &btn;
+  watch.share = &buildSharePanel(w, &canvas->transform());
 }

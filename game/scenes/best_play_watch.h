@@ -6,6 +6,7 @@
 // the devices are held (Input::setDevicesHeld): their moves change nothing, and a press, a key or
 // a pad button leaves for home. The result dialog says whose play it was. It stores nothing.
 #include <functional>
+#include <string>
 
 #include "engine/app/input_script.h"
 #include "engine/core/behaviour.h"
@@ -13,6 +14,7 @@
 #include "game/levels/play_code.h"
 
 class BallCS;
+class SharePanelCS;
 
 class WatchBestCS : public engine::Behaviour {
  public:
@@ -26,6 +28,9 @@ class WatchBestCS : public engine::Behaviour {
   engine::Ref<engine::GameObject> go_pauseBtn;  // a pause would only stop the film
   engine::Ref<engine::GameObject> go_caption;
   engine::Ref<engine::GameObject> go_resultGroup;
+  engine::Ref<engine::GameObject> go_shareBtn;  // on the result: the watched play can be sent on
+  engine::Ref<SharePanelCS> share;
+  std::string code;  // the watched play's code
 
   void awake() override;
   void lateUpdate() override;
@@ -33,6 +38,7 @@ class WatchBestCS : public engine::Behaviour {
 
   // Seconds of the watched play fed so far.
   double clock() const { return _clock; }
+  void DoSharePlay();
 
  private:
   void Feed();
@@ -41,5 +47,5 @@ class WatchBestCS : public engine::Behaviour {
   std::function<void()> _previousHook;
 };
 
-// Turns the level scene just built from `play`'s level into its replay.
-void addBestPlayWatch(engine::World& w, const PlayCode& play);
+// Turns the level scene just built from `play`'s level into its replay (`code` is the play's code).
+void addBestPlayWatch(engine::World& w, const PlayCode& play, const std::string& code);

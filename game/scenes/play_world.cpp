@@ -48,7 +48,9 @@ void buildLevelOrMissing(engine::World& w, int level, const LevelFile* chosen, S
   log.latest = {};
   // Watch best: the kept play's own level, seed and bonuses, its input fed in by the scene.
   std::optional<PlayCode> watched;
+  std::string watchedCode;
   if (std::optional<std::string> code = TakeBestPlayWatch(w, level)) {
+    watchedCode = *code;
     engine::Result<PlayCode> play = parsePlayCode(*code, BestPlayKey(level));
     if (play && play->level.lvNum == level) {
       watched = std::move(*play);
@@ -83,7 +85,7 @@ void buildLevelOrMissing(engine::World& w, int level, const LevelFile* chosen, S
         data->addRunSpeedFromTopU(o->bonuses.runSpeedTop);
         data->addRunSpeedFromBottumU(o->bonuses.runSpeedBottom);
       }
-    if (log.latest && watched) addBestPlayWatch(w, *watched);
+    if (log.latest && watched) addBestPlayWatch(w, *watched, watchedCode);
     if (log.latest && !watched) addSharePlay(w, *lv, seed);
   }
   if (!log.latest && log.logErrors) engine::logError(log.latest.error().message());

@@ -23,6 +23,7 @@
 #include "game/playscreen/play_ui.h"
 #include "game/playscreen/result_dialog.h"
 #include "game/scenes/best_play_watch.h"
+#include "game/scenes/share_panel.h"
 #include "game/scenes/share_play.h"
 #include "game/services/best_plays.h"
 #include "game/services/data_mr.h"
@@ -193,6 +194,15 @@ TEST(BestPlay, AKeptBestPlayWatchedFromHomeIsTheSamePlayAndChangesNothing) {
   ASSERT_NE(dialog, nullptr);
   ASSERT_NE(dialog->UI_lv.get(), nullptr);
   EXPECT_EQ(dialog->UI_lv->text, "Best play of level 3");
+  // And it can be sent on, as the play's own result offered it.
+  WatchBestCS* watch = world.findObjectOfType<WatchBestCS>(true);
+  ASSERT_NE(watch, nullptr);
+  ASSERT_NE(watch->go_shareBtn.get(), nullptr);
+  EXPECT_TRUE(watch->go_shareBtn->activeInHierarchy());
+  watch->DoSharePlay();
+  ASSERT_NE(watch->share.get(), nullptr);
+  EXPECT_TRUE(watch->share->isOpen());
+  EXPECT_EQ(watch->share->code(), best->code);
 
   // Home again: the player's uniforms are back for their next play.
   LoadingCS::GoToScene(kHomeSceneNum, LoadingCS::Route::Direct, &world);
