@@ -154,7 +154,11 @@ int WindowApp::run(World& world) {
         if (options_.script) options_.script->feed(world, world.time().unscaledTime);
         UiSystem::processInput();
       };
-      for (int s = 0; s < steps; ++s) world.frame(dt, s == 0 ? std::function<void()>(pollEvents) : later);
+      // The first frame leaves them queued too: the scene starts and lays its controls out in it,
+      // so a press made while the window was still getting ready (a loaded machine compiles its
+      // shaders for seconds) is hit-tested against the screen the player sees, not before it.
+      for (int s = 0; s < steps; ++s)
+        world.frame(dt, s == 0 && frame > 0 ? std::function<void()>(pollEvents) : later);
       if (steps > 0 && afterFrame) afterFrame();
       if (window.lost()) break;  // nothing left to draw on: quit as after a close
 

@@ -26,6 +26,7 @@
 #include "game/levels/play_code.h"
 #include "game/look/look_data.h"
 #include "game/match/ball.h"
+#include "game/match/game_events.h"
 #include "game/match/play_flow.h"
 #include "game/menus/daily_entry.h"
 #include "game/menus/home_scene.h"
@@ -346,6 +347,15 @@ int runGame(const GameOptions& given, std::FILE* out, std::FILE* err) {
       wo.fixedFrameTime = o.frameTime;
     else
       wo.stepTime = 1.0f / 60.0f;
+    // Said once the window's loop runs and takes input (its shaders built, the first scene laid
+    // out): a test that presses keys or the mouse waits for it instead of for a time, which a
+    // loaded machine's start can outlast.
+    world.afterInputHook = [&world, previous = world.afterInputHook, said = false]() mutable {
+      if (previous) previous();
+      if (said || world.time().frameCount < 2) return;
+      said = true;
+      GameEvents::emit("window_ready");
+    };
     engine::WindowApp app(wo);
     app.afterFrame = afterFrame;
     app.onDropFile = [](const std::string& path) { editorSession().droppedFiles.push_back(path); };

@@ -33,7 +33,8 @@ after=$(read_save)
 python3 - "$WORK/played.jsonl" "$WORK/events.jsonl" <<'PY' || fail "the watched play is not the play"
 import json, sys
 def play(path):
-    lines = [json.loads(l) for l in open(path)]
+    # The window's own word that it takes input comes wherever its start falls: not the play's.
+    lines = [e for e in (json.loads(l) for l in open(path)) if e["event"] != "window_ready"]
     start = next(i for i, e in enumerate(lines) if e["event"] == "scene_loaded" and e.get("level") == 2)
     f0 = lines[start]["frame"]
     out = []

@@ -22,8 +22,12 @@ other=$("$ORCPASS" --print-level-code "$SRC/content/levels/level07.json")
 [[ $mine == L1.* && $other == L1.* && $mine != "$other" ]] || fail "no level codes to work with"
 
 start_game
-click_at 1120 64  # My levels, top right
-wait_for '"event":"my_levels","levels":1' 10 || fail "My levels did not list the level"
+# My levels, top right; pressed again if a loaded machine had not yet drawn home when it came.
+for try in 1 2 3; do
+  click_at 1120 64
+  wait_for '"event":"my_levels","levels":1' 5 && break
+done
+wait_for '"event":"my_levels","levels":1' 1 || fail "My levels did not list the level"
 click_at 738 144  # Share on its row
 wait_for '"event":"share","kind":"level"' 10 || fail "Share did not open"
 click_at 414 641  # Copy code

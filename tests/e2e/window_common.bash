@@ -67,9 +67,10 @@ start_game() {
   GAME_PID=$!
   WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^orcpass$' | head -n 1) || fail "no game window"
   [[ -n "$WID" ]] || fail "no game window"
-  # Let the scene draw its first frames before touching it.
-  wait_for_event scene_loaded 10 || true
-  sleep 0.5
+  # The game says when its loop takes input (its shaders built, the scene laid out): a loaded
+  # machine's start can take longer than any fixed wait.
+  wait_for_event window_ready 60 || fail "the game's window never became ready"
+  sleep 0.2
 }
 
 # wait_for_event NAME SECONDS: true once the events file holds that event.

@@ -10,7 +10,14 @@ GAME_PID=$!
 WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^orcpass effects showcase$' | head -n 1) ||
   fail "no showcase window"
 xdotool windowfocus --sync "$WID" 2>/dev/null || true
-sleep 0.5
+# The showcase says when its loop takes keys: a loaded machine's start outlasts any fixed wait.
+for ((i = 0; i < 600; i++)); do
+  grep -q '^showcase: ready$' "$WORK/game.log" && break
+  kill -0 "$GAME_PID" 2>/dev/null || break
+  sleep 0.1
+done
+grep -q '^showcase: ready$' "$WORK/game.log" || fail "the showcase never became ready"
+sleep 0.2
 names=(jump explosion coin powerup gameover laser)
 for k in 1 2 3 4 5 6; do
   xdotool keydown "$k"

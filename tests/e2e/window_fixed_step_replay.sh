@@ -11,5 +11,5 @@ common=(--level 12 --seed 1 --script "$script" --frame-time 0.0166667 --frames 4
 "$ORCPASS" "${common[@]}" --data-dir "$WORK/w" --events "$WORK/events.jsonl" >>"$WORK/game.log" 2>&1 ||
   fail "the windowed run failed"
 grep -q '"event":"result".*"end":"Goalin"' "$WORK/headless.jsonl" || fail "the play does not score headless"
-diff "$WORK/headless.jsonl" "$WORK/events.jsonl" || fail "the windowed run's events differ from the headless run's"
+diff "$WORK/headless.jsonl" <(grep -v "\"event\":\"window_ready\"" "$WORK/events.jsonl") || fail "the windowed run's events differ from the headless run's"
 echo "PASS"

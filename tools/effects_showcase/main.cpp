@@ -199,7 +199,12 @@ int main(int argc, char** argv) {
 
   WindowApp app(o);
   // The clips load once the window's audio is up.
-  app.afterFrame = [&show, &world, loaded = false]() mutable {
+  app.afterFrame = [&show, &world, loaded = false, frames = 0]() mutable {
+    // Said once the loop takes keys (the window's first frame leaves its events for the second).
+    if (++frames == 2) {
+      std::printf("showcase: ready\n");
+      std::fflush(stdout);
+    }
     if (loaded) return;
     loaded = true;
     for (int k = 0; k < 6; ++k) {
