@@ -105,23 +105,26 @@ GameObject& buildStadium(engine::World& w, const StadiumPlan& p) {
                    .castShadow = false});
 
   // Stands: tiers side by side (not stacked, so no tier hides another's top), their risers
-  // facing the pitch, the crowd on each step.
+  // facing the pitch, the crowd on each step. A tier above the first is only the step it adds:
+  // the rest of its riser would stand behind the tier in front, and a software rasteriser pays
+  // for every hidden pixel it tests.
   Crowd crowd{root};
   const float nearZ = p.bottomZ - kStadiumNearMargin, endZ = p.goalZ + kStandGap;
   for (int k = 0; k < kTiers; ++k) {
     const float top = kTierRise * static_cast<float>(k + 1);
+    const float base = k == 0 ? 0.0f : top - kTierRise, rise = top - base;
     const Vec4 colour = k % 2 ? concrete : seats;
     for (float side : {-1.0f, 1.0f}) {
       const float x = a + side * (half + kStandGap + kTierDepth * (static_cast<float>(k) + 0.5f));
-      engine::addMesh(engine::part(root, "Stand", Vec3(x, g + top * 0.5f, 0.5f * (nearZ + endZ))),
-                      MeshShape::Box, Vec3(kTierDepth, top, endZ - nearZ), colour, {.castShadow = false});
+      engine::addMesh(engine::part(root, "Stand", Vec3(x, g + base + rise * 0.5f, 0.5f * (nearZ + endZ))),
+                      MeshShape::Box, Vec3(kTierDepth, rise, endZ - nearZ), colour, {.castShadow = false});
       crowd.row(Vec3(x, g + top, nearZ + 2.0f), Vec3(x, g + top, endZ - 1.0f));
     }
     // Behind the goal, reaching across the corners to the side stands' backs.
     const float z = endZ + kTierDepth * (static_cast<float>(k) + 0.5f);
     const float across = half + kStandGap + kStandDepth;
-    engine::addMesh(engine::part(root, "Stand", Vec3(a, g + top * 0.5f, z)), MeshShape::Box,
-                    Vec3(2.0f * across, top, kTierDepth), colour, {.castShadow = false});
+    engine::addMesh(engine::part(root, "Stand", Vec3(a, g + base + rise * 0.5f, z)), MeshShape::Box,
+                    Vec3(2.0f * across, rise, kTierDepth), colour, {.castShadow = false});
     crowd.row(Vec3(a - half - kStandGap + 1.0f, g + top, z), Vec3(a + half + kStandGap - 1.0f, g + top, z));
   }
   return root;
