@@ -295,7 +295,14 @@ void LevelMapCS::ShowWatchBest() {
   engine::UiButton* b = ui_watchBestBtn.get();
   if (!b) return;
   const int sel = selectedLv();
-  const bool has = hasBestPlay && watchBestPlay && isOpen(sel) && hasBestPlay(sel);
+  bool has = false;
+  if (hasBestPlay && watchBestPlay && isOpen(sel)) {
+    // Asked once a level for the visit (the store builds its keys): a best play is only kept at
+    // the end of a play, in another scene.
+    int8_t& known = _hasBest[static_cast<size_t>(sel)];
+    if (known < 0) known = hasBestPlay(sel) ? 1 : 0;
+    has = known == 1;
+  }
   if (b->gameObject().activeSelf() != has) b->gameObject().setActive(has);
 }
 

@@ -8,6 +8,8 @@
 // says which level opens it. The view is dragged, turned by the wheel, or follows the choice
 // as the keys and the pad step it along the path (the map's stand-in control takes the focus;
 // Enter or A then plays). The level choice itself is the home screen's (MainSceneCS).
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -98,4 +100,10 @@ class LevelMapCS : public engine::Behaviour {
   float _hintLeft = 0.0f;
   std::string _hintText;
   float _clock = 0.0f;
+  std::array<int8_t, LEVEL_COUNT + 1> _hasBest = MakeUnknown();  // -1 not asked yet, else 0 or 1
+  static std::array<int8_t, LEVEL_COUNT + 1> MakeUnknown() {
+    std::array<int8_t, LEVEL_COUNT + 1> a;
+    a.fill(-1);
+    return a;
+  }
 };
