@@ -72,7 +72,7 @@ void BM_HomeMapFrame(benchmark::State& state) {
   };
   world.frame(1.0f / 60.0f);
   MainSceneCS* home = world.findObjectOfType<MainSceneCS>(true);
-  if (home) home->DoSelectPlayLv(15);  // the keys' steps stay clear of the path's open end
+  if (home) home->DoSelectPlayLv(15);    // the keys' steps stay clear of the path's open end
   for (int i = 0; i < 360; ++i) step();  // every list has its size
   long allocs = 0, frames = 0, allocFrames = 0;
   int lowest = 99;
@@ -91,7 +91,8 @@ void BM_HomeMapFrame(benchmark::State& state) {
       viewHigh = std::max(viewHigh, map->ui_scroll->offset().x);
     }
   }
-  state.counters["allocs_per_frame"] = benchmark::Counter(frames ? static_cast<double>(allocs) / frames : 0.0);
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(frames ? static_cast<double>(allocs) / frames : 0.0);
   state.counters["frames_that_allocate"] = benchmark::Counter(static_cast<double>(allocFrames));
   // The keys really stepped the choice (two back and two on from 16), and the drag moved the view.
   state.counters["lowest_chosen_level"] = benchmark::Counter(static_cast<double>(lowest));
