@@ -56,6 +56,18 @@ void ScrollView::scrollTo(Vec2 o, bool instant) {
 
 void ScrollView::centreOn(Vec2 point, bool instant) { scrollTo(point - viewSize() * 0.5f, instant); }
 
+void ScrollView::reveal(const Rect& r) {
+  const Vec2 view = viewSize(), from = easing_ ? target_ : offset_;
+  Vec2 to = from;
+  const float lo[2] = {r.x, r.y}, hi[2] = {r.x + r.width, r.y + r.height};
+  for (int a = 0; a < 2; ++a) {
+    if (hi[a] - lo[a] > view[a]) continue;  // larger than the window: leave it
+    if (lo[a] < to[a]) to[a] = lo[a];
+    if (hi[a] > to[a] + view[a]) to[a] = hi[a] - view[a];
+  }
+  if (clamp(to) != clamp(from)) scrollTo(to);
+}
+
 void ScrollView::apply() {
   if (RectTransform* c = content.get()) c->anchoredPosition = -offset_;
 }

@@ -40,6 +40,9 @@ class ScrollView : public Behaviour {
   // Moves the view so that a point of the content (reference units from its bottom-left) is in
   // the middle of the window, as far as the ends allow.
   void centreOn(Vec2 contentPoint, bool instant = false);
+  // Moves the view (eased) by as little as brings a rectangle of the content (reference units
+  // from its bottom-left) wholly into the window; nothing when it is in view already.
+  void reveal(const Rect& contentRect);
   // True while a pointer drags the view.
   bool dragging() const { return dragging_; }
   // True while the view glides or eases on its own.

@@ -184,9 +184,17 @@ void LevelMapCS::Restyle() {
     f->focusMark = sel >= 1 && sel <= static_cast<int>(spots.size()) ? spots[static_cast<size_t>(sel - 1)].go
                                                                      : engine::Ref<engine::GameObject>();
   if (sel != _shownSel) {
-    if (_followChoice)
-      if (engine::ScrollView* s = ui_scroll.get()) s->centreOn(spotCentre(sel));
-    _followChoice = false;
+    if (engine::ScrollView* s = ui_scroll.get()) {
+      if (_followChoice) {
+        s->centreOn(spotCentre(sel));
+      } else if (_revealChoice) {
+        // A tapped spot partly out of the window comes in whole, with its ring and stars, by as
+        // little as it must (the finger's next tap should still find it).
+        const Vec2 c = spotCentre(sel);
+        s->reveal({c.x - 0.75f * _spot, c.y - 0.9f * _spot, 1.5f * _spot, 1.65f * _spot});
+      }
+    }
+    _followChoice = _revealChoice = false;
     _shownSel = sel;
     ShowWatchBest();
   }
@@ -268,7 +276,7 @@ void LevelMapCS::DoTapLevel(int lv) {
     return;
   }
   if (SoundManager* sound = SoundManager::instance()) sound->SoundButtonTap();
-  home->DoSelectPlayLv(lv);
+  _revealChoice = home->DoSelectPlayLv(lv);
 }
 
 bool LevelMapCS::DoFocusMove(int dx, int dy) {

@@ -97,6 +97,7 @@ class LevelMapCS : public engine::Behaviour {
   int _shownSel = -1, _shownOpened = -1;
   std::vector<int> _shownStars;
   bool _followChoice = false;  // the keys moved the choice: the view goes after it
+  bool _revealChoice = false;  // a tap chose it: the view brings it in whole
   float _hintLeft = 0.0f;
   std::string _hintText;
   float _clock = 0.0f;

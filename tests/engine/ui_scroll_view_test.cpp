@@ -218,3 +218,26 @@ TEST(ScrollView, WhatLiesOutsideTheWindowIsNeitherPressedNorDrawn) {
   // (610..) is out. So two quads of six vertices... and nothing of the others.
   EXPECT_EQ(list.vertices().size(), 12u);
 }
+
+// Revealing a part of the strip moves the view by as little as brings it in, and not at all when
+// it is in view already.
+TEST(ScrollView, RevealMovesTheViewOnlyAsFarAsItMust) {
+  struct Case {
+    float x, width, from, expected;
+  };
+  const Case cases[] = {
+      {500.0f, 80.0f, 300.0f, 300.0f},    // wholly in view (300..700): stays
+      {250.0f, 80.0f, 300.0f, 250.0f},    // its left end out: the view goes left to it
+      {680.0f, 80.0f, 300.0f, 360.0f},    // its right end out: the view goes right to it
+      {1950.0f, 80.0f, 300.0f, 1600.0f},  // past the far end: as far as the end allows
+      {100.0f, 900.0f, 300.0f, 300.0f},   // wider than the window: left alone
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "reveal " << c.x << "+" << c.width << " from " << c.from);
+    Strip s;
+    s.view->scrollTo({c.from, 0.0f}, true);
+    s.view->reveal({c.x, 20.0f, c.width, 60.0f});
+    s.frames(120);
+    EXPECT_NEAR(s.view->offset().x, c.expected, 0.5f);
+  }
+}

@@ -161,6 +161,27 @@ TEST(LevelMap, ATapChoosesASecondTapStartsAndALockedLevelNeverStarts) {
   }
 }
 
+// A tap on a spot the window cuts (its stars under the window's edge on a tall screen) brings it
+// in whole, and a second tap where it now is plays it.
+TEST(LevelMap, ATappedSpotPartlyOutOfViewComesInWhole) {
+  Home h(12, 720, 1280);
+  ASSERT_EQ(h.home->playSceneLv(), 13);
+  const engine::Rect view = h.rectOf(h.map->gameObject());
+  auto starsInView = [&] {
+    const engine::Rect r = h.rectOf(*h.ctx.world().findByName("MapStars11"));
+    return r.y >= view.y - 0.5f && r.y + r.height <= view.y + view.height + 0.5f;
+  };
+  ASSERT_TRUE(h.inView(11));
+  ASSERT_FALSE(starsInView()) << "pick a spot the window cuts";
+  h.tapSpot(11);
+  EXPECT_EQ(h.home->playSceneLv(), 11);
+  h.ctx.runSeconds(1.0f);
+  EXPECT_TRUE(starsInView());
+  EXPECT_TRUE(h.inView(13)) << "the view moved further than it had to";
+  h.tapSpot(11);
+  ASSERT_TRUE(h.tripTo(11));
+}
+
 // A drag that starts on a spot moves the map and starts nothing, however it ends; the chosen
 // level stays.
 TEST(LevelMap, ADragMovesTheMapAndStartsNothing) {
