@@ -263,7 +263,10 @@ int runGame(const GameOptions& given, std::FILE* out, std::FILE* err) {
   FirstMeetingCS::SetCardsOn(
       world, ((o.script.empty() && o.playCode.empty()) || o.firstMeetings) && !o.noFirstMeetings);
   world.setStorage(std::make_unique<engine::Storage>(dataDir));
-  if (*played) usePlayBonuses(world, (*played)->bonuses);
+  if (*played) {
+    usePlayBonuses(world, (*played)->bonuses);
+    markSharedPlayReplay(world);
+  }
 
   if (o.watchBest && !HasBestPlayIn(world, level->lvNum)) {
     print(err, "orcpass: " + dataDir.string() + ": no best play is kept for level " +

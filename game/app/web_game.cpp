@@ -146,7 +146,10 @@ int runWebGame(const GameOptions& given) {
   } else {
     world.setStorage(std::make_unique<engine::Storage>(folder));
   }
-  if (played) usePlayBonuses(world, played->bonuses);
+  if (played) {
+    usePlayBonuses(world, played->bonuses);
+    markSharedPlayReplay(world);
+  }
   if (!refused.empty()) engine::web_saves::warn("This link's code cannot be read: " + refused);
   const engine::Storage& store = world.storage();
   char line[200];

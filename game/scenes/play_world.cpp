@@ -10,6 +10,7 @@
 #include "engine/render/scene_parts.h"
 #include "game/levels/play_code.h"
 #include "game/match/game_events.h"
+#include "game/match/play_flow.h"
 #include "game/scenes/best_play_watch.h"
 #include "game/scenes/level_scene.h"
 #include "game/scenes/share_play.h"
@@ -43,6 +44,14 @@ struct BonusOverride {
 void usePlayBonuses(engine::World& w, const PlayBonuses& bonuses) {
   w.runState<BonusOverride>().bonuses = bonuses;
 }
+
+namespace {
+struct SharedPlayReplay {
+  bool pending = false;
+};
+}  // namespace
+
+void markSharedPlayReplay(engine::World& w) { w.runState<SharedPlayReplay>().pending = true; }
 
 void buildLevelOrMissing(engine::World& w, int level, const LevelFile* chosen, SceneBuildLog& log) {
   log.latest = {};
@@ -85,6 +94,12 @@ void buildLevelOrMissing(engine::World& w, int level, const LevelFile* chosen, S
         data->addRunSpeedFromTopU(o->bonuses.runSpeedTop);
         data->addRunSpeedFromBottumU(o->bonuses.runSpeedBottom);
       }
+    // The shared play itself, once: a Replay after it is the player's own play.
+    if (SharedPlayReplay* shared = w.findRunState<SharedPlayReplay>();
+        shared && shared->pending && !watched) {
+      shared->pending = false;
+      if (PlayFlowCS* flow = w.findObjectOfType<PlayFlowCS>(true)) flow->watchedReplay = true;
+    }
     if (log.latest && watched) addBestPlayWatch(w, *watched, watchedCode);
     if (log.latest && !watched) addSharePlay(w, *lv, seed);
   }

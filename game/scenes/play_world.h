@@ -44,6 +44,9 @@ struct PlaySeeds {
 // The uniform bonuses every later play of the world runs with, instead of the worn uniforms'
 // (a shared play replays with the bonuses it was made with).
 void usePlayBonuses(engine::World& w, const PlayBonuses& bonuses);
+// The next level built plays a shared play (--play-code, #play=): a replay of someone's play, it
+// stores nothing (no level opens, no gold, no score, no best), as Watch best does not.
+void markSharedPlayReplay(engine::World& w);
 
 // Builds the scene of `level`: `chosen` when it is given, else the bundled file of that number;
 // with neither, an empty scene with a camera, and the error in `log`.

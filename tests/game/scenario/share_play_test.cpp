@@ -20,9 +20,11 @@
 #include "game/levels/play_code.h"
 #include "game/match/ball.h"
 #include "game/match/game_events.h"
+#include "game/match/play_flow.h"
 #include "game/playscreen/play_record.h"
 #include "game/playscreen/play_ui.h"
 #include "game/scenes/play_world.h"
+#include "game/services/best_plays.h"
 #include "game/services/data_mr.h"
 #include "game/services/loading.h"
 
@@ -103,6 +105,51 @@ TEST(SharePlay, ThePlayCodesBonusesMakeAnotherPlayOfTheSameInput) {
   ASSERT_GT(slow.size(), 3u);
   EXPECT_NE(slow, quick) << "the bonuses changed nothing in the play";
   EXPECT_EQ(replayedEvents(*b), quick) << "a code with bonuses plays back as itself";
+}
+
+// A shared play opened as --play-code or #play= opens it: a replay of someone's play, it stores
+// nothing in the viewer's save; a Replay after it is the viewer's own play again.
+TEST(SharePlay, ASharedPlayReplayedStoresNothing) {
+  engine::Result<engine::InputScript> known = engine::InputScript::parse(knownScript(2), "known");
+  ASSERT_TRUE(known);
+  engine::Result<LevelFile> lv = loadBundledLevel(2);
+  ASSERT_TRUE(lv);
+  engine::Result<std::string> code = playCode(*lv, 9, *known);
+  ASSERT_TRUE(code);
+  engine::Result<PlayCode> play = parsePlayCode(*code);
+  ASSERT_TRUE(play);
+  Recorder seen;
+  engine::World world;
+  GameEvents::setSink(world, seen.sink());
+  GameOptions o;
+  o.headless = true;
+  o.seed = play->seed;
+  setUpGameWorld(world, o, std::make_shared<const LevelFile>(play->level));
+  world.setStorage(engine::Storage::inMemoryStore());
+  usePlayBonuses(world, play->bonuses);
+  markSharedPlayReplay(world);
+  world.loadScene(sceneOfLevel(2));
+  engine::InputScript script = play->script;
+  if (BallCS* b = world.findObjectOfType<BallCS>(true)) script.groundY = b->fieldGroudPosY;
+  for (int frame = 0; frame < 1200; ++frame)
+    world.frame(1.0f / 60.0f, [&] {
+      script.feed(world, world.time().unscaledTime);
+      engine::UiSystem::processInput();
+    });
+  ASSERT_TRUE(std::any_of(seen.events.begin(), seen.events.end(),
+                          [](const nlohmann::json& e) { return e["event"] == "goal"; }));
+  const PlayFlowCS* flow = world.findObjectOfType<PlayFlowCS>(true);
+  ASSERT_NE(flow, nullptr);
+  EXPECT_TRUE(flow->isResultStored());
+  engine::Storage& s = world.storage();
+  for (const std::string& key : {std::string(DataMr::Key_GoldAmount), std::string(DataMr::Key_maxClearedLv),
+                                 std::string(DataMr::Key_BestScore), DataMr::StarsKey(2), BestPlayKey(2)})
+    EXPECT_FALSE(s.hasKey(key)) << key;
+  LoadingCS::GoToScene(sceneOfLevel(2), LoadingCS::Route::Direct, &world);
+  world.frame(1.0f / 60.0f);
+  const PlayFlowCS* again = world.findObjectOfType<PlayFlowCS>(true);
+  ASSERT_NE(again, nullptr);
+  EXPECT_FALSE(again->watchedReplay) << "the replay after it is the viewer's own play";
 }
 
 TEST(SharePlay, APlayMadeFromHomeOnAnUnevenClockReplaysFromItsCodeEventForEvent) {
