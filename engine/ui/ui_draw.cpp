@@ -95,9 +95,18 @@ float UiDrawList::textPixels(const Rect& r, const UiText& text, float pixelsPerU
         std::min(wide > r.width ? r.width / wide : 1.0f, high > r.height ? r.height / high : 1.0f);
     if (fit < 1.0f) px = std::max(px / grow, px * fit);
   }
+  // A text the game rewrites shrinks to its box both ways: a code wrapped onto more lines than
+  // the box was made for must not spill over the line under it.
   if (text.fitBox && r.width > 0.0f) {
-    const float wide = FontLibrary::shared().measure(text.text, px, text.bold);
-    if (wide > r.width) px *= r.width / wide;
+    const FontLibrary& fonts = FontLibrary::shared();
+    const float wide = fonts.measure(text.text, px, text.bold);
+    float fit = wide > r.width ? r.width / wide : 1.0f;
+    if (r.height > 0.0f) {
+      const float lines = static_cast<float>(1 + std::count(text.text.begin(), text.text.end(), '\n'));
+      const float high = fonts.lineHeight(px) * lines;
+      if (high > r.height) fit = std::min(fit, r.height / high);
+    }
+    px *= fit;
   }
   return px;
 }

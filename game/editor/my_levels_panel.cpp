@@ -150,7 +150,6 @@ void MyLevelsCS::DoEdit(int row) {
 }
 
 void MyLevelsCS::DoShare(int row) {
-  EditorSession& s = editorSession();
   const my_levels::Entry* e = entryOf(row);
   std::optional<LevelFile> lv = loadRow(e);
   if (!lv) return;

@@ -44,7 +44,11 @@ void SharePanelCS::Show(const std::string& heading, const std::string& code, con
   _code = code;
   _link = shareLink(w, fragment, code);
   if (engine::UiText* t = title.get()) t->text = heading;
-  if (engine::UiText* t = codeText.get()) t->text = wrapCode(code);
+  // The link is shown whole, its address on a line of its own above the code it ends in, so what
+  // the picture scans to can be read off the panel and typed where no camera or copy reaches.
+  if (engine::UiText* t = codeText.get())
+    t->text =
+        _link.empty() ? wrapCode(code) : _link.substr(0, _link.size() - code.size()) + "\n" + wrapCode(code);
   if (engine::UiText* t = linkText.get())
     t->text = _link.empty() ? "Paste the code into \"My levels\" on another device"
                             : "Scan it, or open the link, to play it in a browser";
@@ -114,8 +118,9 @@ SharePanelCS& buildSharePanel(engine::World& w, engine::Transform* canvas) {
       uiNode(w, "ShareLinkText", p, Vec2(0.5f, 0.0f), Vec2(0.0f, 250.0f), Vec2(600.0f, 24.0f)), "", 15);
   share.linkText->fitBox = true;  // a long address
   share.codeText =
-      &uiText(uiNode(w, "ShareCode", p, Vec2(0.5f, 0.0f), Vec2(0.0f, 180.0f), Vec2(600.0f, 96.0f)), "", 15,
+      &uiText(uiNode(w, "ShareCode", p, Vec2(0.5f, 0.0f), Vec2(0.0f, 181.0f), Vec2(600.0f, 112.0f)), "", 15,
               Vec4(0.85f, 0.95f, 1.0f, 1.0f));
+  share.codeText->fitBox = true;  // a play's code runs to more lines than a level's
   share.status =
       &uiText(uiNode(w, "ShareStatus", p, Vec2(0.5f, 0.0f), Vec2(0.0f, 104.0f), Vec2(600.0f, 26.0f)), "", 18,
               colour::gold);
@@ -149,7 +154,7 @@ SharePanelCS& buildSharePanel(engine::World& w, engine::Transform* canvas) {
     if (portrait) {
       at("ShareQr", top, Vec2(0.0f, -195.0f), Vec2(260.0f));
       at("ShareLinkText", foot, Vec2(0.0f, 250.0f), Vec2(600.0f, 24.0f));
-      at("ShareCode", foot, Vec2(0.0f, 180.0f), Vec2(600.0f, 96.0f));
+      at("ShareCode", foot, Vec2(0.0f, 181.0f), Vec2(600.0f, 112.0f));
       at("ShareStatus", foot, Vec2(0.0f, 104.0f), Vec2(600.0f, 26.0f));
       pg->getComponent<engine::RectTransform>()->sizeDelta = Vec2(640.0f, 610.0f);
     } else {

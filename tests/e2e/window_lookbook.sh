@@ -45,4 +45,22 @@ print("\n".join(fails))
 sys.exit(1 if fails else 0)
 PY
 ) || fail "pictures: $report"
+
+# Every share panel's QR code scans to a link of the page, and the game plays the code it ends in.
+if command -v zbarimg >/dev/null; then
+  shots=0
+  for pic in "$book"/*share*.png; do
+    [[ -e $pic ]] || continue
+    shots=$((shots + 1))
+    link=$(zbarimg -q --raw "$pic" 2>/dev/null) || fail "$(basename "$pic"): no QR code read"
+    [[ $link =~ ^https://[^#]+/#(level|play)=([LP]1\.[A-Za-z0-9_-]+)$ ]] ||
+      fail "$(basename "$pic"): the QR code reads '$link', not a link of the page"
+    kind=${BASH_REMATCH[1]} code=${BASH_REMATCH[2]}
+    "$ORCPASS" --headless --mute --frames 5 --data-dir "$WORK/qr-data" "--$kind-code" "$code" >/dev/null 2>&1 ||
+      fail "$(basename "$pic"): the game refuses the code its QR code carries"
+  done
+  ((shots >= 3)) || fail "only $shots share pictures to scan"
+else
+  echo "SKIP: the QR codes (zbarimg is not installed: scripts/setup)"
+fi
 echo "PASS"

@@ -230,6 +230,33 @@ TEST(LayoutCheck, MeasuresLargerTextAsItIsDrawn) {
   EXPECT_LT(fonts.measure("Settings", normal, true), box);
 }
 
+// A text that fits its box shrinks to it both ways: a wrapped code of more lines than its box
+// was made for is drawn with every line inside, and the check finds nothing; without the fit it
+// is named as taller than its box.
+TEST(LayoutCheck, AFittedTextShrinksToItsBoxBothWays) {
+  FontLibrary& fonts = FontLibrary::shared();
+  const std::string code = "https://example.org/#play=\nP1.aaaaaaaa\nbbbbbbbb\ncccccccc\ndddddddd\neeeeeeee";
+  for (const bool fit : {true, false}) {
+    SCOPED_TRACE(fit ? "fitted" : "not fitted");
+    Screen s;
+    GameObject& g = s.node("ShareCode", nullptr, {400, 200}, {500, 60});
+    auto& t = g.addComponent<UiText>();
+    t.text = code;
+    t.fontSize = 15;
+    t.fitBox = fit;
+    const auto found = s.check();
+    const float px = UiDrawList::textPixels({0, 0, 500, 60}, t, 1.0f, 1.0f);
+    if (fit) {
+      EXPECT_TRUE(found.empty()) << faultsText(found);
+      EXPECT_LE(fonts.lineHeight(px) * 6.0f, 60.0f + 0.01f);
+      EXPECT_GT(px, 0.5f * 15.0f);  // shrunk only as far as it must
+    } else {
+      ASSERT_EQ(found.size(), 1u) << faultsText(found);
+      EXPECT_EQ(found[0].control, "ShareCode");
+    }
+  }
+}
+
 // Across, the ink is the run of advances (what the line occupies, outlines or not); up and down
 // it is the outline boxes, so a line of capitals is shorter than the line's height.
 TEST(LayoutCheck, InkFollowsTheFontsMetrics) {
