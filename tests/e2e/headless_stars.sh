@@ -11,8 +11,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export SDL_AUDIODRIVER=dummy
 
-# Known plays that earn one (level 2), two (level 1) and three stars (level 28).
-for level in 02 01 28; do
+# Known plays that earn one (level 2), two (level 1) and three stars (level 21).
+for level in 02 01 21; do
   script=$data/level$level.script
   seed=$(sed -n '1s/.*, seed \([0-9]*\)$/\1/p' "$script")
   "$bin" --headless --mute --level $((10#$level)) --seed "$seed" --script "$script" \
@@ -43,7 +43,7 @@ def stars(events, level):
 db = sqlite3.connect(f"{work}/save/orcpass.sqlite")
 kv = {k: v for k, _, v in db.execute("select * from kv")}
 print("save:", kv)
-earned = {lv: stars(f"{work}/level{lv}.jsonl", lv) for lv in ("01", "02", "28")}
+earned = {lv: stars(f"{work}/level{lv}.jsonl", lv) for lv in ("01", "02", "21")}
 again = stars(f"{work}/again01.jsonl", "01")
 print("stars of the known plays:", earned, "level 1 with one pass:", again)
 assert again < earned["01"], "the one-pass play should earn fewer stars than the known play"
@@ -51,7 +51,7 @@ assert sorted(earned.values()) == [1, 2, 3], earned
 for lv, want in earned.items():
     assert want >= 1, f"level {lv}: the known play scores, so it earns a star"
     assert kv.get(f"Stars_Lv{lv}") == want, f"level {lv}: stored {kv.get(f'Stars_Lv{lv}')}, earned {want}"
-assert kv["maxClearedLv"] == 28 and kv["Best_Score"] >= 27000, kv
+assert kv["maxClearedLv"] == 21 and kv["Best_Score"] >= 20000, kv
 assert not any(k.startswith("Stars_") and k[-2:] not in earned for k in kv), "stars of levels not played"
 PY
 echo "ok"

@@ -4,8 +4,8 @@
 # clearing play of level 12 scores in both, frame for frame.
 source "$2/tests/e2e/window_common.bash" "$@"
 
-script="$SRC/tests/e2e/data/level12_goal.script"
-common=(--level 12 --seed 1 --script "$script" --frame-time 0.0166667 --frames 420 --mute)
+script="$SRC/tests/e2e/data/level14_goal.script"
+common=(--level 14 --seed 1 --script "$script" --frame-time 0.0166667 --frames 420 --mute)
 "$ORCPASS" --headless "${common[@]}" --data-dir "$WORK/h" --events "$WORK/headless.jsonl" >"$WORK/game.log" 2>&1 ||
   fail "the headless run failed"
 "$ORCPASS" "${common[@]}" --data-dir "$WORK/w" --events "$WORK/events.jsonl" >>"$WORK/game.log" 2>&1 ||

@@ -46,7 +46,7 @@ std::string file(const std::string& relative) {
   return ss.str();
 }
 
-// Level 2's known clearing play (a pass, then a shot into the goal), and a kick over the line.
+// Level 3's known clearing play (a pass, then a shot past the goalkeeper), and a kick over the line.
 std::unique_ptr<PlayTestContext> play(int level, const std::string& script) {
   auto ctx = std::make_unique<PlayTestContext>(level);
   ctx->setScript(file(script));
@@ -105,7 +105,7 @@ TEST(GoalNet, AHitOffTheNetDoesNothing) {
 // The real play: nothing moves before the goal; after it the net bulges near where the ball
 // was headed, confetti bursts where the camera sees it, and the camera punches and returns.
 TEST(GoalFeedback, AGoalBulgesTheNetThrowsConfettiAndPunchesTheCamera) {
-  auto ctx = play(2, "tests/e2e/data/events/level02.script");
+  auto ctx = play(3, "tests/e2e/data/events/level03.script");
   ASSERT_TRUE(ctx->built()) << ctx->buildError();
   auto* net = ctx->world().findObjectOfType<GoalNetCS>();
   auto* punch = ctx->world().findObjectOfType<CameraPunchCS>();
