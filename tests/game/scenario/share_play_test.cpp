@@ -27,41 +27,12 @@
 #include "game/services/best_plays.h"
 #include "game/services/data_mr.h"
 #include "game/services/loading.h"
+#include "tests/game/scenario/play_events.h"
 
 namespace {
 
-std::string knownScript(int level) {
-  char name[64];
-  std::snprintf(name, sizeof name, "/../tests/e2e/data/events/level%02d.script", level);
-  std::ifstream in(std::string(ORC_CONTENT_DIR) + name);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// The events from the level's scene_loaded on, each with its frame and time counted from there.
-struct Recorder {
-  std::vector<nlohmann::json> events;
-  GameEvents::Sink sink() {
-    return [this](const std::string& line) {
-      nlohmann::json j = nlohmann::json::parse(line);
-      if (events.empty() && !(j["event"] == "scene_loaded" && j.value("level", 0) > 0)) return;
-      events.push_back(std::move(j));
-    };
-  }
-  std::vector<std::string> relative() const {
-    std::vector<std::string> out;
-    if (events.empty()) return out;
-    const long f0 = events.front()["frame"];
-    const double t0 = events.front()["t"];
-    for (nlohmann::json j : events) {
-      j["frame"] = j["frame"].get<long>() - f0;
-      j["t"] = std::round((j["t"].get<double>() - t0) * 100.0) / 100.0;
-      out.push_back(j.dump());
-    }
-    return out;
-  }
-};
+using play_events::knownScript;
+using play_events::Recorder;
 
 // A play code played alone in a fresh run, as --play-code plays it: its events.
 std::vector<std::string> replayedEvents(const PlayCode& play) {
