@@ -11,28 +11,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$src/tests/e2e/expect_common.bash"
 
-# A window run in an Xvfb of its own: Xvfb names a free display itself (-displayfd), so runs side
-# by side never share xvfb-run -a's temporary folder, whose clean-up race once turned exit 3 into 5.
-in_xvfb() {
-  local xdir xpid status=0 i
-  xdir=$(mktemp -d -p "$work")
-  Xvfb -displayfd 3 -screen 0 640x360x24 -nolisten tcp 3>"$xdir/display" 2>"$xdir/xvfb.log" &
-  xpid=$!
-  for ((i = 0; i < 200; i++)); do
-    [[ -s "$xdir/display" ]] && break
-    kill -0 "$xpid" 2>/dev/null || break
-    sleep 0.05
-  done
-  if [[ ! -s "$xdir/display" ]]; then
-    echo "Xvfb did not start: $(cat "$xdir/xvfb.log")" >&2
-    kill "$xpid" 2>/dev/null
-    return 125
-  fi
-  DISPLAY=":$(tr -d '[:space:]' <"$xdir/display")" "$@" || status=$?
-  kill "$xpid" 2>/dev/null
-  wait "$xpid" 2>/dev/null
-  return "$status"
-}
+source "$src/tests/e2e/own_xvfb.bash"
 
 mkdir -p "$work/data"
 printf '0.30 mouse down pitch 0.0 10.0\n0.40 mouse up pitch 0.0 10.0\n' >"$work/script.txt"
@@ -91,7 +70,7 @@ ORCPASS_CONTENT_DIR="$work/content" expect 2 'config/platform.json: line 1, colu
 if [[ -w /dev/full ]] && command -v Xvfb >/dev/null; then
   rc=0
   # Sanitizer builds: SDL's D-Bus blocks are never freed (see window_common.bash).
-  out=$(ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" in_xvfb "$bin" --level 1 --frames 3 --size 640x360 --mute \
+  out=$(ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" in_own_xvfb 640x360x24 "$bin" --level 1 --frames 3 --size 640x360 --mute \
     --screenshot /dev/full --data-dir "$work/data" 2>&1 >/dev/null) || rc=$?
   if [[ $rc -ne 3 || $out != *"/dev/full: cannot write the screenshot (No space left on device)"* ]]; then
     echo "FAIL: --screenshot /dev/full -> exit $rc, stderr: $out"
@@ -104,7 +83,7 @@ fi
 # The screenshot is written at the end: a FIFO nothing reads must not hold the run there.
 if command -v Xvfb >/dev/null; then
   rc=0
-  out=$(ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" in_xvfb timeout 60 "$bin" --level 1 --frames 3 --size 640x360 --mute \
+  out=$(ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}" in_own_xvfb 640x360x24 timeout 60 "$bin" --level 1 --frames 3 --size 640x360 --mute \
     --screenshot "$work/fifo" --data-dir "$work/data" 2>&1 >/dev/null) || rc=$?
   if [[ $rc -ne 3 || $out != *"$work/fifo: cannot write the screenshot (a FIFO that nothing reads)"* ]]; then
     echo "FAIL: --screenshot FIFO -> exit $rc, stderr: $out"

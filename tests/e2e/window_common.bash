@@ -10,29 +10,14 @@ if [[ -z "${ORC_E2E_IN_XVFB:-}" ]]; then
   for tool in Xvfb xdotool python3; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (scripts/setup)"; exit 0; }
   done
-  # Xvfb picks a free display itself and names it once it accepts connections (-displayfd):
-  # tests started side by side on every core never race for one number, as xvfb-run -a's search
-  # of lock files does. A test of a tall window sets ORC_E2E_SCREEN (say 720x1280x24) first.
-  xdir=$(mktemp -d)
-  Xvfb -displayfd 3 -screen 0 "${ORC_E2E_SCREEN:-1280x720x24}" -nolisten tcp 3>"$xdir/display" 2>"$xdir/xvfb.log" &
-  xpid=$!
-  for ((i = 0; i < 200; i++)); do
-    [[ -s "$xdir/display" ]] && break
-    kill -0 "$xpid" 2>/dev/null || break
-    sleep 0.05
-  done
-  if [[ ! -s "$xdir/display" ]]; then
+  # A test of a tall window sets ORC_E2E_SCREEN (say 720x1280x24) first.
+  source "$SRC/tests/e2e/own_xvfb.bash"
+  status=0
+  ORC_E2E_IN_XVFB=1 in_own_xvfb "${ORC_E2E_SCREEN:-1280x720x24}" bash "$0" "$@" || status=$?
+  if ((status == 125)); then
     echo "FAIL: Xvfb did not start"
-    cat "$xdir/xvfb.log"
-    kill "$xpid" 2>/dev/null || true
-    rm -rf "$xdir"
     exit 1
   fi
-  status=0
-  DISPLAY=":$(tr -d '[:space:]' <"$xdir/display")" ORC_E2E_IN_XVFB=1 bash "$0" "$@" || status=$?
-  kill "$xpid" 2>/dev/null || true
-  wait "$xpid" 2>/dev/null || true
-  rm -rf "$xdir"
   exit "$status"
 fi
 
