@@ -12,7 +12,6 @@
 //   ORC_FILL_SIZE=1920x1080 xvfb-run -a -s "-screen 0 1920x1080x24" build/release/bench/bench_render_fill
 #include <SDL.h>
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -21,12 +20,15 @@
 #include <string>
 
 #include "engine/render/draw_list.h"
+#include "engine/render/gl/gl_platform.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/ui/ui_draw.h"
 #include "level_replay.h"
 #include "short_mode.h"
 
 namespace {
+
+using namespace engine::glfn;  // the driver's GL functions, loaded once the window's context is current
 
 constexpr int kLevel = 8;
 
@@ -75,6 +77,13 @@ class GlWindow {
     ctx_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
     if (!ctx_) {
       state.SkipWithError((std::string("no GL context: ") + SDL_GetError()).c_str());
+      return;
+    }
+    const char* missing = nullptr;
+    if (!engine::glfn::loadGlFunctions(SDL_GL_GetProcAddress, &missing)) {
+      state.SkipWithError((std::string("the GL driver has no ") + missing).c_str());
+      SDL_GL_DeleteContext(ctx_);
+      ctx_ = nullptr;
       return;
     }
     SDL_GL_SetSwapInterval(0);

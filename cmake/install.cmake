@@ -26,8 +26,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The shared libraries the binary links come from dpkg-shlibdeps; the rest it loads or reads at
-# run time: SDL2 when a window or sound first opens, SDL_mixer when sound does, OpenGL through
-# libepoxy, the fonts it draws with.
+# run time: SDL2 when a window or sound first opens, SDL_mixer when sound does, OpenGL (SDL loads
+# the driver; the renderer takes its functions from it), the fonts it draws with.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libsdl2-2.0-0 (>= 2.0.14), libsdl2-mixer-2.0-0 (>= 2.6.0), libgl1, fonts-dejavu-core, fonts-nanum")

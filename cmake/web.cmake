@@ -26,8 +26,6 @@ orc_web_library(PkgConfig::BULLET INCLUDES ${d}/include/bullet
   LIBS "${d}/lib/libBulletDynamics.a;${d}/lib/libBulletCollision.a;${d}/lib/libLinearMath.a")
 orc_web_library(PkgConfig::SQLITE3 INCLUDES ${d}/include LIBS ${d}/lib/libsqlite3.a)
 orc_web_library(PkgConfig::QRCODEGEN INCLUDES ${d}/include/qrcodegen LIBS ${d}/lib/libqrcodegen.a)
-# WebGL 2 through emscripten's GLES 3 headers; the renderer includes them in place of epoxy.
-orc_web_library(PkgConfig::EPOXY INCLUDES "")
 # Header-only libraries from Debian: linked one by one into a folder of their own, because
 # /usr/include itself would bring the host's C library headers into a wasm build.
 set(ORC_WEB_HOST_INCLUDE ${CMAKE_BINARY_DIR}/host-include)

@@ -9,7 +9,7 @@
 #include "engine/core/log.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11) && defined(ORC_HAVE_X11)
-#include <X11/Xlib.h>
+#include <X11/Xlib.h>  // the types only: Xlib is taken from the process at run time
 #include <dlfcn.h>
 #define ORC_WATCH_X11 1
 #endif
@@ -22,6 +22,15 @@ std::atomic<bool> lost{false};
 
 #ifdef ORC_WATCH_X11
 unsigned long watchedWindow = 0;
+
+// The Xlib that SDL's X11 video driver has loaded: nothing here links to it, so a run that
+// never opens a window never loads it. Null when no Xlib is in the process.
+void* loadedXlib() { return dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD); }
+
+template <class F>
+F xlibFunction(void* xlib, const char* name) {
+  return xlib ? reinterpret_cast<F>(dlsym(xlib, name)) : nullptr;
+}
 
 // A request on a window that is gone: only ours counts as the window being lost; any other
 // error is logged (the default handler would have ended the process).
@@ -59,10 +68,18 @@ void watchForLostWindow(SDL_Window* window) {
   SDL_VERSION(&info.version);
   if (!window || !openSdl() || !sdl().GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
     return;
+  void* xlib = loadedXlib();
+  auto setError = xlibFunction<decltype(&XSetErrorHandler)>(xlib, "XSetErrorHandler");
+  auto setIoError = xlibFunction<decltype(&XSetIOErrorHandler)>(xlib, "XSetIOErrorHandler");
+  auto setIoExit = xlibFunction<decltype(&XSetIOErrorExitHandler)>(xlib, "XSetIOErrorExitHandler");
+  if (!setError || !setIoError || !setIoExit) {
+    logWarning("Xlib is not loaded as SDL's window says; a window closed from outside may end the run");
+    return;
+  }
   watchedWindow = info.info.x11.window;
-  XSetErrorHandler(onXError);
-  XSetIOErrorHandler(onXIoError);
-  XSetIOErrorExitHandler(info.info.x11.display, onXIoExit, nullptr);
+  setError(onXError);
+  setIoError(onXIoError);
+  setIoExit(info.info.x11.display, onXIoExit, nullptr);
 #else
   (void)window;
 #endif
@@ -83,7 +100,8 @@ bool windowLost() { return lost; }
 extern "C" Status XGetGeometry(Display* display, Drawable d, Window* root, int* x, int* y, unsigned* width,
                                unsigned* height, unsigned* border, unsigned* depth) {
   using Fn = Status (*)(Display*, Drawable, Window*, int*, int*, unsigned*, unsigned*, unsigned*, unsigned*);
-  static const Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "XGetGeometry"));
+  // Xlib's own, from the copy the driver uses (a caller of this has loaded it).
+  static const Fn real = engine::xlibFunction<Fn>(engine::loadedXlib(), "XGetGeometry");
   const bool ours = d != 0 && d == engine::watchedWindow;
   *root = 0;
   *x = *y = 0;

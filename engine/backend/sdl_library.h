@@ -16,7 +16,7 @@ namespace engine {
   X(InitSubSystem) X(QuitSubSystem) X(WasInit) X(Quit) X(GetError) X(SetHint) X(free)      \
   X(RWFromFile) X(LoadWAV_RW) X(FreeWAV) X(PollEvent) X(CreateWindow) X(DestroyWindow)      \
   X(GetWindowSize) X(GL_SetAttribute) X(GL_CreateContext) X(GL_DeleteContext)               \
-  X(GL_MakeCurrent) X(GL_GetDrawableSize) X(GL_SwapWindow) X(GL_SetSwapInterval)           \
+  X(GL_MakeCurrent) X(GL_GetProcAddress) X(GL_GetDrawableSize) X(GL_SwapWindow) X(GL_SetSwapInterval)           \
   X(GetPrefPath) X(OpenURL) X(ShowSimpleMessageBox) X(GetPreferredLocales) X(LoadObject) X(LoadFunction)           \
   X(IsGameController) X(GameControllerOpen) X(GameControllerClose) X(GameControllerGetAxis) \
   X(GameControllerGetJoystick) X(JoystickInstanceID) X(SetClipboardText) X(GetClipboardText)   \

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #ifdef __EMSCRIPTEN__
 #include <emscripten/html5.h>
+#else
+#include "engine/render/gl/gl_functions.h"
 #endif
 
 #include <algorithm>
@@ -38,6 +40,8 @@ SDL_Window* createWindow(const WindowRequest& wanted) {
                             SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
 }
 const char* kNoContext = "cannot make a WebGL 2 context: ";
+// The page links WebGL's functions.
+const char* loadGl() { return nullptr; }
 #else
 constexpr bool kDesktop = true;
 void setHints() {}
@@ -54,6 +58,14 @@ SDL_Window* createWindow(const WindowRequest& wanted) {
                             std::max(wanted.width, 1), std::max(wanted.height, 1), flags);
 }
 const char* kNoContext = "cannot open an OpenGL 3.3 window: ";
+// The GL functions come from the driver of the context just made current; the first one it
+// lacks, or null.
+const char* loadGl() {
+  const char* missing = nullptr;
+  if (glfn::loadGlFunctions([](const char* name) { return sdl().GL_GetProcAddress(name); }, &missing))
+    return nullptr;
+  return missing;
+}
 #endif
 
 constexpr Uint32 kVideo = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
@@ -90,6 +102,10 @@ Status SdlWindow::open(const WindowRequest& wanted) {
     pads_ = sdl().InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   }
   sdl().GL_MakeCurrent(window, ctx);
+  if (const char* missing = loadGl()) {
+    close();
+    return Error{"", "", kNoContext + std::string("the driver has no ") + missing};
+  }
   if (kDesktop) {
     sdl().GL_SetSwapInterval(wanted.vsync ? 1 : 0);
     watchForLostWindow(window);

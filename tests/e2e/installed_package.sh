@@ -23,7 +23,7 @@ deb=$(ls "$work"/pkg/orcpass_*.deb)
 # The libraries Debian 12 must bring along: the linked ones and what is loaded or read at run time.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for p in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libbullet3.24 libepoxy0 libsqlite3-0 libgl1 fonts-dejavu-core \
+for p in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libbullet3.24 libsqlite3-0 libgl1 fonts-dejavu-core \
   fonts-nanum; do
   [[ ", $depends," == *", $p"[\ ,]* ]] || { echo "FAIL: Depends lacks $p" >&2; exit 1; }
 done

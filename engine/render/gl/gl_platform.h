@@ -1,12 +1,18 @@
 #pragma once
-// What differs between desktop OpenGL 3.3 core (through libepoxy) and the browser's WebGL 2, one
+// What differs between desktop OpenGL 3.3 core (functions taken from the driver, gl_functions.h)
+// and the browser's WebGL 2, one
 // place for each concern, so the renderer itself has no #ifdef: the GL header, the shaders'
 // first lines, how many samples to draw with, and counting fragment-shader runs (a pipeline
 // statistics query, which only the desktop offers).
 #ifdef __EMSCRIPTEN__
 #include <GLES3/gl3.h>
 #else
-#include <epoxy/gl.h>
+#include <cstring>
+
+#include "engine/render/gl/gl_functions.h"
+namespace engine {
+using namespace glfn;  // the renderer calls glX() as it would a linked GL library's
+}
 #endif
 
 namespace engine::gl_platform {
@@ -49,19 +55,31 @@ inline int samplesFor(bool askedOn, int desktopChoice) {
 inline constexpr bool kUnrollCopies = false;
 
 inline bool offersFragmentCounts() {
-  return epoxy_gl_version() >= 46 || epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query");
+  GLint major = 0, minor = 0, extensions = 0;
+  glfn::glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glfn::glGetIntegerv(GL_MINOR_VERSION, &minor);
+  if (major * 10 + minor >= 46) return true;
+  glfn::glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+  for (GLint i = 0; i < extensions; ++i) {
+    const auto* name =
+        reinterpret_cast<const char*>(glfn::glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+    if (name && std::strcmp(name, "GL_ARB_pipeline_statistics_query") == 0) return true;
+  }
+  return false;
 }
-inline void beginFragmentCount(GLuint query) { glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query); }
-inline void endFragmentCount() { glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB); }
+inline void beginFragmentCount(GLuint query) {
+  glfn::glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, query);
+}
+inline void endFragmentCount() { glfn::glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB); }
 inline bool fragmentCountReady(GLuint query) {
   GLint available = 0;
-  glGetQueryObjectiv(query, GL_QUERY_RESULT_AVAILABLE, &available);
+  glfn::glGetQueryObjectiv(query, GL_QUERY_RESULT_AVAILABLE, &available);
   return available != 0;
 }
 // Waits for the count when it is not ready yet.
 inline double fragmentCount(GLuint query) {
   GLuint64 runs = 0;
-  glGetQueryObjectui64v(query, GL_QUERY_RESULT, &runs);
+  glfn::glGetQueryObjectui64v(query, GL_QUERY_RESULT, &runs);
   return static_cast<double>(runs);
 }
 
