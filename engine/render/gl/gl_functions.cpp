@@ -9,8 +9,8 @@ ORC_GL_FUNCTIONS(ORC_GL_DEFINE)
 
 bool loadGlFunctions(void* (*getProc)(const char*), const char** missing) {
   const char* first = nullptr;
-#define ORC_GL_LOAD(type, name)                                    \
-  name = reinterpret_cast<type>(getProc(#name));                   \
+#define ORC_GL_LOAD(type, name)                  \
+  name = reinterpret_cast<type>(getProc(#name)); \
   if (!name && !first) first = #name;
   ORC_GL_FUNCTIONS(ORC_GL_LOAD)
 #undef ORC_GL_LOAD
