@@ -9,12 +9,16 @@ namespace engine {
 
 Vec3 Transform::parentedPosition() const { return parent_->transformPoint(localPosition_); }
 
-void Transform::setPosition(Vec3 p) { localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p; }
+void Transform::setPosition(Vec3 p) {
+  localPosition_ = parent_ ? parent_->inverseTransformPoint(p) : p;
+  watchable_.changed();
+}
 
 Quat Transform::parentedRotation() const { return parent_->rotation() * localRotation_; }
 
 void Transform::setRotation(Quat q) {
   localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : q;
+  watchable_.changed();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -50,6 +54,7 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
   if (parent_) parent_->children_.push_back(this);
   // Under a hidden parent this object reads as hidden from now on (and shown under a shown one).
   owner_->refreshActive();
+  watchable_.changed();
   if (worldPositionStays) {
     setPosition(wp);
     setRotation(wr);

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/change_watch.h"
 #include "engine/math/math.h"
 
 namespace engine {
@@ -23,11 +24,20 @@ class Transform {
   Quat rotation() const { return parent_ ? parentedRotation() : localRotation_; }
   void setRotation(Quat worldRot);
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    watchable_.changed();
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat q) { localRotation_ = q; }
+  void setLocalRotation(Quat q) {
+    localRotation_ = q;
+    watchable_.changed();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    watchable_.changed();
+  }
   Vec3 lossyScale() const;
 
   Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
@@ -49,6 +59,10 @@ class Transform {
   void setAsLastSibling();
   Transform* find(std::string_view childName) const;  // direct child by name
 
+  // A watch of this placement hears of every set of it (local or world, and a new parent), not
+  // of its parents' moves.
+  ChangeHooks& changeHooks() { return watchable_.changeHooks(); }
+
  private:
   Vec3 parentedPosition() const;
   Quat parentedRotation() const;
@@ -59,6 +73,7 @@ class Transform {
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
+  Watchable watchable_;
 };
 
 }  // namespace engine

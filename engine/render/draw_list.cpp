@@ -150,7 +150,7 @@ Mat4 DrawListBuilder::posedModel(GameObject& object, const Mat4& model, float no
   if (!hasState && !hasGesture) return model;
   Pose pose;
   if (hasState) {
-    if (animator->stateStart_ < 0.0f) animator->stateStart_ = now;
+    if (animator->stateStart_ < 0.0f) animator->setStateStart(now);
     pose = animationPose(animator->currentState(), (now - animator->stateStart_) * animator->speed);
     const float k = std::clamp(animator->amount, 0.0f, 1.0f);
     if (k < 1.0f) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/change_watch.h"
 #include "engine/math/math.h"
 
 namespace engine {
@@ -194,9 +195,17 @@ class Animator : public Behaviour {
     if (state == state_) return;
     state_ = state;
     stateStart_ = -1.0f;
+    watchable_.changed();
   }
   const std::string& currentState() const { return state_; }
   float stateStart_ = -1.0f;  // game time the state began (set on first draw)
+  // Sets stateStart_ where a watch of the state (changeHooks) hears of it.
+  void setStateStart(float t) {
+    stateStart_ = t;
+    watchable_.changed();
+  }
+  // A watch of this player hears of a new state and of a set of its start.
+  ChangeHooks& changeHooks() { return watchable_.changeHooks(); }
   float speed = 1.0f;
   // How much of the state's pose shows (0 = the rest pose): a figure standing still eases a
   // running state down to nothing rather than running on the spot.
@@ -214,6 +223,7 @@ class Animator : public Behaviour {
  private:
   std::string state_;
   std::string gesture_;
+  Watchable watchable_;
 };
 
 class Camera : public Behaviour {

@@ -37,6 +37,15 @@ bool WatchAgainCS::BindTracks() {
   for (int i = 0; i < ball->enemyCount(); ++i)
     if (UnitACS* u = ball->TakeEnemyUnitCs(i)) add(&u->gameObject());
   const int n = static_cast<int>(_tracks.size());
+  for (int k = 0; k < n; ++k) {
+    Track& t = _tracks[static_cast<size_t>(k)];
+    bool watched = true;
+    if (engine::Transform* tr = t.transform.get()) watched = _changes.watch(tr->changeHooks(), k);
+    if (engine::Animator* a = t.animator.get()) watched = _changes.watch(a->changeHooks(), k) && watched;
+    if (!watched) _unwatched.push_back(k);
+  }
+  _recordedAt.assign(static_cast<size_t>(n), 0);
+  _samples = 0;
   _buffer.reset(n, static_cast<int>(std::ceil(kKeepSeconds / kSampleStep)) + 1);
   _animNames.reserve(kMaxAnimNames);
   _live.resize(static_cast<size_t>(n));
@@ -57,30 +66,46 @@ int16_t WatchAgainCS::AnimIndex(const std::string& state) {
   return static_cast<int16_t>(_animNames.size() - 1);
 }
 
+const std::string& WatchAgainCS::AnimName(int16_t anim) const {
+  static const std::string none;
+  return anim >= 0 && static_cast<size_t>(anim) < _animNames.size() ? _animNames[static_cast<size_t>(anim)]
+                                                                    : none;
+}
+
+void WatchAgainCS::RecordTrack(size_t k) {
+  if (_recordedAt[k] == _samples) return;
+  _recordedAt[k] = _samples;
+  Track& track = _tracks[k];
+  const engine::Transform* t = track.transform.get();
+  if (!t) return;  // gone: it holds its last pose
+  int16_t anim = -1;
+  float start = -1.0f;
+  if (const engine::Animator* a = track.animator.get()) {
+    const std::string& state = a->currentState();
+    if (track.anim < 0 || _animNames[static_cast<size_t>(track.anim)] != state) track.anim = AnimIndex(state);
+    anim = track.anim;
+    start = a->stateStart_;
+  }
+  _buffer.set(static_cast<int>(k), t->localPosition(), t->localRotation(), anim, start);
+}
+
 void WatchAgainCS::Record() {
   const float now = engine::Time::time();
   // A paused game adds nothing worth watching.
   if (!_buffer.empty() && now - _lastSample < kSampleStep * 0.999f) return;
-  ReplayPose* row = _buffer.beginSample(now);
-  if (!row) return;
+  const bool first = _buffer.empty();
+  if (!_buffer.beginSample(now)) return;
   _lastSample = now;
-  for (size_t k = 0; k < _tracks.size(); ++k) {
-    ReplayPose& p = row[k];
-    if (const engine::Transform* t = _tracks[k].transform.get()) {
-      p.position = t->localPosition();
-      p.rotation = t->localRotation();
-    }
-    p.anim = -1;
-    p.animPhase = 0.0f;
-    if (const engine::Animator* a = _tracks[k].animator.get()) {
-      Track& track = _tracks[k];
-      const std::string& state = a->currentState();
-      if (track.anim < 0 || _animNames[static_cast<size_t>(track.anim)] != state)
-        track.anim = AnimIndex(state);
-      p.anim = track.anim;
-      p.animPhase = a->stateStart_ >= 0.0f ? now - a->stateStart_ : 0.0f;
-    }
+  ++_samples;
+  // What changed since the last sample; the rest holds the pose it had. The list is read and
+  // cleared here, so a change made later in this frame is looked at in the next sample.
+  if (first) {
+    for (size_t k = 0; k < _tracks.size(); ++k) RecordTrack(k);
+  } else {
+    for (int k : _changes.changes()) RecordTrack(static_cast<size_t>(k));
+    for (int k : _unwatched) RecordTrack(static_cast<size_t>(k));
   }
+  _changes.clear();
 }
 
 void WatchAgainCS::Apply(const ReplayPose* poses) {

@@ -1,13 +1,15 @@
 #pragma once
 // "Watch again": the last seconds of the play shown once more in slow motion, from what was
 // recorded every frame (the placements and animation states of the camera, the ball and every
-// unit). While it runs game time stands still and the result dialog steps aside; a tap, a click,
-// a key or a pad button ends it, and so does the end of the recording. Everything it moved goes back where it
-// was, so the play's state is untouched by watching.
+// unit; a watch on each tells which of them changed, so a unit standing still costs nothing). While it runs
+// game time stands still and the result dialog steps aside; a tap, a click, a key or a pad button ends it,
+// and so does the end of the recording. Everything it moved goes back where it was, so the play's state is
+// untouched by watching.
 #include <string>
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/change_watch.h"
 #include "engine/core/game_object.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
@@ -49,6 +51,8 @@ class WatchAgainCS : public engine::Behaviour {
   // The game time of the recording now on screen.
   float replayClock() const { return _clock; }
   const ReplayBuffer& buffer() const { return _buffer; }
+  // The name of a recorded animation state (ReplayPose::anim); empty for none.
+  const std::string& AnimName(int16_t anim) const;
 
  private:
   struct Track {
@@ -59,6 +63,7 @@ class WatchAgainCS : public engine::Behaviour {
   };
   bool BindTracks();
   void Record();
+  void RecordTrack(size_t k);
   void BeginWatching();
   static bool AskedToStop();
   void Apply(const ReplayPose* poses);
@@ -67,6 +72,12 @@ class WatchAgainCS : public engine::Behaviour {
   std::vector<Track> _tracks;
   std::vector<std::string> _animNames;
   ReplayBuffer _buffer;
+  // Which tracks changed since the last sample (tags are track indices); tracks it could not
+  // watch are looked at every sample.
+  engine::ChangeWatch _changes;
+  std::vector<int> _unwatched;
+  std::vector<uint32_t> _recordedAt;  // the sample a track was last looked at, so once each
+  uint32_t _samples = 0;
   bool _bound = false;
   bool _recordingDone = false;
   float _lastSample = 0.0f;

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -24,13 +26,12 @@ using engine::Vec3;
 // ---------------------------------------------------------------- the ring
 
 // Two tracks; track 0's x is the sample's time times 10, track 1's is minus that.
+// Track 0's state began at time 0, so its phase at a sample is the sample's time.
 void push(ReplayBuffer& b, float t, int16_t anim = 0) {
-  ReplayPose* row = b.beginSample(t);
-  ASSERT_NE(row, nullptr);
-  row[0].position = Vec3(10.0f * t, 0.0f, 0.0f);
-  row[0].anim = anim;
-  row[0].animPhase = t;
-  row[1].position = Vec3(-10.0f * t, 1.0f, 0.0f);
+  ASSERT_TRUE(b.beginSample(t));
+  const engine::Quat still(1.0f, 0.0f, 0.0f, 0.0f);
+  b.set(0, Vec3(10.0f * t, 0.0f, 0.0f), still, anim, 0.0f);
+  b.set(1, Vec3(-10.0f * t, 1.0f, 0.0f), still, -1, -1.0f);
 }
 
 TEST(ReplayBuffer, KeepsTheNewestSamplesInOrderOnceItWraps) {
@@ -46,8 +47,10 @@ TEST(ReplayBuffer, KeepsTheNewestSamplesInOrderOnceItWraps) {
     for (int i = 0; i < kept; ++i) {
       const float want = static_cast<float>(c.pushes - kept + i);
       EXPECT_EQ(b.timeAt(i), want) << "sample " << i << " of " << c.capacity << "/" << c.pushes;
-      EXPECT_EQ(b.posesAt(i)[0].position.x, 10.0f * want);
-      EXPECT_EQ(b.posesAt(i)[1].position.x, -10.0f * want) << "the rows stay with their times";
+      ReplayPose row[2];
+      b.posesAt(i, row);
+      EXPECT_EQ(row[0].position.x, 10.0f * want);
+      EXPECT_EQ(row[1].position.x, -10.0f * want) << "the rows stay with their times";
     }
   }
 }
@@ -72,6 +75,68 @@ TEST(ReplayBuffer, SamplesBetweenNeighboursAndHoldsAtTheEnds) {
   EXPECT_FLOAT_EQ(out[0].animPhase, 2.5f) << "the old state runs on until the new one starts";
 }
 
+// Tracks changing at random (some never after the first sample, some every sample, some now and
+// then), each set only when it changed, as the recorder sets them: every sample read back must be
+// what a ring of whole rows would hold, also once keys older than the oldest sample gave way.
+TEST(ReplayBuffer, ATrackSetOnlyWhenItChangesReadsBackAsEverySampleWasRecorded) {
+  struct Row {
+    Vec3 position;
+    engine::Quat rotation;
+    int16_t anim;
+    float start;
+  };
+  constexpr int kTracks = 5;
+  for (const int capacity : {1, 2, 7, 30}) {
+    ReplayBuffer b;
+    b.reset(kTracks, capacity);
+    std::mt19937 rnd(static_cast<unsigned>(capacity));
+    std::vector<float> times;
+    std::vector<std::array<Row, kTracks>> rows;
+    std::array<Row, kTracks> now{};
+    for (int s = 0; s < 4 * capacity + 9; ++s) {
+      const float t = 0.25f * static_cast<float>(s);
+      ASSERT_TRUE(b.beginSample(t));
+      for (int k = 0; k < kTracks; ++k) {
+        // Track 0 never changes after the first sample; track k changes one sample in k.
+        const bool changes = s == 0 || (k > 0 && rnd() % static_cast<unsigned>(k) == 0);
+        if (changes) {
+          Row& r = now[static_cast<size_t>(k)];
+          r.position = Vec3(static_cast<float>(rnd() % 100), static_cast<float>(k), 0.0f);
+          r.rotation = glm::normalize(engine::Quat(1.0f, 0.0f, static_cast<float>(rnd() % 7) * 0.1f, 0.0f));
+          if (rnd() % 3 == 0) {
+            r.anim = static_cast<int16_t>(rnd() % 4) - 1;
+            r.start = r.anim < 0 || rnd() % 2 ? -1.0f : t;  // a state not drawn yet has no start
+          }
+          b.set(k, r.position, r.rotation, r.anim, r.start);
+        } else if (rnd() % 2) {
+          const Row& r = now[static_cast<size_t>(k)];
+          b.set(k, r.position, r.rotation, r.anim, r.start);  // set again, unchanged
+        }
+      }
+      times.push_back(t);
+      rows.push_back(now);
+    }
+    const int kept = std::min(capacity, static_cast<int>(rows.size()));
+    ASSERT_EQ(b.size(), kept);
+    EXPECT_LE(b.keysOf(0), 1) << "a track standing still keeps one key";
+    for (int i = 0; i < kept; ++i) {
+      const size_t s = rows.size() - static_cast<size_t>(kept) + static_cast<size_t>(i);
+      ASSERT_EQ(b.timeAt(i), times[s]);
+      ReplayPose got[kTracks];
+      b.posesAt(i, got);
+      for (int k = 0; k < kTracks; ++k) {
+        const Row& want = rows[s][static_cast<size_t>(k)];
+        const std::string where = "capacity " + std::to_string(capacity) + ", sample " + std::to_string(i) +
+                                  ", track " + std::to_string(k);
+        EXPECT_EQ(got[k].position, want.position) << where;
+        EXPECT_EQ(got[k].rotation, want.rotation) << where;
+        EXPECT_EQ(got[k].anim, want.anim) << where;
+        EXPECT_EQ(got[k].animPhase, want.start >= 0.0f ? times[s] - want.start : 0.0f) << where;
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------- in a level
 
 std::string knownPlay(int level) {
@@ -87,6 +152,13 @@ struct Placement {
   Vec3 position;
   engine::Quat rotation;
   bool operator==(const Placement&) const = default;
+};
+
+// A tracked object as it stood at the end of a frame, animation state and phase included.
+struct Shown {
+  Placement placement;
+  std::string state;
+  float start = -1.0f;  // the game time the state began, below 0 before it is first drawn
 };
 
 // Level 8's known play to its result dialog, with the ball's position logged by game time.
@@ -112,6 +184,8 @@ struct ToTheDialog {
         [&] {
           if (!group->activeSelf()) {
             ballAt.push_back({ctx->gameTime(), ctx->ball().transform().position()});
+            frames.push_back({ctx->gameTime(), shown()});
+            drawn();
             return false;
           }
           if (openedAt < 0.0f) openedAt = ctx->gameTime();
@@ -122,19 +196,41 @@ struct ToTheDialog {
     EXPECT_TRUE(ok) << "level 8's known play scores and its dialog opens";
   }
 
-  // Every tracked object's placement: the camera, the ball, the units.
-  std::vector<Placement> placements() const {
-    std::vector<Placement> v;
+  // Every tracked object: the camera, the ball, the units.
+  std::vector<engine::GameObject*> tracked() const {
+    std::vector<engine::GameObject*> v;
     for (const char* name : {"MainCamera", "Ball"})
-      if (engine::GameObject* g = ctx->object(name))
-        v.push_back({g->transform().localPosition(), g->transform().localRotation()});
+      if (engine::GameObject* g = ctx->object(name)) v.push_back(g);
     BallCS& ball = ctx->ball();
     for (int i = 0; i < BallCS::P_U_COUNT; ++i)
-      if (UnitACS* u = ball.TakePlayerUnitCs(i))
-        v.push_back({u->transform().localPosition(), u->transform().localRotation()});
+      if (UnitACS* u = ball.TakePlayerUnitCs(i)) v.push_back(&u->gameObject());
     for (int i = 0; i < ball.enemyCount(); ++i)
-      if (UnitACS* u = ball.TakeEnemyUnitCs(i))
-        v.push_back({u->transform().localPosition(), u->transform().localRotation()});
+      if (UnitACS* u = ball.TakeEnemyUnitCs(i)) v.push_back(&u->gameObject());
+    return v;
+  }
+  std::vector<Placement> placements() const {
+    std::vector<Placement> v;
+    for (engine::GameObject* g : tracked())
+      v.push_back({g->transform().localPosition(), g->transform().localRotation()});
+    return v;
+  }
+  // What a window's draw does after the frame (the test has none): a state begins when it is
+  // first drawn.
+  void drawn() const {
+    for (engine::GameObject* g : tracked())
+      if (auto* a = g->getComponentInChildren<engine::Animator>(true); a && a->stateStart_ < 0.0f)
+        a->setStateStart(ctx->gameTime());
+  }
+  std::vector<Shown> shown() const {
+    std::vector<Shown> v;
+    for (engine::GameObject* g : tracked()) {
+      Shown s{{g->transform().localPosition(), g->transform().localRotation()}};
+      if (const auto* a = g->getComponentInChildren<engine::Animator>(true)) {
+        s.state = a->currentState();
+        s.start = a->stateStart_;
+      }
+      v.push_back(s);
+    }
     return v;
   }
 
@@ -167,6 +263,11 @@ struct ToTheDialog {
   ResultDialogCS* dialog = nullptr;
   WatchAgainCS* replay = nullptr;
   std::vector<std::pair<float, Vec3>> ballAt;
+  struct Frame {
+    float time;
+    std::vector<Shown> tracks;
+  };
+  std::vector<Frame> frames;  // every live frame's end, until the dialog opened
   float openedAt = -1.0f;
   bool ok = false;
 };
@@ -235,6 +336,42 @@ TEST(WatchAgain, PlaysTheEndOfThePlaySlowlyInOrderAndATapGoesBackToTheDialog) {
   EXPECT_EQ(ctx.count("watch_again"), 2) << "its own start and end";
   EXPECT_EQ(ctx.first("watch_again")->value("phase", ""), "start");
   EXPECT_EQ(ctx.last("watch_again")->value("phase", ""), "end");
+}
+
+// The recorder looks only at what changed, so every kept sample must hold exactly what each
+// tracked object showed at the end of that frame: placement, animation state and phase, bit for
+// bit (opponents standing still or resting included). What the replay shows is made from these.
+TEST(WatchAgain, EveryKeptSampleIsWhatTheLivePlayShowedThatFrame) {
+  ToTheDialog run;
+  ASSERT_TRUE(run.ok);
+  const ReplayBuffer& b = run.replay->buffer();
+  ASSERT_GT(b.size(), 200) << "most of the kept seconds are recorded";
+  ASSERT_EQ(b.tracks(), static_cast<int>(run.tracked().size()));
+  std::vector<ReplayPose> poses(static_cast<size_t>(b.tracks()));
+  size_t f = 0;
+  int animated = 0, late = 0;
+  for (int i = 0; i < b.size(); ++i) {
+    while (f < run.frames.size() && run.frames[f].time < b.timeAt(i)) ++f;
+    ASSERT_LT(f, run.frames.size()) << "sample " << i << " at " << b.timeAt(i) << " is a live frame";
+    ASSERT_EQ(run.frames[f].time, b.timeAt(i)) << "sample " << i;
+    b.posesAt(i, poses.data());
+    for (size_t k = 0; k < poses.size(); ++k) {
+      const Shown& want = run.frames[f].tracks[k];
+      const std::string where = "sample " + std::to_string(i) + ", track " + std::to_string(k);
+      EXPECT_EQ(poses[k].position, want.placement.position) << where;
+      EXPECT_EQ(poses[k].rotation, want.placement.rotation) << where;
+      // A state started later in the frame than the recorder looked (the units' cheer on the
+      // goal) shows from the next sample on, so it may still be the frame before's.
+      const Shown& anim =
+          run.replay->AnimName(poses[k].anim) != want.state && f > 0 ? run.frames[f - 1].tracks[k] : want;
+      EXPECT_EQ(run.replay->AnimName(poses[k].anim), anim.state) << where;
+      EXPECT_EQ(poses[k].animPhase, anim.start >= 0.0f ? b.timeAt(i) - anim.start : 0.0f) << where;
+      animated += anim.start >= 0.0f;
+      late += &anim != &want;
+    }
+  }
+  EXPECT_GT(animated, 0) << "the units' running states and their phases are among what is compared";
+  EXPECT_LE(late, 3) << "only the cheer comes a sample late";
 }
 
 TEST(WatchAgain, UntouchedItRunsToTheEndOfTheRecordingAndReturnsThenCanBeWatchedAgain) {
