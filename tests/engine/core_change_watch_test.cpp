@@ -1,7 +1,5 @@
 // Change watches: told once of each watched thing that changed since the last clear, by every
 // way of setting a placement, and safe whichever of the watch and the watched goes first.
-#include "engine/core/change_watch.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/change_watch.h"
 #include "engine/core/world.h"
 
 using namespace engine;
