@@ -57,12 +57,15 @@ class RawMirror {
       if (p.in) world_.removeRigidBody(p.mirror.get());
   }
 
-  // Copies the game's state into the mirrors (rebuilt when the game's bodies changed).
+  // Copies the game's state into the mirrors (rebuilt when the game's bodies changed: one came
+  // or went, or switched between kinematic and dynamic, which the game does by taking the body
+  // out and putting it back with new flags, mass and filter, possibly in the same place).
   void sync() {
     btCollisionObjectArray& objects = game_.getCollisionObjectArray();
-    if (objects.size() != static_cast<int>(pairs_.size()) ||
-        (!pairs_.empty() && pairs_.back().source != objects[objects.size() - 1]))
-      rebuild();
+    bool same = objects.size() == static_cast<int>(pairs_.size());
+    for (int i = 0; same && i < objects.size(); ++i)
+      same = pairs_[static_cast<size_t>(i)].matches(objects[i]);
+    if (!same) rebuild();
     awake_ = 0;
     for (Pair& p : pairs_) {
       const btRigidBody* src = btRigidBody::upcast(p.source);
@@ -72,6 +75,15 @@ class RawMirror {
       if (src) {
         m->setLinearVelocity(src->getLinearVelocity());
         m->setAngularVelocity(src->getAngularVelocity());
+        m->setDamping(src->getLinearDamping(), src->getAngularDamping());
+      }
+      // The game hands a body new bounciness and friction as it plays.
+      m->setFriction(p.source->getFriction());
+      m->setRestitution(p.source->getRestitution());
+      m->setRollingFriction(p.source->getRollingFriction());
+      if (continuous_) {
+        m->setCcdMotionThreshold(p.source->getCcdMotionThreshold());
+        m->setCcdSweptSphereRadius(p.source->getCcdSweptSphereRadius());
       }
       m->forceActivationState(p.source->getActivationState());
       m->setDeactivationTime(p.source->getDeactivationTime());
@@ -97,6 +109,16 @@ class RawMirror {
     std::unique_ptr<btRigidBody> mirror;
     int group = 0, mask = 0;
     bool in = false;
+    int flags = 0;
+    btScalar invMass = 0;
+    // Made from this body as it is now.
+    bool matches(const btCollisionObject* o) const {
+      if (o != source || o->getCollisionFlags() != flags) return false;
+      const btRigidBody* rb = btRigidBody::upcast(o);
+      if ((rb ? rb->getInvMass() : 0) != invMass) return false;
+      const btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+      return !proxy || (proxy->m_collisionFilterGroup == group && proxy->m_collisionFilterMask == mask);
+    }
   };
 
   void rebuild() {
@@ -120,6 +142,8 @@ class RawMirror {
         info.m_angularDamping = src->getAngularDamping();
       }
       Pair p{o, std::make_unique<btRigidBody>(info)};
+      p.flags = o->getCollisionFlags();
+      p.invMass = inv;
       btRigidBody* m = p.mirror.get();
       m->setCollisionFlags(o->getCollisionFlags());
       if (src) {
@@ -336,6 +360,7 @@ void BM_CrowdPlay(benchmark::State& state) {
 
 BENCHMARK(BM_KnownPlay)
     ->Arg(1)
+    ->Arg(2)
     ->Arg(8)
     ->Arg(16)
     ->Arg(30)
