@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <typeinfo>
 
 #include "engine/core/transform.h"
 
@@ -25,6 +26,9 @@ class Component {
  private:
   friend class GameObject;
   GameObject* owner_ = nullptr;
+  // Its own class, set when it is attached: a look-up of that class (or of a final one) needs no
+  // dynamic_cast, which walks the class tree and compares type names on every miss.
+  const std::type_info* type_ = nullptr;
   uint8_t drawKind_ = 0;
 };
 

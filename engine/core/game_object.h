@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/behaviour.h"
@@ -48,14 +49,33 @@ class GameObject {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *c;
     if constexpr (requires { T::kDrawKind; }) ref.drawKind_ = T::kDrawKind;
+    ref.type_ = &typeid(T);
     attach(std::move(c), phasesOf<T>());
     return ref;
   }
+  // The first component that is a T. Asked every frame by marks and controls, so the common
+  // cases skip dynamic_cast (which walks the class tree and compares type names): a component
+  // of exactly class T is told by its type record, and for a final T (nothing derives from it)
+  // no other component can be one.
   template <class T>
   T* getComponent() const {
-    for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
-    return nullptr;
+    if constexpr (std::is_final_v<T>) {
+      for (auto& c : components_)
+        if (c->type_ == &typeid(T)) return static_cast<T*>(c.get());
+      // Type records are one per program; should a shared library bring its own, the names
+      // still match.
+      for (auto& c : components_)
+        if (!c->type_ || *c->type_ == typeid(T)) {
+          if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        }
+      return nullptr;
+    } else {
+      for (auto& c : components_) {
+        if (c->type_ == &typeid(T)) return static_cast<T*>(c.get());
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      }
+      return nullptr;
+    }
   }
   // This object first, then its children depth first (hidden ones too when includeHidden).
   template <class T>

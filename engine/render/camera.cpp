@@ -55,15 +55,29 @@ Camera::Ray Camera::screenPointToRay(Vec2 screen, int screenW, int screenH) cons
   return {origin, dir};
 }
 
-Vec3 Camera::worldToScreenPoint(Vec3 world, int screenW, int screenH) const {
-  float w = static_cast<float>(screenW > 0 ? screenW : 1);
-  float h = static_cast<float>(screenH > 0 ? screenH : 1);
-  Vec3 local = glm::inverse(transform().rotation()) * (world - transform().position());
+Camera::ScreenProjection Camera::screenProjection(int screenW, int screenH) const {
+  const float w = static_cast<float>(screenW > 0 ? screenW : 1);
+  const float h = static_cast<float>(screenH > 0 ? screenH : 1);
   const ViewWindow v = viewWindow(w / h);
+  return {glm::inverse(transform().rotation()),
+          transform().position(),
+          w,
+          h,
+          v.halfWidth,
+          v.halfHeight,
+          v.centreY};
+}
+
+Vec3 Camera::ScreenProjection::toScreen(Vec3 world) const {
+  const Vec3 local = inverseRotation * (world - position);
   if (local.z <= 1e-6f) return {-1.0f, -1.0f, local.z};
-  float ndcX = local.x / (local.z * v.halfWidth);
-  float ndcY = (local.y / local.z - v.centreY) / v.halfHeight;
+  const float ndcX = local.x / (local.z * halfWidth);
+  const float ndcY = (local.y / local.z - centreY) / halfHeight;
   return {(ndcX + 1.0f) * 0.5f * w, (ndcY + 1.0f) * 0.5f * h, local.z};
+}
+
+Vec3 Camera::worldToScreenPoint(Vec3 world, int screenW, int screenH) const {
+  return screenProjection(screenW, screenH).toScreen(world);
 }
 
 }  // namespace engine

@@ -40,7 +40,7 @@ enum class MeshShape { Box, Sphere, Capsule, Cylinder, Plane, Cone };
 // the unit cube centred on the object (plus `offset`): box 1 x 1 x 1; sphere of diameter 1;
 // capsule, cylinder and cone 1 across and 1 tall (a capsule keeps round ends whatever its size;
 // the cone's point is at +y); plane 1 x 1 lying in x-z, facing +y.
-class MeshRenderer : public Behaviour {
+class MeshRenderer final : public Behaviour {
  public:
   static constexpr uint8_t kDrawKind = kDrawMesh;
   MeshShape shape = MeshShape::Box;
@@ -97,7 +97,7 @@ class InstancedMeshRenderer : public Behaviour {
 // Triangles the game rewrites as it likes (a net the ball pushes, a burst of confetti): a list of
 // vertices, three per triangle, drawn blended and two-sided. Keep the vector's size steady and
 // only rewrite its contents, so a frame allocates nothing.
-class DynamicMesh : public Behaviour {
+class DynamicMesh final : public Behaviour {
  public:
   static constexpr uint8_t kDrawKind = kDrawDynamic;
   // Call after rewriting the vertices: the drawing then reuses what it made of them (placed in
@@ -126,7 +126,7 @@ class DynamicMesh : public Behaviour {
 };
 
 // Two-point line (aim line, sliding lines, leap lines).
-class LineRenderer : public Behaviour {
+class LineRenderer final : public Behaviour {
  public:
   static constexpr uint8_t kDrawKind = kDrawLine;
   bool lineEnabled = true;
@@ -139,7 +139,7 @@ class LineRenderer : public Behaviour {
 };
 
 // A fading trail behind a moving object (the ball).
-class TrailRenderer : public Behaviour {
+class TrailRenderer final : public Behaviour {
  public:
   static constexpr uint8_t kDrawKind = kDrawTrail;
   bool emitting = true;
@@ -164,7 +164,7 @@ class TrailRenderer : public Behaviour {
 };
 
 // A camera-facing picture (signs over units, the exclamation mark).
-class SpriteRenderer : public Behaviour {
+class SpriteRenderer final : public Behaviour {
  public:
   static constexpr uint8_t kDrawKind = kDrawSprite;
   std::string picture;  // procedural picture name
@@ -177,7 +177,7 @@ class SpriteRenderer : public Behaviour {
 enum class TextAlign { Left, Center, Right };
 
 // Text in the world (floating gold labels).
-class TextMesh : public Behaviour {
+class TextMesh final : public Behaviour {
  public:
   static constexpr uint8_t kDrawKind = kDrawText;
   std::string text;
@@ -188,7 +188,7 @@ class TextMesh : public Behaviour {
 };
 
 // Plays named animation states; the backend turns each into a procedural pose.
-class Animator : public Behaviour {
+class Animator final : public Behaviour {
  public:
   static constexpr uint8_t kDrawKind = kDrawAnimator;
   void play(const std::string& state) {
@@ -226,7 +226,7 @@ class Animator : public Behaviour {
   Watchable watchable_;
 };
 
-class Camera : public Behaviour {
+class Camera final : public Behaviour {
  public:
   // The world keeps its cameras apart, so main() is cheap enough for every frame.
   static constexpr bool kListedInWorld = true;
@@ -252,6 +252,15 @@ class Camera : public Behaviour {
   Ray screenPointToRay(Vec2 screen, int screenW, int screenH) const;
   // World point to pixels (origin bottom-left); z is the distance along the view.
   Vec3 worldToScreenPoint(Vec3 world, int screenW, int screenH) const;
+  // The part of worldToScreenPoint that does not depend on the point, taken once for many
+  // points of one frame (the same pixels, float for float).
+  struct ScreenProjection {
+    Quat inverseRotation;
+    Vec3 position;
+    float w, h, halfWidth, halfHeight, centreY;
+    Vec3 toScreen(Vec3 world) const;
+  };
+  ScreenProjection screenProjection(int screenW, int screenH) const;
   Mat4 viewMatrix() const;                    // OpenGL eye space (looks down -z)
   Mat4 projectionMatrix(float aspect) const;  // OpenGL clip space
   // The view on a screen of this aspect, as tangents of the angles off the view axis: half its

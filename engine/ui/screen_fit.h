@@ -22,7 +22,7 @@ namespace engine {
 class RectTransform;
 class UiText;
 
-class FitToScreen : public Behaviour {
+class FitToScreen final : public Behaviour {
  public:
   float margin = 16.0f;  // reference units kept free on each side
   float maxZoom = 1.0f;  // how far a panel may grow on a tall screen with room to spare

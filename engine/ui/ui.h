@@ -17,7 +17,7 @@ namespace engine {
 inline constexpr float kCanvasReferenceWidth = 800.0f;
 
 // Root of a screen-control tree. Draw order: lower sortOrder first, then the tree in order.
-class Canvas : public Behaviour {
+class Canvas final : public Behaviour {
  public:
   int sortOrder = 0;
   // Pixels per reference unit for a screen of this width.
@@ -26,7 +26,7 @@ class Canvas : public Behaviour {
 
 // Screen rectangle: anchors (0..1 of the parent), pivot (0..1 of itself), anchored position and
 // size in reference units. The scale is the object's local scale.
-class RectTransform : public Behaviour {
+class RectTransform final : public Behaviour {
  public:
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
@@ -40,7 +40,7 @@ class RectTransform : public Behaviour {
   Rect referenceRect(int screenW, int screenH) const;  // same, in reference units
 };
 
-class UiText : public Behaviour {
+class UiText final : public Behaviour {
  public:
   std::string text;
   int fontSize = 24;  // reference units
@@ -53,7 +53,7 @@ class UiText : public Behaviour {
   bool fitBox = false;
 };
 
-class UiImage : public Behaviour {
+class UiImage final : public Behaviour {
  public:
   Vec4 color{1.0f};
   std::string picture;  // procedural picture name ("" plain, "round", "hand", "pause", ...)
@@ -63,7 +63,7 @@ class UiImage : public Behaviour {
   std::shared_ptr<Material> sharedMaterial;
 };
 
-class UiButton : public Behaviour {
+class UiButton final : public Behaviour {
  public:
   std::function<void()> onClick;
   bool interactable = true;
@@ -88,9 +88,9 @@ class UiButton : public Behaviour {
 
 // Its object's rectangle clips what is drawn under it, and a pointer outside it reaches none of
 // its controls (a scrolling view's window).
-class UiClip : public Behaviour {};
+class UiClip final : public Behaviour {};
 
-class UiToggle : public Behaviour {
+class UiToggle final : public Behaviour {
  public:
   std::function<void(bool)> onValueChanged;
   bool isOn() const { return isOn_; }

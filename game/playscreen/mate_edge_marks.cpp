@@ -17,12 +17,15 @@ constexpr const char* kEdgePictures[4] = {"edge_up", "edge_down", "edge_left", "
 
 bool MateEdgeMarksCS::FigureInView(const engine::Camera& cam, engine::Vec3 feet, int w, int h, float mx,
                                    float my) {
+  return FigureInView(cam.screenProjection(w, h), feet, mx, my);
+}
+
+bool MateEdgeMarksCS::FigureInView(const engine::Camera::ScreenProjection& view, engine::Vec3 feet, float mx,
+                                   float my) {
   for (float dx : {-FIGURE_HALF_WIDTH, FIGURE_HALF_WIDTH})
     for (float dy : {0.0f, FIGURE_HEIGHT}) {
-      const engine::Vec3 s = cam.worldToScreenPoint(feet + engine::Vec3(dx, dy, 0.0f), w, h);
-      if (!(s.z > 0.0f && s.x >= mx && s.x <= static_cast<float>(w) - mx && s.y >= my &&
-            s.y <= static_cast<float>(h) - my))
-        return false;
+      const engine::Vec3 s = view.toScreen(feet + engine::Vec3(dx, dy, 0.0f));
+      if (!(s.z > 0.0f && s.x >= mx && s.x <= view.w - mx && s.y >= my && s.y <= view.h - my)) return false;
     }
   return true;
 }
@@ -114,6 +117,8 @@ void MateEdgeMarksCS::lateUpdate() {
   const float size = markSize * std::clamp(std::sqrt((16.0f / 9.0f) / aspect), 1.0f, MAX_GROW);
   const float pxPerUnit = engine::Canvas::scaleFor(w);
   bool collected = false;
+  engine::Camera::ScreenProjection view{};
+  if (running) view = cam->screenProjection(w, h);
   for (int i = 0; i < BallCS::P_U_COUNT; ++i) {
     const UnitACS* u = running && i != holder ? ball->TakePlayerUnitCs(i) : nullptr;
     engine::RectTransform* r = rect_marks[i].get();
@@ -123,12 +128,11 @@ void MateEdgeMarksCS::lateUpdate() {
     }
     const engine::Vec3 feet = u->transform().position();
     const float mx = IN_VIEW_MARGIN * static_cast<float>(w), my = IN_VIEW_MARGIN * static_cast<float>(h);
-    if (FigureInView(*cam, feet, w, h, mx, my)) {
+    if (FigureInView(view, feet, mx, my)) {
       Hide(i);
       continue;
     }
-    const engine::Vec3 s =
-        cam->worldToScreenPoint(feet + engine::Vec3(0.0f, FIGURE_HEIGHT * 0.5f, 0.0f), w, h);
+    const engine::Vec3 s = view.toScreen(feet + engine::Vec3(0.0f, FIGURE_HEIGHT * 0.5f, 0.0f));
     const float sizePx = size * pxPerUnit;
     EdgePlace place = PlaceOnEdge(s, w, h, sizePx * 0.5f + 2.0f);
     if (!collected) {

@@ -35,6 +35,8 @@ class MateEdgeMarksCS : public engine::Behaviour {
   // Whether that box of a unit standing at `feet` lies on a w x h screen, `mx` and `my` pixels
   // clear of its edges.
   static bool FigureInView(const engine::Camera& cam, engine::Vec3 feet, int w, int h, float mx, float my);
+  static bool FigureInView(const engine::Camera::ScreenProjection& view, engine::Vec3 feet, float mx,
+                           float my);
 
   // The list of controls to keep clear of is made room for here: the frames then never grow it.
   void awake() override { _kept.reserve(16); }

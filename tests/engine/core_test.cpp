@@ -482,6 +482,36 @@ TEST(Find, ByTagAndByClassSkipHiddenObjects) {
   EXPECT_EQ(w.findObjectOfType<Recorder>()->who, "shown");
 }
 
+// A look-up by class answers the first component that is one, whatever class it is asked by:
+// its own, a base, or a final class (told apart without dynamic_cast).
+namespace {
+struct Base : Behaviour {};
+struct Derived : Base {};
+struct Leaf final : Behaviour {};
+struct OtherLeaf final : Behaviour {};
+}  // namespace
+
+TEST(Find, ComponentByItsClassABaseOrAFinalClassInOrder) {
+  World w;
+  GameObject& g = w.createObject("parts");
+  Leaf& leaf = g.addComponent<Leaf>();
+  Derived& derived = g.addComponent<Derived>();
+  Base& base = g.addComponent<Base>();
+  w.flushAwake();
+  EXPECT_EQ(g.getComponent<Leaf>(), &leaf);
+  EXPECT_EQ(g.getComponent<OtherLeaf>(), nullptr);
+  EXPECT_EQ(g.getComponent<Derived>(), &derived);
+  // Asked by its base, the earlier derived one answers, not the later exact one.
+  EXPECT_EQ(g.getComponent<Base>(), &derived);
+  EXPECT_EQ(g.getComponent<Behaviour>(), &leaf);
+  GameObject& h = w.createObject("plain");
+  Base& only = h.addComponent<Base>();
+  w.flushAwake();
+  EXPECT_EQ(h.getComponent<Base>(), &only);
+  EXPECT_EQ(h.getComponent<Derived>(), nullptr);
+  EXPECT_EQ(h.getComponent<Leaf>(), nullptr);
+}
+
 TEST(Quit, EveryBehaviourHearsItOnce) {
   std::vector<std::string> j;  // outlives the world, which reports into it as it closes
   World w;
