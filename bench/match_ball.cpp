@@ -36,7 +36,7 @@ struct Pitch {
   explicit Pitch(int opponents) {
     world.registerPrefab("UNIT/PLAYER_U", [](engine::GameObject& g) { g.addComponent<StandingUnit>(); });
     engine::GameObject& b = world.createObject("Ball");
-    b.addComponent<engine::RigidBody>().useGravity = false;
+    b.addComponent<engine::RigidBody>().setUseGravity(false);
     b.addComponent<engine::SphereCollider>().radius = 0.4f;
     ball = &b.addComponent<BallCS>();
     ball->fieldLength = 40.0f + 2.0f * static_cast<float>(opponents);

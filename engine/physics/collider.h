@@ -6,6 +6,7 @@
 // bounciness and their friction are each averaged. A trigger has no contact response and
 // reports no exits.
 #include "engine/core/behaviour.h"
+#include "engine/core/change_watch.h"
 #include "engine/math/math.h"
 
 namespace engine {
@@ -18,8 +19,16 @@ class Collider : public Behaviour {
   explicit Collider(Shape s) : shape_(s) {}
   Shape shape() const { return shape_; }
   Vec3 center{0.0f};
-  float bounciness = 0.0f;
-  float friction = 0.5f;
+  float bounciness() const { return bounciness_; }
+  void setBounciness(float b) {
+    bounciness_ = b;
+    watchable_.changed();
+  }
+  float friction() const { return friction_; }
+  void setFriction(float f) {
+    friction_ = f;
+    watchable_.changed();
+  }
   bool isTrigger = false;
 
   void awake() override;
@@ -28,13 +37,18 @@ class Collider : public Behaviour {
   void onDestroy() override;
 
   RigidBody* attachedBody() const { return body_; }
-  // Engine internals: the Bullet object behind this collider.
+  // Engine internals: the Bullet object behind this collider, and the physics world's watch of
+  // its settings.
   void* handle = nullptr;
+  ChangeHooks& changeHooks() { return watchable_.changeHooks(); }
 
  private:
   friend class PhysicsWorld;
   Shape shape_;
   RigidBody* body_ = nullptr;
+  float bounciness_ = 0.0f;
+  float friction_ = 0.5f;
+  Watchable watchable_;
 };
 
 class SphereCollider : public Collider {

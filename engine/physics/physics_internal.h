@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/change_watch.h"
 #include "engine/core/object_id.h"
 #include "engine/math/math.h"
 #include "engine/physics/bounce_keeping_world.h"
@@ -56,6 +57,11 @@ struct PhysicsWorld::Impl {
     float mass = 0.0f;
     bool useGravity = true;
     bool frozen = false;
+    // Its placement, collider and body are watched (see beforeStep); otherwise, like a kinematic
+    // body or one with a parent, it is looked at every step (inAlways: listed in `always`).
+    bool watched = false;
+    bool inAlways = false;
+    uint32_t checkedAt = 0;  // the step it was last looked at, so once a step
   };
 
   struct Exit {
@@ -71,6 +77,8 @@ struct PhysicsWorld::Impl {
   void remove(Collider& c);
   void switchKind(Entry& e, Kind kind);
   void beforeStep(float dt);
+  void check(Entry& e, float dt);
+  static bool needsEveryStep(const Entry& e);
   void afterStep();
   void collectExits();
   void purgeLeft();
@@ -110,6 +118,14 @@ struct PhysicsWorld::Impl {
   std::vector<uint64_t> ended;
   std::vector<Exit> exits;
   std::vector<Entry*> moved;  // afterStep's bodies that moved in the step
+  // What beforeStep looks at: the slots game code changed (tags of the watch), joined since the
+  // last step (due), awake after it (awake), or looked at every step (always).
+  ChangeWatch watch;
+  std::vector<uint32_t> due;
+  std::vector<uint32_t> awake;
+  std::vector<uint32_t> always;
+  std::vector<uint32_t> visit;
+  uint32_t checkStamp = 0;
   Vec3 gravity{0.0f, -9.81f, 0.0f};
 };
 

@@ -175,12 +175,12 @@ void PhysicsWorld::Impl::add(Collider& c) {
   e->offset = c.center * s;
 
   btVector3 inertia(0, 0, 0);
-  e->mass = e->kind == Kind::Dynamic ? body->mass : 0.0f;
+  e->mass = e->kind == Kind::Dynamic ? body->mass() : 0.0f;
   if (e->kind == Kind::Dynamic) e->shape->calculateLocalInertia(e->mass, inertia);
   btRigidBody::btRigidBodyConstructionInfo info(e->mass, nullptr, e->shape.get(), inertia);
   info.m_startWorldTransform = placementOf(*e);
-  info.m_friction = c.friction;
-  info.m_restitution = c.bounciness;
+  info.m_friction = c.friction();
+  info.m_restitution = c.bounciness();
   // Drag is ours (see beforeStep); Bullet's own damping has another meaning.
   info.m_linearDamping = 0.0f;
   info.m_angularDamping = 0.0f;
@@ -189,7 +189,7 @@ void PhysicsWorld::Impl::add(Collider& c) {
   rb->setUserPointer(e.get());
   if (c.isTrigger) rb->setCollisionFlags(rb->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
   if (body) {
-    e->useGravity = body->useGravity;
+    e->useGravity = body->useGravity();
     e->frozen = body->freezeRotation_;
     if (!e->useGravity) {
       rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
@@ -220,6 +220,10 @@ void PhysicsWorld::Impl::add(Collider& c) {
   }
   e->slot = slot;
   readPlacement(*e, e->syncedPos, e->syncedRot);
+  const int tag = static_cast<int>(slot);
+  e->watched = watch.watch(e->transform->changeHooks(), tag) && watch.watch(c.changeHooks(), tag) &&
+               (!body || watch.watch(body->changeHooks(), tag));
+  due.push_back(slot);
   world.addRigidBody(rb);
   if (e->kind == Kind::Dynamic) {
     // A body that was hidden keeps the motion it had.
@@ -242,6 +246,10 @@ void PhysicsWorld::Impl::remove(Collider& c) {
   // dropped in one pass for all that left (see purgeLeft, which runs before a slot is handed out
   // again), so a scene of N colliders leaves in time linear in N.
   const uint32_t slot = e->slot;
+  watch.unwatch(e->transform->changeHooks());
+  watch.unwatch(c.changeHooks());
+  if (e->body) watch.unwatch(e->body->changeHooks());
+  if (e->inAlways) std::erase(always, slot);
   c.handle = nullptr;
   freeSlots.push_back(slot);
   purgeDue = true;
@@ -303,7 +311,7 @@ void PhysicsWorld::Impl::switchKind(Entry& e, Kind kind) {
     e.mass = 0.0f;
   } else {
     rb->setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-    e.mass = e.body->mass;
+    e.mass = e.body->mass();
     e.shape->calculateLocalInertia(e.mass, inertia);
   }
   rb->setMassProps(e.mass, inertia);
@@ -322,75 +330,109 @@ void PhysicsWorld::Impl::switchKind(Entry& e, Kind kind) {
   rb->activate(true);
 }
 
+bool PhysicsWorld::Impl::needsEveryStep(const Entry& e) {
+  return e.kind == Kind::Kinematic || !e.watched || e.transform->parent() != nullptr;
+}
+
+// Only what can have changed since the last step is looked at: what game code set (the watch
+// lists it), what joined since, the bodies awake after the last step (drag and spin act on
+// them) and what must be looked at every step (kinematic bodies follow their objects; a parent's
+// move is not heard). A body asleep and untouched has nothing to hand to Bullet. They are looked
+// at in slot order, the order every body was looked at in before.
 void PhysicsWorld::Impl::beforeStep(float dt) {
-  for (auto& slot : slots) {
-    if (!slot) continue;
-    Entry& e = *slot;
-    btRigidBody* rb = e.rb.get();
-    // Written only when changed: most bodies keep theirs, and a write touches what a read does not.
-    if (rb->getRestitution() != e.collider->bounciness) rb->setRestitution(e.collider->bounciness);
-    if (rb->getFriction() != e.collider->friction) rb->setFriction(e.collider->friction);
-    if (e.kind == Kind::Static) {
-      // Static colliders follow their objects, so a moved post is where the scene shows it.
-      // Bullet leaves their boxes alone (they never wake), so a moved one gets its box here.
-      if (chainUnchanged(e)) continue;
-      Vec3 pos;
-      Quat rot;
-      readPlacement(e, pos, rot);
-      if (pos != e.syncedPos || rot != e.syncedRot) {
-        rb->setWorldTransform(placementOf(e));
-        world.updateSingleAabb(rb);
-        e.syncedPos = pos;
-        e.syncedRot = rot;
-      }
-      noteChain(e);
-      continue;
+  ++checkStamp;
+  visit.clear();
+  auto take = [this](uint32_t slot) {
+    if (slot >= slots.size() || !slots[slot] || slots[slot]->checkedAt == checkStamp) return;
+    slots[slot]->checkedAt = checkStamp;
+    visit.push_back(slot);
+  };
+  for (int tag : watch.changes()) take(static_cast<uint32_t>(tag));
+  watch.clear();
+  for (uint32_t slot : due) take(slot);
+  due.clear();
+  for (uint32_t slot : awake) take(slot);
+  for (uint32_t slot : always) take(slot);
+  std::sort(visit.begin(), visit.end());
+  for (uint32_t slot : visit) {
+    Entry& e = *slots[slot];
+    const bool every = needsEveryStep(e);
+    if (every != e.inAlways) {
+      e.inAlways = every;
+      if (every)
+        always.push_back(slot);
+      else
+        std::erase(always, slot);
     }
-    if (e.kind == Kind::Kinematic) {
-      // Bullet derives the kinematic body's velocity from this move.
-      rb->setWorldTransform(placementOf(e));
-      continue;
-    }
-    RigidBody& body = *e.body;
-    if (body.mass != e.mass) {
-      btVector3 inertia(0, 0, 0);
-      e.mass = body.mass;
-      e.shape->calculateLocalInertia(e.mass, inertia);
-      rb->setMassProps(e.mass, inertia);
-      rb->updateInertiaTensor();
-    }
-    if (body.useGravity != e.useGravity) {
-      e.useGravity = body.useGravity;
-      if (e.useGravity) {
-        rb->setFlags(rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
-        rb->setGravity(toBt(gravity));
-      } else {
-        rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
-        rb->setGravity(btVector3(0, 0, 0));
-      }
-      rb->activate();
-    }
-    // Game code placed the object since the last step: the body goes there.
+    check(e, dt);
+  }
+}
+
+void PhysicsWorld::Impl::check(Entry& e, float dt) {
+  btRigidBody* rb = e.rb.get();
+  // Written only when changed: most bodies keep theirs, and a write touches what a read does not.
+  if (rb->getRestitution() != e.collider->bounciness()) rb->setRestitution(e.collider->bounciness());
+  if (rb->getFriction() != e.collider->friction()) rb->setFriction(e.collider->friction());
+  if (e.kind == Kind::Static) {
+    // Static colliders follow their objects, so a moved post is where the scene shows it.
+    // Bullet leaves their boxes alone (they never wake), so a moved one gets its box here.
+    if (chainUnchanged(e)) return;
     Vec3 pos;
     Quat rot;
     readPlacement(e, pos, rot);
     if (pos != e.syncedPos || rot != e.syncedRot) {
-      btTransform t = placementOf(e);
-      rb->setWorldTransform(t);
-      rb->setInterpolationWorldTransform(t);
+      rb->setWorldTransform(placementOf(e));
+      world.updateSingleAabb(rb);
       e.syncedPos = pos;
       e.syncedRot = rot;
-      rb->activate();
     }
-    // A sleeping body has no velocity to drag or turn (anything that gives it one wakes it).
-    if (rb->getActivationState() == ISLAND_SLEEPING) continue;
-    if (e.frozen) rb->setAngularVelocity(btVector3(0, 0, 0));
-    // Drag per second: v *= max(0, 1 - drag * dt) at the start of every step, before gravity
-    // and contacts act. Same mapping for the angular drag.
-    if (body.drag_ > 0.0f) rb->setLinearVelocity(rb->getLinearVelocity() * dragFactor(body.drag_, dt));
-    if (body.angularDrag > 0.0f)
-      rb->setAngularVelocity(rb->getAngularVelocity() * dragFactor(body.angularDrag, dt));
+    noteChain(e);
+    return;
   }
+  if (e.kind == Kind::Kinematic) {
+    // Bullet derives the kinematic body's velocity from this move.
+    rb->setWorldTransform(placementOf(e));
+    return;
+  }
+  RigidBody& body = *e.body;
+  if (body.mass() != e.mass) {
+    btVector3 inertia(0, 0, 0);
+    e.mass = body.mass();
+    e.shape->calculateLocalInertia(e.mass, inertia);
+    rb->setMassProps(e.mass, inertia);
+    rb->updateInertiaTensor();
+  }
+  if (body.useGravity() != e.useGravity) {
+    e.useGravity = body.useGravity();
+    if (e.useGravity) {
+      rb->setFlags(rb->getFlags() & ~BT_DISABLE_WORLD_GRAVITY);
+      rb->setGravity(toBt(gravity));
+    } else {
+      rb->setFlags(rb->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+      rb->setGravity(btVector3(0, 0, 0));
+    }
+    rb->activate();
+  }
+  // Game code placed the object since the last step: the body goes there.
+  Vec3 pos;
+  Quat rot;
+  readPlacement(e, pos, rot);
+  if (pos != e.syncedPos || rot != e.syncedRot) {
+    btTransform t = placementOf(e);
+    rb->setWorldTransform(t);
+    rb->setInterpolationWorldTransform(t);
+    e.syncedPos = pos;
+    e.syncedRot = rot;
+    rb->activate();
+  }
+  // A sleeping body has no velocity to drag or turn (anything that gives it one wakes it).
+  if (rb->getActivationState() == ISLAND_SLEEPING) return;
+  if (e.frozen) rb->setAngularVelocity(btVector3(0, 0, 0));
+  // Drag per second: v *= max(0, 1 - drag * dt) at the start of every step, before gravity
+  // and contacts act. Same mapping for the angular drag.
+  if (body.drag_ > 0.0f) rb->setLinearVelocity(rb->getLinearVelocity() * dragFactor(body.drag_, dt));
+  if (body.angularDrag > 0.0f)
+    rb->setAngularVelocity(rb->getAngularVelocity() * dragFactor(body.angularDrag, dt));
 }
 
 void PhysicsWorld::Impl::afterStep() {
@@ -402,6 +444,8 @@ void PhysicsWorld::Impl::afterStep() {
     if (e && e->kind == Kind::Dynamic && rb->isActive()) moved.push_back(e);
   }
   std::sort(moved.begin(), moved.end(), [](const Entry* a, const Entry* b) { return a->slot < b->slot; });
+  awake.clear();
+  for (const Entry* e : moved) awake.push_back(e->slot);
   for (Entry* entry : moved) {
     Entry& e = *entry;
     const btTransform& t = e.rb->getWorldTransform();

@@ -29,6 +29,7 @@ Vec3 RigidBody::velocity() const {
 
 void RigidBody::setVelocity(Vec3 v) {
   velocity_ = v;
+  watchable_.changed();
   auto* e = PhysicsWorldImplAccess::entry(*this);
   // A kinematic body's velocity comes from its moves; Bullet would overwrite it anyway.
   if (!e || e->kind != Kind::Dynamic) return;
@@ -44,6 +45,7 @@ Vec3 RigidBody::angularVelocity() const {
 void RigidBody::setAngularVelocity(Vec3 w) {
   if (freezeRotation_) w = Vec3(0.0f);
   angularVelocity_ = w;
+  watchable_.changed();
   auto* e = PhysicsWorldImplAccess::entry(*this);
   if (!e || e->kind != Kind::Dynamic) return;
   e->rb->setAngularVelocity(toBt(w));
@@ -55,11 +57,25 @@ bool RigidBody::sleeping() const {
   return e && e->kind == Kind::Dynamic && e->rb->getActivationState() == ISLAND_SLEEPING;
 }
 
-void RigidBody::setDrag(float d) { drag_ = d; }
+void RigidBody::setDrag(float d) {
+  drag_ = d;
+  watchable_.changed();
+}
+
+void RigidBody::setMass(float m) {
+  mass_ = m;
+  watchable_.changed();
+}
+
+void RigidBody::setUseGravity(bool g) {
+  useGravity_ = g;
+  watchable_.changed();
+}
 
 void RigidBody::setKinematic(bool k) {
   if (k == kinematic_) return;
   kinematic_ = k;
+  watchable_.changed();
   if (auto* e = PhysicsWorldImplAccess::entry(*this))
     gameObject().world().physics().impl().switchKind(*e, k ? Kind::Kinematic : Kind::Dynamic);
 }
@@ -67,6 +83,7 @@ void RigidBody::setKinematic(bool k) {
 void RigidBody::setFreezeRotation(bool f) {
   freezeRotation_ = f;
   if (f) angularVelocity_ = Vec3(0.0f);
+  watchable_.changed();
   auto* e = PhysicsWorldImplAccess::entry(*this);
   if (!e) return;
   e->frozen = f;

@@ -8,6 +8,7 @@
 // object of a dynamic body moves the body there before the next step. While the object is
 // hidden the body is out of the world and keeps its velocity for when it is shown again.
 #include "engine/core/behaviour.h"
+#include "engine/core/change_watch.h"
 #include "engine/math/math.h"
 
 namespace engine {
@@ -16,8 +17,10 @@ class Collider;
 
 class RigidBody : public Behaviour {
  public:
-  float mass = 1.0f;
-  bool useGravity = true;
+  float mass() const { return mass_; }
+  void setMass(float m);
+  bool useGravity() const { return useGravity_; }
+  void setUseGravity(bool g);
   // Sweeps fast small bodies (the ball) so a step cannot carry them through a thin post.
   bool continuousCollision = false;
 
@@ -46,6 +49,8 @@ class RigidBody : public Behaviour {
   // Engine internals.
   Collider* collider() const { return collider_; }
   void bindCollider(Collider* c) { collider_ = c; }
+  // The physics world's watch of what game code does to the body.
+  ChangeHooks& changeHooks() { return watchable_.changeHooks(); }
 
  private:
   friend class PhysicsWorld;
@@ -54,8 +59,11 @@ class RigidBody : public Behaviour {
   Vec3 velocity_{0.0f};  // mirrors while not in the world
   Vec3 angularVelocity_{0.0f};
   float drag_ = 0.0f;
+  float mass_ = 1.0f;
+  bool useGravity_ = true;
   bool kinematic_ = false;
   bool freezeRotation_ = false;
+  Watchable watchable_;
 };
 
 }  // namespace engine

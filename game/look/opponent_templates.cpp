@@ -43,15 +43,15 @@ struct Parts {
 Parts buildCommon(GameObject& root, const Look& look) {
   root.setTag("Enemy");
   auto& rb = root.addComponent<engine::RigidBody>();
-  rb.mass = 80.0f;
-  rb.useGravity = false;
+  rb.setMass(80.0f);
+  rb.setUseGravity(false);
   rb.setFreezeRotation(true);
   auto& cap = root.addComponent<engine::CapsuleCollider>();
   cap.radius = 0.4f * look.scale;
   cap.height = 1.9f * look.scale;
   cap.center = Vec3(0.0f, 0.95f * look.scale, 0.0f);
   cap.isTrigger = true;
-  cap.friction = 0.0f;
+  cap.setFriction(0.0f);
 
   Parts p;
   auto& line = root.addComponent<engine::LineRenderer>();

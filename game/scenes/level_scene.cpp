@@ -91,15 +91,15 @@ void buildPlayerUnit(GameObject& root) {
   // Units move by the velocity they ask for; they neither fall nor push the ball, so the ball
   // rolls through a team-mate to the spot where it stops and is caught there.
   auto& rb = root.addComponent<engine::RigidBody>();
-  rb.mass = 70.0f;
-  rb.useGravity = false;
+  rb.setMass(70.0f);
+  rb.setUseGravity(false);
   rb.setFreezeRotation(true);
   auto& cap = root.addComponent<engine::CapsuleCollider>();
   cap.radius = 0.4f;
   cap.height = 1.8f;
   cap.center = Vec3(0.0f, 0.95f, 0.0f);
   cap.isTrigger = true;
-  cap.friction = 0.0f;
+  cap.setFriction(0.0f);
 
   GameObject& body = engine::part(w, "Body", &root.transform());
   auto& anim = body.addComponent<engine::Animator>();
@@ -173,15 +173,15 @@ Built buildBall(World& w, const LevelFile& level) {
   g.transform().setPosition(level.ballPosition);
 
   auto& rb = g.addComponent<engine::RigidBody>();
-  rb.mass = 0.45f;
-  rb.useGravity = true;
+  rb.setMass(0.45f);
+  rb.setUseGravity(true);
   rb.setDrag(0.0f);  // a kick keeps its speed until the ball's own distance count stops it
   rb.angularDrag = 0.0f;
   rb.continuousCollision = true;  // a hard shot must not skip through a post
   auto& sphere = g.addComponent<engine::SphereCollider>();
   sphere.radius = level_scene::kBallRadius;
-  sphere.friction = 0.0f;    // no rolling loss: the kick's distance alone decides where it stops
-  sphere.bounciness = 0.8f;  // posts and bodies throw it back; the pitch (0) keeps it down
+  sphere.setFriction(0.0f);    // no rolling loss: the kick's distance alone decides where it stops
+  sphere.setBounciness(0.8f);  // posts and bodies throw it back; the pitch (0) keeps it down
 
   auto& trail = g.addComponent<engine::TrailRenderer>();
   trail.time = 0.35f;
@@ -221,16 +221,16 @@ GameObject& buildGoal(World& w) {
     c.radius = postR;
     c.height = height + postR;
     c.center = Vec3(0.0f, (height + postR) * 0.5f, 0.0f);
-    c.bounciness = 0.9f;
-    c.friction = 0.0f;
+    c.setBounciness(0.9f);
+    c.setFriction(0.0f);
     engine::addMesh(p, MeshShape::Cylinder, Vec3(2.0f * postR, height + postR, 2.0f * postR), colour::post,
                     {.offset = Vec3(0.0f, (height + postR) * 0.5f, 0.0f)});
   }
   GameObject& bar = engine::part(w, "Crossbar", &goal.transform(), Vec3(0.0f, height, 0.0f));
   auto& bc = bar.addComponent<engine::BoxCollider>();
   bc.size = Vec3(2.0f * (half + 2.0f * postR), 2.0f * postR, 2.0f * postR);
-  bc.bounciness = 0.9f;
-  bc.friction = 0.0f;
+  bc.setBounciness(0.9f);
+  bc.setFriction(0.0f);
   engine::addMesh(bar, MeshShape::Box, bc.size, colour::post);
 
   struct NetPart {
@@ -249,8 +249,8 @@ GameObject& buildGoal(World& w) {
     GameObject& n = engine::part(w, part.name, &goal.transform(), part.centre);
     auto& c = n.addComponent<engine::BoxCollider>();
     c.size = part.size;
-    c.bounciness = 0.05f;
-    c.friction = 0.3f;
+    c.setBounciness(0.05f);
+    c.setFriction(0.3f);
   }
   // What shows of the net: cord panels that bulge where the ball hits (the ball is set later).
   auto& cord = goal.addComponent<engine::DynamicMesh>();
@@ -319,8 +319,8 @@ GoalPostCS& buildPitch(World& w, const Built& built, const LevelFile& level) {
   auto& box = apron.addComponent<engine::BoxCollider>();
   box.size = Vec3(level.fieldWidth + 2.0f * kApronMargin, 1.0f, level.fieldLength + 2.0f * kApronMargin);
   box.center = Vec3(0.0f, -0.5f, 0.0f);
-  box.friction = 0.0f;
-  box.bounciness = 0.0f;
+  box.setFriction(0.0f);
+  box.setBounciness(0.0f);
   // What shows of it: the ground from the lines to the stands, drawn around the pitch rather than
   // under it, and the wide ground beyond drawn only where neither it nor the stands stand.
   const float W = level.fieldWidth, L = level.fieldLength;

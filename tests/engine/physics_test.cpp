@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -82,10 +84,10 @@ class Physics : public ::testing::Test {
 TEST_F(Physics, BallRollingIntoWallAndOffTheEdgeGetsOneExitForEach) {
   ground(5.0f);  // x from -5 to 5
   GameObject& wall = staticBox("wall", {3.0f, 0.5f, 0}, {0.5f, 1.0f, 4.0f});
-  wall.getComponent<BoxCollider>()->bounciness = 0.8f;
+  wall.getComponent<BoxCollider>()->setBounciness(0.8f);
   auto& wallLog = wall.addComponent<ExitLog>();
   GameObject& b = ball("ball", {0, 0.2f, 0});
-  b.getComponent<SphereCollider>()->bounciness = 0.8f;
+  b.getComponent<SphereCollider>()->setBounciness(0.8f);
   auto& log = b.addComponent<ExitLog>();
   w.flushAwake();
   run(0.3f);  // settle on the ground
@@ -257,7 +259,7 @@ TEST_P(Drag, ScalesVelocityEveryStepByOneMinusDragTimesStep) {
   const DragCase c = GetParam();
   GameObject& b = ball("ball", {0, 5, 0});
   RigidBody& rb = body(b);
-  rb.useGravity = false;
+  rb.setUseGravity(false);
   rb.setDrag(c.drag);
   rb.setVelocity({10, 0, 0});
   for (int i = 0; i < c.steps; ++i) w.frame(kStep);
@@ -274,7 +276,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Drag,
 TEST_F(Physics, DragChangedDuringPlayTakesEffectNextStep) {
   GameObject& b = ball("ball", {0, 5, 0});
   RigidBody& rb = body(b);
-  rb.useGravity = false;
+  rb.setUseGravity(false);
   rb.setVelocity({10, 0, 0});
   run(0.2f);
   EXPECT_FLOAT_EQ(rb.velocity().x, 10.0f);
@@ -369,6 +371,83 @@ INSTANTIATE_TEST_SUITE_P(Ways, SleepingBodyMoved,
                          ::testing::Values(SleeperMove::ViaBody, SleeperMove::ViaTransform,
                                            SleeperMove::ViaParent));
 
+// A sleeping body is not looked at until game code changes something of it; every setting set
+// on one must still reach Bullet before the next step. A heavy box sleeps on the ground (a ball
+// floats asleep beside it, gravity off); after the change a ball is thrown at the box.
+struct SleeperChange {
+  const char* name;
+  std::function<void(GameObject& box, GameObject& floater)> change;
+  // Bullet's box after one step, before anything touches it.
+  std::function<void(const btRigidBody& box)> handedOn;
+  std::function<void(GameObject& box, GameObject& floater, float ballSpeed)> expect;
+};
+
+void PrintTo(const SleeperChange& c, std::ostream* os) { *os << c.name; }
+
+class SleepingBodyChanged : public Physics, public ::testing::WithParamInterface<SleeperChange> {};
+
+TEST_P(SleepingBodyChanged, TheChangeActsFromTheNextStep) {
+  ground();
+  GameObject& box = w.createObject("box");
+  box.transform().setPosition({0, 0.5f, 0});
+  box.addComponent<RigidBody>().setMass(1000.0f);
+  box.addComponent<BoxCollider>();
+  GameObject& floater = ball("floater", {-5, 3, 0});
+  body(floater).setUseGravity(false);
+  w.flushAwake();
+  run(4.0f);
+  ASSERT_TRUE(body(box).sleeping());
+  ASSERT_TRUE(body(floater).sleeping());
+
+  GetParam().change(box, floater);
+  run(kStep);
+  auto* entry = static_cast<PhysicsWorld::Impl::Entry*>(box.getComponent<BoxCollider>()->handle);
+  ASSERT_NE(entry, nullptr);
+  GetParam().handedOn(*entry->rb);
+  GameObject& thrown = ball("thrown", {-3, 0.5f, 0});
+  body(thrown).setUseGravity(false);
+  thrown.getComponent<SphereCollider>()->setBounciness(1.0f);
+  body(thrown).setVelocity({8, 0, 0});
+  run(1.0f);
+  GetParam().expect(box, floater, std::abs(body(thrown).velocity().x));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, SleepingBodyChanged,
+    ::testing::Values(
+        SleeperChange{"gravity on",
+                      [](GameObject&, GameObject& f) { f.getComponent<RigidBody>()->setUseGravity(true); },
+                      [](const btRigidBody& b) { EXPECT_EQ(b.getActivationState(), ISLAND_SLEEPING); },
+                      [](GameObject&, GameObject& f, float) {
+                        EXPECT_LT(f.transform().position().y, 1.0f) << "it falls";
+                      }},
+        SleeperChange{"bounciness",
+                      [](GameObject& b, GameObject&) { b.getComponent<BoxCollider>()->setBounciness(1.0f); },
+                      [](const btRigidBody& b) {
+                        EXPECT_EQ(b.getRestitution(), 1.0f);
+                        EXPECT_EQ(b.getActivationState(), ISLAND_SLEEPING) << "a setting wakes nothing";
+                      },
+                      [](GameObject&, GameObject&, float speed) {
+                        EXPECT_GT(speed, 6.0f) << "both bounce fully, so the ball comes back as fast";
+                      }},
+        SleeperChange{"mass", [](GameObject& b, GameObject&) { b.getComponent<RigidBody>()->setMass(0.01f); },
+                      [](const btRigidBody& b) { EXPECT_FLOAT_EQ(b.getInvMass(), 100.0f); },
+                      [](GameObject& b, GameObject&, float) {
+                        EXPECT_GT(b.transform().position().x, 2.0f) << "a light box is knocked away";
+                      }},
+        SleeperChange{"nothing", [](GameObject&, GameObject&) {},
+                      [](const btRigidBody& b) { EXPECT_EQ(b.getActivationState(), ISLAND_SLEEPING); },
+                      [](GameObject& b, GameObject& f, float speed) {
+                        EXPECT_NEAR(f.transform().position().y, 3.0f, 1e-3f);
+                        EXPECT_LT(b.transform().position().x, 0.5f);
+                        EXPECT_LT(speed, 6.0f);
+                      }}),
+    [](const ::testing::TestParamInfo<SleeperChange>& i) {
+      std::string n = i.param.name;
+      std::replace(n.begin(), n.end(), ' ', '_');
+      return n;
+    });
+
 // ---------------------------------------------------------------- materials
 
 struct BounceCase {
@@ -382,11 +461,11 @@ class Bounce : public Physics, public ::testing::WithParamInterface<BounceCase> 
 TEST_P(Bounce, OffAPostBothBouncinessesAveraged) {
   const BounceCase c = GetParam();
   GameObject& post = staticBox("post", {2.0f, 0, 0}, {0.4f, 3.0f, 3.0f});
-  post.getComponent<BoxCollider>()->bounciness = c.post;
+  post.getComponent<BoxCollider>()->setBounciness(c.post);
   GameObject& b = ball("ball", {0, 0, 0});
-  b.getComponent<SphereCollider>()->bounciness = c.ball;
+  b.getComponent<SphereCollider>()->setBounciness(c.ball);
   RigidBody& rb = body(b);
-  rb.useGravity = false;
+  rb.setUseGravity(false);
   rb.setVelocity({10, 0, 0});
   run(0.6f);
   EXPECT_NEAR(-rb.velocity().x, 10.0f * c.speedKept, 1.0f);
@@ -405,11 +484,11 @@ TEST_P(FastBall, ContinuousCollisionKeepsItFromPassingThroughAThinPost) {
   staticBox("post", {3.0f, 0, 0}, {0.1f, 3.0f, 3.0f});
   GameObject& g = w.createObject("ball");
   auto& rb = g.addComponent<RigidBody>();
-  rb.useGravity = false;
+  rb.setUseGravity(false);
   rb.continuousCollision = swept;
   auto& sc = g.addComponent<SphereCollider>();
   sc.radius = 0.25f;
-  sc.bounciness = 1.0f;
+  sc.setBounciness(1.0f);
   w.flushAwake();
   rb.setVelocity({60, 0, 0});  // 1.2 units a step
   run(0.3f);
@@ -523,7 +602,7 @@ TEST_P(HiddenWall, OnlyAShownWallStopsTheBall) {
   if (s == WallState::ShownAgain) wall.setActive(true);
 
   GameObject& b = ball("ball", {0, 0, 0});
-  body(b).useGravity = false;
+  body(b).setUseGravity(false);
   body(b).setVelocity({5, 0, 0});
   run(1.0f);
   const bool blocks = s == WallState::Shown || s == WallState::ShownAgain;
@@ -540,7 +619,7 @@ INSTANTIATE_TEST_SUITE_P(States, HiddenWall,
 
 TEST_F(Physics, HiddenBallKeepsItsVelocityAndSkipsTheWorld) {
   GameObject& b = ball("ball", {0, 0, 0}, 0.2f, /*shown=*/false);
-  body(b).useGravity = false;
+  body(b).setUseGravity(false);
   body(b).setVelocity({5, 0, 0});
   run(0.5f);
   EXPECT_EQ(b.transform().position(), Vec3(0.0f)) << "hidden: not simulated";
@@ -599,7 +678,7 @@ Snapshot simulate(int frames) {
       c.height = 1.6f;
     } else {
       o.addComponent<SphereCollider>().radius = 0.4f;
-      o.getComponent<SphereCollider>()->bounciness = 0.6f;
+      o.getComponent<SphereCollider>()->setBounciness(0.6f);
     }
     rb.setDrag(0.5f * (i % 2));
     bodies.push_back(&o);

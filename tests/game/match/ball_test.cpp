@@ -76,7 +76,7 @@ TEST_F(Ball, KickFliesAtItsSpeedAndStopsDeadAfterItsDistance) {
     engine::World local;  // each case on a fresh pitch
     engine::GameObject& g = local.createObject("Ball");
     auto& rb = g.addComponent<engine::RigidBody>();
-    rb.useGravity = false;
+    rb.setUseGravity(false);
     g.addComponent<engine::SphereCollider>().radius = 0.4f;
     BallCS& ball = g.addComponent<BallCS>();
     engine::GameObject& f = local.createObject("PlayFlow");
@@ -221,10 +221,10 @@ TEST_F(Ball, BouncingOffAWallReAimsTheKickThroughThePhysicsExit) {
   wall.transform().setPosition(Vec3(8.0f, 0.0f, 0.0f));
   auto& box = wall.addComponent<engine::BoxCollider>();
   box.size = Vec3(4.0f, 4.0f, 10.0f);
-  box.bounciness = 1.0f;
-  box.friction = 0.0f;
+  box.setBounciness(1.0f);
+  box.setFriction(0.0f);
   BallCS& ball = makeBall();
-  ball.gameObject().getComponent<engine::SphereCollider>()->bounciness = 1.0f;
+  ball.gameObject().getComponent<engine::SphereCollider>()->setBounciness(1.0f);
   attachIdlePlayFlow(ball);
   ball.DoKick(UnitSideType::Players, 20.0f, Vec3(1, 0, 0));
   int frame = 0;
@@ -355,7 +355,7 @@ TEST_F(Ball, GoalHalvesOnlyAFastBall) {
     engine::World local;
     engine::GameObject& g = local.createObject("Ball");
     auto& rb = g.addComponent<engine::RigidBody>();
-    rb.useGravity = false;
+    rb.setUseGravity(false);
     g.addComponent<engine::SphereCollider>();
     BallCS& ball = g.addComponent<BallCS>();
     local.flushAwake();

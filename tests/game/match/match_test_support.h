@@ -160,7 +160,7 @@ class MatchScene : public ::testing::Test {
     engine::GameObject& g = w.createObject("Ball");
     g.transform().setPosition(pos);
     auto& rb = g.addComponent<engine::RigidBody>();
-    rb.useGravity = gravity;
+    rb.setUseGravity(gravity);
     g.addComponent<engine::SphereCollider>().radius = radius;
     BallCS& ball = g.addComponent<BallCS>();
     w.flushAwake();

@@ -24,7 +24,7 @@ struct PlayScene {
     w.registerPrefab("UNIT/PLAYER_U", [](engine::GameObject& g) { g.addComponent<RecordingPlayerUnit>(); });
     engine::GameObject& b = w.createObject("Ball");
     auto& rb = b.addComponent<engine::RigidBody>();
-    rb.useGravity = false;
+    rb.setUseGravity(false);
     b.addComponent<engine::SphereCollider>().radius = 0.4f;
     ball = &b.addComponent<BallCS>();
     ball->go_playerUnitPf = w.loadPrefab("UNIT/PLAYER_U");

@@ -77,7 +77,7 @@ TEST(LevelScene, ThePostsStandWhereTheGoalEnds) {
     ASSERT_NE(c, nullptr) << name << " is solid";
     EXPECT_EQ(post->getComponent<engine::RigidBody>(), nullptr) << "a post does not move";
     EXPECT_FALSE(c->isTrigger);
-    EXPECT_GT(c->bounciness, 0.5f);
+    EXPECT_GT(c->bounciness(), 0.5f);
     float inner = std::fabs(post->transform().position().x) - c->radius;
     EXPECT_NEAR(inner, GoalPostCS::GOALPOST_HALF_WIDTH, 1e-4f) << name;
   }

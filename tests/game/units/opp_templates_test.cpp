@@ -50,7 +50,7 @@ TEST(OpponentTemplates, EveryKindStartsAsItsBehaviourExpects) {
     auto* rb = g.getComponent<engine::RigidBody>();
     ASSERT_NE(rb, nullptr);
     EXPECT_TRUE(rb->freezeRotation());
-    EXPECT_FALSE(rb->useGravity);
+    EXPECT_FALSE(rb->useGravity());
     auto* line = g.getComponent<engine::LineRenderer>();
     ASSERT_NE(line, nullptr);
     EXPECT_FALSE(line->lineEnabled) << "the sliding line starts hidden";

@@ -45,7 +45,7 @@ struct Pitch {
     placeRunManagers(world);  // the sounds are checked, as a level scene has them
     world.registerPrefab("TEST/PLAYER_U", [](engine::GameObject& root) {
       engine::World& w = root.world();
-      root.addComponent<engine::RigidBody>().useGravity = false;
+      root.addComponent<engine::RigidBody>().setUseGravity(false);
       auto& unit = root.addComponent<PlayerUnitCS>();
       engine::GameObject& body = w.createObject("Body", &root.transform());
       unit.tr_unit = &body.transform();
@@ -59,7 +59,7 @@ struct Pitch {
     engine::GameObject& ballGo = world.createObject("Ball");
     ballGo.transform().setPosition(Vec3(0.0f, 0.2f, 0.0f));
     ballBody = &ballGo.addComponent<engine::RigidBody>();
-    ballBody->useGravity = false;
+    ballBody->setUseGravity(false);
     ball = &ballGo.addComponent<BallCS>();
     ball->go_playerUnitPf = world.loadPrefab("TEST/PLAYER_U");
     engine::GameObject& flowGo = world.createObject("PlayFlow");
