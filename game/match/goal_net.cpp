@@ -216,21 +216,32 @@ void GoalNetCS::WriteMesh() {
 void GoalNetCS::WritePanel(const Panel& panel) {
   engine::DynamicMesh* mesh = mesh_net.get();
   if (!mesh) return;
-  auto at = [&](int i, int j) {
-    const Node& n = _nodes[panel.first + static_cast<size_t>(j * panel.nu + i)];
-    return n.rest + panel.normal * n.push;
-  };
-  size_t k = panel.firstVertex;
-  for (int j = 0; j + 1 < panel.nv; ++j)
-    for (int i = 0; i + 1 < panel.nu; ++i) {
-      if (k + 6 > mesh->vertices.size()) return;
-      const Vec3 a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
-      mesh->vertices[k++].position = a;
-      mesh->vertices[k++].position = b;
-      mesh->vertices[k++].position = c;
-      mesh->vertices[k++].position = a;
-      mesh->vertices[k++].position = c;
-      mesh->vertices[k++].position = d;
+  // Each point is a corner of up to four cells (six vertices): placed once, then copied.
+  const size_t n = static_cast<size_t>(panel.nu * panel.nv);
+  _placed.resize(std::max(_placed.size(), n));
+  for (size_t i = 0; i < n; ++i) {
+    const Node& node = _nodes[panel.first + i];
+    _placed[i] = node.rest + panel.normal * node.push;
+  }
+  const size_t quads = static_cast<size_t>((panel.nu - 1) * (panel.nv - 1));
+  const size_t room =
+      mesh->vertices.size() > panel.firstVertex ? mesh->vertices.size() - panel.firstVertex : 0;
+  const size_t whole = std::min(quads, room / 6);  // a mesh cut short takes what fits, unmarked
+  engine::DynamicMesh::Vertex* out = mesh->vertices.data() + panel.firstVertex;
+  size_t q = 0;
+  for (int j = 0; j + 1 < panel.nv && q < whole; ++j)
+    for (int i = 0; i + 1 < panel.nu && q < whole; ++i, ++q) {
+      const size_t at = static_cast<size_t>(j * panel.nu + i);
+      const Vec3 a = _placed[at], b = _placed[at + 1];
+      const Vec3 c = _placed[at + static_cast<size_t>(panel.nu) + 1],
+                 d = _placed[at + static_cast<size_t>(panel.nu)];
+      out[0].position = a;
+      out[1].position = b;
+      out[2].position = c;
+      out[3].position = a;
+      out[4].position = c;
+      out[5].position = d;
+      out += 6;
     }
-  mesh->changed();
+  if (whole == quads) mesh->changed();
 }

@@ -58,6 +58,7 @@ class GoalNetCS : public engine::Behaviour {
 
   std::vector<Panel> _panels;
   std::vector<Node> _nodes;
+  std::vector<engine::Vec3> _placed;  // a panel's points where they are drawn, while it is written
   engine::Vec3 _lastBall{0.0f};
   bool _hadBall = false;
   bool _wasGoal = false;

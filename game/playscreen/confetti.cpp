@@ -28,6 +28,7 @@ void ConfettiCS::start() {
     // Up and out toward the camera behind the play, fanned across.
     p.vel = Vec3(_random.range(-7.0f, 7.0f), _random.range(8.0f, 14.0f), _random.range(-7.0f, -2.0f));
     p.spin = _random.range(0.0f, 6.283f);
+    p.spinSin = std::sin(p.spin);
     p.spinSpeed = _random.range(4.0f, 11.0f);
     p.tilt = _random.range(0.0f, 6.283f);
     p.tiltCos = std::cos(p.tilt);
@@ -50,8 +51,8 @@ void ConfettiCS::update() {
   for (Piece& p : _pieces) {
     p.vel.y -= kGravity * dt;
     p.vel *= drag;
-    // Flutter: a piece drifts sideways as it turns.
-    p.pos += (p.vel + Vec3(0.6f * std::sin(p.spin), 0.0f, 0.6f * std::cos(p.spin * 0.7f))) * dt;
+    // Flutter: a piece drifts sideways as it turns (the sine of its turn as last drawn).
+    p.pos += (p.vel + Vec3(0.6f * p.spinSin, 0.0f, 0.6f * std::cos(p.spin * 0.7f))) * dt;
     p.spin += p.spinSpeed * dt;
   }
   WriteMesh();
@@ -61,19 +62,25 @@ void ConfettiCS::WriteMesh() {
   engine::DynamicMesh* mesh = mesh_confetti.get();
   if (!mesh || mesh->vertices.size() < _pieces.size() * 6) return;
   const float w = pieceSize * 0.5f, h = pieceSize * 0.32f;
-  size_t k = 0;
-  for (const Piece& p : _pieces) {
+  // Written through a plain pointer from copies of each piece's place and colour: the stores to
+  // the mesh cannot then make the compiler read the piece again for every vertex.
+  engine::DynamicMesh::Vertex* out = mesh->vertices.data();
+  for (Piece& p : _pieces) {
     // A small card turning about a tilted axis: its two edges sweep round as it spins.
     const float c = std::cos(p.spin), s = std::sin(p.spin);
+    p.spinSin = s;
     const Vec3 a = Vec3(c, 0.4f * s, s * p.tiltCos) * w;
     const Vec3 b = Vec3(-s * p.tiltSin, std::cos(p.spin * 0.5f), 0.5f * c) * h;
-    const Vec3 p0 = p.pos - a - b, p1 = p.pos + a - b, p2 = p.pos + a + b, p3 = p.pos - a + b;
-    mesh->vertices[k++] = {p0, {0, 0}, p.color};
-    mesh->vertices[k++] = {p1, {1, 0}, p.color};
-    mesh->vertices[k++] = {p2, {1, 1}, p.color};
-    mesh->vertices[k++] = {p0, {0, 0}, p.color};
-    mesh->vertices[k++] = {p2, {1, 1}, p.color};
-    mesh->vertices[k++] = {p3, {0, 1}, p.color};
+    const Vec3 pos = p.pos;
+    const Vec4 colour = p.color;
+    const Vec3 p0 = pos - a - b, p1 = pos + a - b, p2 = pos + a + b, p3 = pos - a + b;
+    out[0] = {p0, {0, 0}, colour};
+    out[1] = {p1, {1, 0}, colour};
+    out[2] = {p2, {1, 1}, colour};
+    out[3] = {p0, {0, 0}, colour};
+    out[4] = {p2, {1, 1}, colour};
+    out[5] = {p3, {0, 1}, colour};
+    out += 6;
   }
   mesh->changed();
 }

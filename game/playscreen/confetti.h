@@ -27,6 +27,7 @@ class ConfettiCS : public engine::Behaviour {
     engine::Vec3 pos, vel;
     float spin, spinSpeed, tilt;
     float tiltCos, tiltSin;  // of the fixed tilt, taken once rather than every frame
+    float spinSin = 0.0f;    // sine of the turn as last drawn, which the flutter reuses
     engine::Vec4 color;
   };
   void WriteMesh();

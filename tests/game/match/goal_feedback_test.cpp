@@ -3,6 +3,7 @@
 // exactly its own view. None of it touches the play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -69,6 +70,14 @@ TEST(GoalNet, ABulgeStartsWhereTheBallHitsAndSettles) {
     Net n;
     std::vector<engine::DynamicMesh::Vertex> rest = n.mesh->vertices;
     ASSERT_FALSE(rest.empty());
+    ASSERT_EQ(rest.size() % 3, 0u);
+    // At rest the net is a grid of small cells (0.6 apart at most): no triangle joins points
+    // from across a panel or folds flat.
+    for (size_t t = 0; t < rest.size(); t += 3) {
+      const Vec3 a = rest[t].position, b = rest[t + 1].position, d = rest[t + 2].position;
+      ASSERT_LE(std::max({glm::distance(a, b), glm::distance(b, d), glm::distance(d, a)}), 0.86f) << t;
+      ASSERT_GT(glm::length(glm::cross(b - a, d - a)), 1e-3f) << t;
+    }
     EXPECT_EQ(n.net->MaxBulge(), 0.0f) << c.panel;
     n.net->Hit(c.hit, 20.0f);
     n.run(0.12f);
@@ -77,10 +86,16 @@ TEST(GoalNet, ABulgeStartsWhereTheBallHitsAndSettles) {
     EXPECT_GT(most, 0.4f) << c.panel;
     EXPECT_LT(glm::distance(where, c.hit), 0.6f) << c.panel << ": the bulge is at the hit";
     EXPECT_LT(std::abs(n.net->BulgeAt(c.far)), 0.02f) << c.panel << ": far from the hit nothing moves";
-    bool drawnMoved = false;
+    // The drawn net moves with it, most at the point pushed most, by as much as that point.
+    float drawnMost = 0.0f;
+    Vec3 drawnAt(0.0f);
     for (size_t i = 0; i < rest.size(); ++i)
-      if (glm::distance(rest[i].position, n.mesh->vertices[i].position) > 0.2f) drawnMoved = true;
-    EXPECT_TRUE(drawnMoved) << c.panel << ": the drawn net moves with it";
+      if (const float d = glm::distance(rest[i].position, n.mesh->vertices[i].position); d > drawnMost) {
+        drawnMost = d;
+        drawnAt = rest[i].position;
+      }
+    EXPECT_NEAR(drawnMost, std::abs(most), 1e-4f) << c.panel;
+    EXPECT_LT(glm::distance(drawnAt, where), 1e-4f) << c.panel << ": drawn where the net is pushed";
     const auto* storage = n.mesh->vertices.data();
 
     n.run(4.0f);
