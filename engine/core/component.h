@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
 #include <typeinfo>
 
 #include "engine/core/transform.h"
@@ -22,6 +23,8 @@ class Component {
   // is attached: the scene walk of every frame switches on it instead of trying one
   // dynamic_cast after another on every component.
   uint8_t drawKind() const { return drawKind_; }
+  // The class it was made as (null if it was not attached by addComponent).
+  const std::type_info* exactType() const { return type_; }
 
  private:
   friend class GameObject;
@@ -31,5 +34,18 @@ class Component {
   const std::type_info* type_ = nullptr;
   uint8_t drawKind_ = 0;
 };
+
+// The component as a T, as dynamic_cast would answer, without its walk of the class tree for a
+// component made as exactly a T or, when T is final, for one made as anything else.
+template <class T>
+T* componentAs(Component* c) {
+  if (!c) return nullptr;
+  const std::type_info* type = c->exactType();
+  if (type == &typeid(T)) return static_cast<T*>(c);
+  // Type records are one per program; should a shared library bring its own, the names match.
+  if constexpr (std::is_final_v<T>)
+    if (type && *type != typeid(T)) return nullptr;
+  return dynamic_cast<T*>(c);
+}
 
 }  // namespace engine

@@ -98,7 +98,7 @@ class World {
     T* first = nullptr;
     T* tagged = nullptr;
     for (Behaviour* b : listed_) {
-      auto* t = dynamic_cast<T*>(b);
+      auto* t = componentAs<T>(b);
       if (!t || !listedUsable(*b)) continue;
       if (listedCompare(*b, tag)) {
         if (!tagged || listedBefore(*b, *tagged)) tagged = t;

@@ -61,22 +61,27 @@ void PlayRecordCS::update() {
       _shareable = false;
       continue;
     }
+    // Written out only for a line that is kept: a held finger that stays put costs no printing.
     char point[64];
-    std::snprintf(point, sizeof point, "pitch %.3f %.3f", static_cast<double>(q.x), static_cast<double>(q.y));
+    auto written = [&]() -> const char* {
+      std::snprintf(point, sizeof point, "pitch %.3f %.3f", static_cast<double>(q.x),
+                    static_cast<double>(q.y));
+      return point;
+    };
     switch (p.phase) {
       case engine::PointerPhase::Began:
-        add(at, step, std::string("mouse down ") + point);
+        add(at, step, std::string("mouse down ") + written());
         _lastPoint = q;
         break;
       case engine::PointerPhase::Moved:
       case engine::PointerPhase::Stationary:
         // Every frame the point changed: the holder turns toward it as it goes.
         if (q == _lastPoint) break;
-        add(at, step, std::string("mouse move ") + point);
+        add(at, step, std::string("mouse move ") + written());
         _lastPoint = q;
         break;
       case engine::PointerPhase::Ended:
-        add(at, step, std::string("mouse up ") + point);
+        add(at, step, std::string("mouse up ") + written());
         _finger = -1;
         break;
       case engine::PointerPhase::Canceled:
