@@ -353,7 +353,7 @@ void PhysicsWorld::Impl::beforeStep(float dt) {
   due.clear();
   for (uint32_t slot : awake) take(slot);
   for (uint32_t slot : always) take(slot);
-  std::sort(visit.begin(), visit.end());
+  if (!std::is_sorted(visit.begin(), visit.end())) std::sort(visit.begin(), visit.end());
   for (uint32_t slot : visit) {
     Entry& e = *slots[slot];
     const bool every = needsEveryStep(e);
@@ -459,6 +459,9 @@ void PhysicsWorld::Impl::afterStep() {
     // Read back what the placement holds, so the next step sees no move unless game code makes one.
     readPlacement(e, e.syncedPos, e.syncedRot);
   }
+  // What the watch heard since beforeStep is these writes of our own (no game code runs inside
+  // the step), and they are read back already.
+  watch.clear();
   collectExits();
 }
 

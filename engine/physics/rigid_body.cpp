@@ -29,10 +29,11 @@ Vec3 RigidBody::velocity() const {
 
 void RigidBody::setVelocity(Vec3 v) {
   velocity_ = v;
-  watchable_.changed();
   auto* e = PhysicsWorldImplAccess::entry(*this);
   // A kinematic body's velocity comes from its moves; Bullet would overwrite it anyway.
   if (!e || e->kind != Kind::Dynamic) return;
+  // An awake body is looked at every step anyway; a sleeping one wakes here and must be heard.
+  if (e->rb->getActivationState() == ISLAND_SLEEPING) watchable_.changed();
   e->rb->setLinearVelocity(toBt(v));
   e->rb->activate();  // a sleeping body ignores its velocity otherwise
 }
@@ -45,9 +46,9 @@ Vec3 RigidBody::angularVelocity() const {
 void RigidBody::setAngularVelocity(Vec3 w) {
   if (freezeRotation_) w = Vec3(0.0f);
   angularVelocity_ = w;
-  watchable_.changed();
   auto* e = PhysicsWorldImplAccess::entry(*this);
   if (!e || e->kind != Kind::Dynamic) return;
+  if (e->rb->getActivationState() == ISLAND_SLEEPING) watchable_.changed();
   e->rb->setAngularVelocity(toBt(w));
   e->rb->activate();
 }
