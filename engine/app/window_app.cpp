@@ -167,11 +167,13 @@ int WindowApp::run(World& world) {
       bool lastFrame = closed || world.quitRequested() || (options_.frames > 0 && frame >= options_.frames);
       scene.build(world, pixW, pixH, world.time().time);
       ui.build(world, pixW, pixH);
-      renderer.draw(scene.list(), ui.vertices(), ui.batches(), pixW, pixH);
-      if (lastFrame && !options_.screenshot.empty() &&
-          !renderer.writeScreenshot(options_.screenshot, pixW, pixH))
-        exitCode = kExitOutputFailed;
-      window.swap();
+      if (lastFrame || !options_.drawLastFrameOnly) {
+        renderer.draw(scene.list(), ui.vertices(), ui.batches(), pixW, pixH);
+        if (lastFrame && !options_.screenshot.empty() &&
+            !renderer.writeScreenshot(options_.screenshot, pixW, pixH))
+          exitCode = kExitOutputFailed;
+        window.swap();
+      }
 
       Clock::time_point end = Clock::now();
       if (frame == 1) {

@@ -35,6 +35,10 @@ struct WindowOptions {
   int frames = 0;                 // > 0: stop after this many frames
   InputScript* script = nullptr;  // fed into the same input layer every frame (unscaled time since start)
   std::string screenshot;         // non-empty: the last frame is written here as PNG
+  // Only the last frame is drawn (and written): the frames before it are stepped and their draw
+  // lists built as usual, but not rasterised. For a picture of one moment (the look book), where
+  // drawing every frame before it in software GL was most of the run's time.
+  bool drawLastFrameOnly = false;
   bool stats = false;             // print median / p99 frame time and time to first frame at exit
   bool audio = true;              // false: keep the silent backend (e.g. `--mute`)
   MultisampleMode multisample = MultisampleMode::Auto;

@@ -314,6 +314,7 @@ int runShot(Shot shot, const Finish& finish) {
       wo.frames = frames;
       wo.script = script ? &*script : nullptr;
       wo.screenshot = shot.out;
+      wo.drawLastFrameOnly = true;  // the picture is the last frame; the others are only stepped
       engine::WindowApp app(wo);
       rc = app.run(world);
     } else {
