@@ -39,8 +39,8 @@ struct WindowOptions {
   // lists built as usual, but not rasterised. For a picture of one moment (the look book), where
   // drawing every frame before it in software GL was most of the run's time.
   bool drawLastFrameOnly = false;
-  bool stats = false;             // print median / p99 frame time and time to first frame at exit
-  bool audio = true;              // false: keep the silent backend (e.g. `--mute`)
+  bool stats = false;  // print median / p99 frame time and time to first frame at exit
+  bool audio = true;   // false: keep the silent backend (e.g. `--mute`)
   MultisampleMode multisample = MultisampleMode::Auto;
   float maxFrameTime = 0.1f;  // a slow frame is capped so the fixed steps cannot spiral
   // > 0: every frame advances the game by exactly this much, whatever the clock says, so a
