@@ -1,7 +1,6 @@
 #include "game/playscreen/replay_buffer.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
 
 void ReplayBuffer::reset(int tracks, int capacity) {
@@ -41,7 +40,7 @@ void ReplayBuffer::set(int track, engine::Vec3 position, engine::Quat rotation, 
     // Compared bit for bit, so what is played back is what was there, down to the sign of a zero.
     const bool same = std::memcmp(&last.position, &position, sizeof position) == 0 &&
                       std::memcmp(&last.rotation, &rotation, sizeof rotation) == 0 && last.anim == anim &&
-                      std::bit_cast<uint32_t>(last.animStart) == std::bit_cast<uint32_t>(animStart);
+                      std::memcmp(&last.animStart, &animStart, sizeof animStart) == 0;
     if (same) return;
     if (last.sample == newest_) {
       last = {newest_, position, rotation, anim, animStart};
