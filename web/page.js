@@ -33,7 +33,7 @@
   }
   // A new link opened in this tab starts the game again on it.
   window.addEventListener('hashchange', () => location.reload());
-  const valueFlags = ['level', 'seed', 'frames', 'frame-time'];
+  const valueFlags = ['level', 'seed', 'frames', 'frame-time', 'parts-per-draw'];
   const switchFlags = ['mute', 'stats', 'no-first-meetings'];
   for (const name of valueFlags) {
     if (query.has(name) && !sharedFlags.includes(name)) args.push('--' + name, query.get(name));

@@ -7,7 +7,9 @@
 // (and npm ci in tests/web):
 //   node bench/web/frame_times.js [LEVEL] [WIDTHxHEIGHT] [FRAMES] [RUNS]   (default 8 390x844 600 3)
 // ORC_DESKTOP_BINARY names the desktop binary (default build/release/orcpass); ORC_NO_DESKTOP=1
-// times the browser alone.
+// times the browser alone; ORC_PAGE_DIR names the page's folder (default build/web/game/page);
+// ORC_PARTS_PER_DRAW=N gives both --parts-per-draw N (1: every mesh its
+// own draw call, to compare).
 'use strict';
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
@@ -18,14 +20,17 @@ const median = (xs) => {
   return s.length ? s[Math.floor(s.length / 2)] : NaN;
 };
 
+const partsPerDraw = process.env.ORC_PARTS_PER_DRAW;
+
 function desktopRun(binary, level, width, height, frames) {
   const out = execFileSync('xvfb-run', ['-a', '-s', `-screen 0 ${Math.max(width, 1280)}x${Math.max(height, 1024)}x24`,
     binary, '--level', String(level), '--seed', '1', '--frames', String(frames), '--mute', '--stats',
-    '--no-first-meetings', '--size', `${width}x${height}`],
+    '--no-first-meetings', '--size', `${width}x${height}`, ...(partsPerDraw ? ['--parts-per-draw', partsPerDraw] : [])],
   { env: { ...process.env, LP_NUM_THREADS: '2', SDL_AUDIODRIVER: 'dummy' }, encoding: 'utf8' });
   const m = /frame time median ([\d.]+) ms, p99 ([\d.]+) ms/.exec(out);
   if (!m) throw new Error('the desktop run printed no figures:\n' + out);
-  return { median: Number(m[1]), p99: Number(m[2]) };
+  const calls = /draw calls per frame: mean ([\d.]+)/.exec(out);
+  return { median: Number(m[1]), p99: Number(m[2]), calls: calls ? Number(calls[1]) : NaN };
 }
 
 (async () => {
@@ -36,14 +41,15 @@ function desktopRun(binary, level, width, height, frames) {
   const root = path.resolve(__dirname, '../..');
   const binary = process.env.ORC_DESKTOP_BINARY || path.join(root, 'build/release/orcpass');
   const desktop = process.env.ORC_NO_DESKTOP !== '1';
-  const server = await servePage(path.join(root, 'build/web/game/page'));
+  const server = await servePage(process.env.ORC_PAGE_DIR || path.join(root, 'build/web/game/page'));
   const browser = await launch(['--disable-gpu-vsync', '--disable-frame-rate-limit']);
   const web = [];
   const desk = [];
   try {
     for (let i = 0; i < runs; i++) {
       const game = await openGame(browser, server.url,
-        { level, seed: 1, mute: '', sw: '0', frames, stats: '', 'no-first-meetings': '' }, { width, height });
+        { level, seed: 1, mute: '', sw: '0', frames, stats: '', 'no-first-meetings': '',
+          ...(partsPerDraw ? { 'parts-per-draw': partsPerDraw } : {}) }, { width, height });
       let stopped = null;
       game.page.on('console', (m) => {
         if (m.text().includes('"web":"stopped"')) stopped = JSON.parse(m.text());
@@ -53,11 +59,11 @@ function desktopRun(binary, level, width, height, frames) {
       web.push(stopped.median_ms);
       let line = `browser: first frame ${game.firstFrame.since_navigation_ms.toFixed(0)} ms after navigation; ` +
         `${stopped.frames} frames, median ${stopped.median_ms} ms (the page's own work ${stopped.work_median_ms} ms), ` +
-        `p99 ${stopped.p99_ms} ms`;
+        `p99 ${stopped.p99_ms} ms, ${stopped.draw_calls_mean} draw calls a frame (at most ${stopped.draw_calls_max})`;
       if (desktop) {
         const d = desktopRun(binary, level, width, height, frames);
         desk.push(d.median);
-        line += `; desktop: median ${d.median} ms, p99 ${d.p99} ms`;
+        line += `; desktop: median ${d.median} ms, p99 ${d.p99} ms, ${d.calls} draw calls a frame`;
       }
       console.log(`level ${level} at ${width}x${height}, run ${i + 1}: ${line}`);
     }

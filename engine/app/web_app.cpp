@@ -39,6 +39,7 @@ Status WebApp::start(World& world) {
     stop();
     return Error{"", "", "WebGL set-up failed: " + gl.error().message()};
   }
+  if (options_.partsPerDraw > 0) renderer_->setPartsPerDraw(options_.partsPerDraw);
   // Browsers keep audio suspended until the first touch or click; the page resumes it then.
   if (options_.audio) world.setAudio(SdlAudio::create());
   scene_ = std::make_unique<DrawListBuilder>();
@@ -102,6 +103,7 @@ bool WebApp::frame() {
   scene_->build(world, pixW_, pixH_, world.time().time);
   ui_->build(world, pixW_, pixH_);
   renderer_->draw(scene_->list(), ui_->vertices(), ui_->batches(), pixW_, pixH_);
+  drawCalls_ = renderer_->drawCalls();
   if (options_.waitForDraw) renderer_->waitUntilDrawn();
   // The browser shows the frame when this callback returns; there is no swap to wait for.
   double end = emscripten_get_now();

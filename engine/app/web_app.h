@@ -13,6 +13,7 @@
 #include "engine/app/frame_steps.h"
 #include "engine/app/input_script.h"
 #include "engine/core/error.h"
+#include "engine/render/gl/gl_renderer.h"
 
 namespace engine {
 
@@ -32,6 +33,7 @@ struct WebOptions {
   // Each frame waits until the browser has drawn it (a one-pixel read), so the time between
   // frames is what a frame costs, the GPU's part included, rather than the display's rate.
   bool waitForDraw = false;
+  int partsPerDraw = 0;  // > 0: at most this many meshes in one draw call (GlRenderer::setPartsPerDraw)
 };
 
 class WebApp {
@@ -58,6 +60,8 @@ class WebApp {
   double firstFrameMs() const { return firstFrameMs_; }
   // Milliseconds inside each frame() call (the page's own work, before the browser draws it).
   const std::vector<double>& workTimes() const { return workMs_; }
+  // Draw calls per frame so far (kept when the run ends).
+  const DrawCallStats& drawCalls() const { return drawCalls_; }
 
  private:
   void querySize();
@@ -76,6 +80,7 @@ class WebApp {
   double startMs_ = 0.0, lastMs_ = 0.0, prevEndMs_ = 0.0, firstFrameMs_ = 0.0;
   std::vector<double> frameMs_;
   std::vector<double> workMs_;
+  DrawCallStats drawCalls_;
 };
 
 }  // namespace engine

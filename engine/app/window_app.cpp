@@ -70,6 +70,7 @@ int WindowApp::run(World& world) {
       std::fprintf(stderr, "orcpass: OpenGL set-up failed: %s\n", gl.error().message().c_str());
       exitCode = 1;
     }
+    if (exitCode == 0 && options_.partsPerDraw > 0) renderer.setPartsPerDraw(options_.partsPerDraw);
     rendererMs = msSince(start, Clock::now()) - windowMs;
     window.querySize(world.input());  // the drawable's size, which the card is drawn at
     // The start card first: it needs one shader variant, the world's frames all the others,
@@ -99,6 +100,7 @@ int WindowApp::run(World& world) {
     const Clock::time_point warmStart = Clock::now();
     if (exitCode == 0) renderer.warmUp(window.pixelWidth(), window.pixelHeight());
     warmMs = msSince(warmStart, Clock::now());
+    renderer.clearDrawCalls();  // the world's frames only
 
     DrawListBuilder scene;
     UiDrawList ui;
@@ -189,6 +191,7 @@ int WindowApp::run(World& world) {
     stats_.medianMs = percentile(frameMs, 0.5);
     stats_.p99Ms = percentile(frameMs, 0.99);
     stats_.samples = renderer.samples();
+    stats_.drawCalls = renderer.drawCalls();
     if (!window.lost()) renderer.shutdown();  // also reads back the last frames' counts
     stats_.fragments = renderer.fragmentStats();
     if (!world.quitRequested()) world.quit();
@@ -204,6 +207,10 @@ int WindowApp::run(World& world) {
         "shaders %.1f ms; the world's first frame at %.1f ms\n",
         windowMs, rendererMs, stats_.firstFrameMs - windowMs - rendererMs, audioMs, warmMs,
         stats_.firstWorldFrameMs);
+    const DrawCallStats& calls = stats_.drawCalls;
+    if (calls.frames > 0)
+      std::printf("draw calls per frame: mean %.1f, max %d, last %d\n", calls.total / calls.frames, calls.max,
+                  calls.last);
     const FragmentStats& f = stats_.fragments;
     if (f.frames > 0 && f.pixels > 0.0)
       std::printf("fragment shader runs per frame: mean %.0f (%.2f per pixel), max %.0f; %d sample%s\n",

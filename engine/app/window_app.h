@@ -42,6 +42,7 @@ struct WindowOptions {
   bool stats = false;  // print median / p99 frame time and time to first frame at exit
   bool audio = true;   // false: keep the silent backend (e.g. `--mute`)
   MultisampleMode multisample = MultisampleMode::Auto;
+  int partsPerDraw = 0;       // > 0: at most this many meshes in one draw call (GlRenderer::setPartsPerDraw)
   float maxFrameTime = 0.1f;  // a slow frame is capped so the fixed steps cannot spiral
   // > 0: every frame advances the game by exactly this much, whatever the clock says, so a
   // scripted windowed run plays the same as a headless one (recordings, replays, tests).
@@ -62,6 +63,7 @@ struct FrameStats {
   double firstWorldFrameMs = 0.0;  // to the swap of the world's first frame (after the start card)
   int samples = 1;                 // multisampling the frames were drawn with
   FragmentStats fragments;         // fragment-shader runs, where the driver counts them
+  DrawCallStats drawCalls;         // the world's frames' draw calls (the start card's not)
 };
 
 class WindowApp {

@@ -29,24 +29,40 @@ Camera* mainCamera(World& world) { return world.listedFirst<Camera>("MainCamera"
 
 Vec3 column(const Mat4& m, int i) { return Vec3(m[i]); }
 
-const Animator* animatorAbove(GameObject& g) {
-  for (Transform* t = &g.transform(); t; t = t->parent())
-    for (const auto& c : t->gameObject().components())
+// What a mesh hangs from: the figure (the first shown Animator above it, the first Animator of an
+// object deciding, as getComponent would find it), the limb it swings with (the first object
+// named for a leg or an arm below the figure), and, outside a figure, the topmost object.
+struct Owners {
+  Animator* animator = nullptr;
+  GameObject* limb = nullptr;
+  const GameObject* root = nullptr;
+  const void* group() const { return animator ? static_cast<const void*>(animator) : root; }
+};
+Owners ownersOf(GameObject& object) {
+  Owners o;
+  for (Transform* t = &object.transform(); t; t = t->parent()) {
+    GameObject& g = t->gameObject();
+    o.root = &g;
+    for (const auto& c : g.components())
       if (c->drawKind() == kDrawAnimator) {
-        // The first Animator of the object decides, as getComponent would find it.
-        auto* a = static_cast<const Animator*>(c.get());
-        if (a->isActiveAndEnabled()) return a;
+        auto* a = static_cast<Animator*>(c.get());
+        if (a->isActiveAndEnabled()) o.animator = a;
         break;
       }
-  return nullptr;
+    if (o.animator) break;
+    if (!o.limb && (nameHas(g.name(), "leg") || nameHas(g.name(), "arm"))) o.limb = &g;
+  }
+  return o;
 }
 
 // Whether a box (local to `model`) lies wholly outside one of the view's planes.
 bool outOfView(const Mat4& viewProj, const Mat4& model, Vec3 lo, Vec3 hi) {
+  // The corners in clip space, from the box's middle and its three half edges there.
   const Mat4 m = viewProj * model;
+  const Vec3 mid = 0.5f * (lo + hi), half = 0.5f * (hi - lo);
+  const Vec4 centre = m * Vec4(mid, 1.0f), ex = m[0] * half.x, ey = m[1] * half.y, ez = m[2] * half.z;
   Vec4 c[8];
-  for (int i = 0; i < 8; ++i)
-    c[i] = m * Vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1.0f);
+  for (int i = 0; i < 8; ++i) c[i] = centre + (i & 1 ? ex : -ex) + (i & 2 ? ey : -ey) + (i & 4 ? ez : -ez);
   for (int axis = 0; axis < 3; ++axis)
     for (float side : {-1.0f, 1.0f}) {
       bool allOut = true;
@@ -134,16 +150,11 @@ void DrawListBuilder::addQuad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec4 ca, Vec4 cb, 
 }
 
 Mat4 DrawListBuilder::posedModel(GameObject& object, const Mat4& model, float now) const {
-  GameObject* limb = nullptr;
-  Animator* animator = nullptr;
-  for (Transform* t = &object.transform(); t; t = t->parent()) {
-    GameObject& g = t->gameObject();
-    if (auto* a = g.getComponent<Animator>(); a && a->isActiveAndEnabled()) {
-      animator = a;
-      break;
-    }
-    if (!limb && (nameHas(g.name(), "leg") || nameHas(g.name(), "arm"))) limb = &g;
-  }
+  const Owners o = ownersOf(object);
+  return posed(o.animator, o.limb, model, now);
+}
+
+Mat4 DrawListBuilder::posed(Animator* animator, GameObject* limb, const Mat4& model, float now) const {
   if (!animator) return model;
   const bool hasState = !animator->currentState().empty();
   const bool hasGesture = !animator->currentGesture().empty();
@@ -217,7 +228,8 @@ void DrawListBuilder::addMesh(GameObject& g, const MeshRenderer& m, float now) {
   if (m.shape == MeshShape::Capsule)
     d.capHeight = capsuleCapHeight(
         {glm::length(column(model, 0)), glm::length(column(model, 1)), glm::length(column(model, 2))});
-  d.model = posedModel(g, model, now);
+  const Owners owners = ownersOf(g);
+  d.model = posed(owners.animator, owners.limb, model, now);
   const Material& mat = m.drawnMaterial();
   d.color = mat.color;
   d.texture = pictureId(mat.mainTexture);
@@ -227,8 +239,13 @@ void DrawListBuilder::addMesh(GameObject& g, const MeshRenderer& m, float now) {
   d.depth = depthOf(Vec3(d.model[3]));
   d.ground = m.ground;
   d.top = d.model[3].y + 0.5f * (std::abs(d.model[0].y) + std::abs(d.model[1].y) + std::abs(d.model[2].y));
+  d.group = owners.group();
   bool transparent = mat.transparent || mat.color.a < 0.999f;
-  if (transparent) {
+  // Every shape fits the unit cube: one wholly out of view would add vertices and no pixel (its
+  // shadow, on the ground, may still be in view).
+  const bool inView = !outOfView(viewProj_, d.model, Vec3(-0.5f), Vec3(0.5f));
+  if (!inView) {
+  } else if (transparent) {
     list_.transparentOrder.push_back({true, static_cast<uint32_t>(list_.transparent.size()), d.depth});
     list_.transparent.push_back(d);
   } else if (m.shape == MeshShape::Plane && m.hole.z > m.hole.x && m.hole.w > m.hole.y) {
@@ -242,7 +259,7 @@ void DrawListBuilder::addMesh(GameObject& g, const MeshRenderer& m, float now) {
   if (m.castShadow && !transparent && shadowFor(model, m.shape, c, r, a)) {
     // Shadows are gathered first into their own vertex range (see build()).
     // The parts of one figure share one disc: overlapping discs would darken each other.
-    const void* owner = animatorAbove(g);
+    const void* owner = owners.animator;
     float y = groundY + 0.01f;
     Vec3 lo(c.x - r, y, c.z - r), hi(c.x + r, y, c.z + r);
     for (ShadowQuad& q : shadowQuads_)

@@ -46,6 +46,10 @@ struct MeshDraw {
   bool ground = false;
   float top = 0.0f;    // world height of its highest point (ground pieces: the highest is drawn first)
   uint32_t order = 0;  // place in the scene's walk: keeps the order of equals the same every frame
+  // What it is a part of: the figure (its Animator) or else the topmost object above it. A
+  // backend may draw the meshes of one group that look alike (program, picture, light) in one
+  // call; the groups keep such a call's make-up steady while other things come and go.
+  const void* group = nullptr;
 };
 
 // A set of copies of one mesh, drawn in one call.
@@ -103,6 +107,7 @@ class DrawListBuilder {
 
  private:
   void addMesh(GameObject& g, const MeshRenderer& m, float now);
+  Mat4 posed(Animator* animator, GameObject* limb, const Mat4& model, float now) const;
   void addInstanced(GameObject& g, const InstancedMeshRenderer& m);
   void addFrame(const MeshDraw& whole, Vec4 hole);
   void addLine(GameObject& g, const LineRenderer& l);

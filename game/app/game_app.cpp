@@ -337,6 +337,7 @@ int runGame(const GameOptions& given, std::FILE* out, std::FILE* err) {
     wo.script = script ? &*script : nullptr;
     wo.screenshot = o.screenshot;
     wo.stats = o.stats;
+    wo.partsPerDraw = o.partsPerDraw;
     wo.multisample = o.msaa == "on"    ? engine::MultisampleMode::On
                      : o.msaa == "off" ? engine::MultisampleMode::Off
                                        : engine::MultisampleMode::Auto;

@@ -75,6 +75,8 @@ std::string gameUsage() {
          "  --screenshot FILE    save the last frame as PNG (windowed runs)\n"
          "  --stats              print frame figures at the end\n"
          "  --msaa auto|on|off   4x multisampling (auto: on a GPU, not on software GL)\n"
+         "  --parts-per-draw N   at most N meshes in one draw call, 1 to 24 (default: as many\n"
+         "                       as the GPU allows; 1 draws each by itself, to compare)\n"
          "  --help               show this text\n"
          "  --check-level FILE [--check-seeds N] [--check-max-moves N]\n"
          "                       search FILE for plays that clear it and print the report\n"
@@ -142,8 +144,8 @@ engine::Result<GameOptions> parseGameOptions(const std::vector<std::string>& arg
     bool known = flag == "--level" || flag == "--level-file" || flag == "--script" || flag == "--events" ||
                  flag == "--frames" || flag == "--frame-time" || flag == "--seed" || flag == "--size" ||
                  flag == "--data-dir" || flag == "--screenshot" || flag == "--daily" || flag == "--msaa" ||
-                 flag == "--today" || flag == "--level-code" || flag == "--play-code" ||
-                 flag == "--print-level-code";
+                 flag == "--parts-per-draw" || flag == "--today" || flag == "--level-code" ||
+                 flag == "--play-code" || flag == "--print-level-code";
     if (!known) {
       if (flag.rfind("-", 0) == 0) return fail("unknown flag \"" + flag + "\" (see --help)");
       return fail("unexpected argument \"" + flag + "\" (see --help)");
@@ -166,6 +168,10 @@ engine::Result<GameOptions> parseGameOptions(const std::vector<std::string>& arg
       if (v != "auto" && v != "on" && v != "off")
         return fail("flag \"--msaa\": expected auto, on or off, got \"" + v + "\"");
       o.msaa = v;
+    } else if (flag == "--parts-per-draw") {
+      if (!parseInt(v, 1, 24, n))
+        return fail("flag \"--parts-per-draw\": expected a whole number from 1 to 24, got \"" + v + "\"");
+      o.partsPerDraw = static_cast<int>(n);
     } else if (flag == "--today") {
       if (!parseDailyDate(v))
         return fail("flag \"--today\": expected a date YYYY-MM-DD from " + std::to_string(kDailyFirstYear) +

@@ -41,6 +41,7 @@ struct GameOptions {
   std::string screenshot;
   bool stats = false;
   std::string msaa = "auto";  // --msaa auto|on|off: multisampled frames (auto: not on software GL)
+  int partsPerDraw = 0;       // --parts-per-draw N: most meshes in one draw call (0: as many as fit)
   bool help = false;
 };
 

@@ -75,12 +75,14 @@ void frame(void*) {
                  : ms[std::min(ms.size() - 1, static_cast<size_t>(p * static_cast<double>(ms.size())))];
     };
     const std::vector<double>& ms = g.app->frameTimes();
-    char line[240];
+    const engine::DrawCallStats& calls = g.app->drawCalls();
+    char line[320];
     std::snprintf(
         line, sizeof line,
         "{\"web\":\"stopped\",\"frames\":%d,\"median_ms\":%.2f,\"p99_ms\":%.2f,\"first_frame_ms\":%.1f,"
-        "\"work_median_ms\":%.2f}",
-        g.app->frames(), at(ms, 0.5), at(ms, 0.99), g.app->firstFrameMs(), at(g.app->workTimes(), 0.5));
+        "\"work_median_ms\":%.2f,\"draw_calls_mean\":%.1f,\"draw_calls_max\":%d}",
+        g.app->frames(), at(ms, 0.5), at(ms, 0.99), g.app->firstFrameMs(), at(g.app->workTimes(), 0.5),
+        calls.frames > 0 ? calls.total / calls.frames : 0.0, calls.max);
     print(line);
   }
 }
@@ -170,6 +172,7 @@ int runWebGame(const GameOptions& given) {
   // A --stats run times what each frame costs, drawing included (the browser's frame rate would
   // otherwise hide it behind the display's).
   wo.waitForDraw = o.stats;
+  wo.partsPerDraw = o.partsPerDraw;
   if (o.frameTimeGiven) wo.fixedFrameTime = o.frameTime;
   // Otherwise the game goes in whole steps of the frame time plays are made at, at any display
   // rate, so a play made here can be kept and played back exactly.

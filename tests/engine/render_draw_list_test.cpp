@@ -498,6 +498,54 @@ TEST_F(SceneFixture, AFigureCastsOneShadowLooseMeshesOneEach) {
   EXPECT_LT(maxX - minX, 2.0f) << "one figure's disc, not the whole scene's";
 }
 
+TEST_F(SceneFixture, MeshesOfOneFigureOrUnderOneObjectShareAGroup) {
+  auto unit = [&](const char* name, float x) -> GameObject& {
+    GameObject& u = world.createObject(name);
+    u.transform().setPosition({x, 0, 5});
+    u.addComponent<Animator>();
+    world.flushAwake();
+    return u;
+  };
+  GameObject& a = unit("a", -2);
+  GameObject& b = unit("b", 2);
+  mesh("a body", {-2, 1, 5}, Vec3(0.5f), &a.transform());
+  MeshRenderer& leg = mesh("LegL", {-2.2f, 0.5f, 5}, Vec3(0.2f), &a.transform());
+  mesh("a foot", {-2.2f, 0.1f, 5}, Vec3(0.2f), &leg.gameObject().transform());
+  mesh("b body", {2, 1, 5}, Vec3(0.5f), &b.transform());
+  GameObject& stand = world.createObject("stand");
+  MeshRenderer& step = mesh("step", {0, 0.5f, 12}, Vec3(1.0f), &stand.transform());
+  mesh("rail", {0, 1.2f, 12}, Vec3(0.2f), &step.gameObject().transform());
+  MeshRenderer& ball = mesh("ball", {0, 0.3f, 4}, Vec3(0.4f));
+  const DrawList& l = build();
+  ASSERT_EQ(l.opaque.size(), 7u);
+  auto groupOf = [&](size_t i) { return l.opaque[i].group; };
+  const void* figureA = a.getComponent<Animator>();
+  EXPECT_EQ(groupOf(0), figureA);
+  EXPECT_EQ(groupOf(1), figureA);
+  EXPECT_EQ(groupOf(2), figureA) << "a part under a limb is still the figure's";
+  EXPECT_EQ(groupOf(3), static_cast<const void*>(b.getComponent<Animator>()));
+  EXPECT_EQ(groupOf(4), &stand) << "outside a figure: the topmost object";
+  EXPECT_EQ(groupOf(5), &stand);
+  EXPECT_EQ(groupOf(6), &ball.gameObject());
+  // A figure whose Animator is off is no figure: its parts go with its object.
+  a.getComponent<Animator>()->setEnabled(false);
+  EXPECT_EQ(build().opaque[2].group, &a);
+}
+
+TEST_F(SceneFixture, MeshesWhollyOutOfViewAreLeftOutTheirShadowsAreNot) {
+  // The fixture's camera stands at (0, 5, -10) looking along +z.
+  mesh("ahead", {0, 0.5f, 5});
+  mesh("behind", {0, 0.5f, -20});
+  mesh("far to the side", {100, 0.5f, 5});
+  mesh("wall reaching into view", {40, 2, 5}, {70, 4, 1});  // its middle is out of view
+  const DrawList& l = build();
+  ASSERT_EQ(l.opaque.size(), 2u);
+  EXPECT_FLOAT_EQ(l.opaque[0].model[3].x, 0.0f);
+  EXPECT_FLOAT_EQ(l.opaque[1].model[3].x, 40.0f);
+  // Each small block keeps its blob, which lies on the ground wherever the block is.
+  EXPECT_EQ(l.shadows.count, 3u * 6u);
+}
+
 TEST_F(SceneFixture, InstancedSetsOutOfViewAreNotDrawn) {
   // The fixture's camera stands at z = -10 looking along +z.
   auto set = [&](const char* name, Vec3 at) -> InstancedMeshRenderer& {

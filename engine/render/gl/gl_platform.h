@@ -32,9 +32,16 @@ inline int samplesFor(bool askedOn, int desktopChoice) {
 
 // Browsers without a GPU draw WebGL with SwiftShader, which runs an instanced draw as one draw
 // per copy, each with its own start-up across its threads: a crowd of 400 copies cost more than
-// all the other meshes of a frame. The copies of a set are written out into one plain mesh
-// instead (they never move, so once per set).
+// all the other meshes of a frame. The copies of a set are written out into plain vertices
+// instead (they never move, so once for each make-up of the sets in view), several sets to a call.
 inline constexpr bool kUnrollCopies = true;
+
+// Vectors of uniforms the vertex stage holds (WebGL 2 promises 256).
+inline int vertexUniformVectors() {
+  GLint n = 0;
+  glGetIntegerv(GL_MAX_VERTEX_UNIFORM_VECTORS, &n);
+  return n;
+}
 
 inline bool offersFragmentCounts() { return false; }
 inline void beginFragmentCount(GLuint) {}
@@ -53,6 +60,13 @@ inline int samplesFor(bool askedOn, int desktopChoice) {
 
 // Desktop drivers draw instanced copies well (see the browser's case above).
 inline constexpr bool kUnrollCopies = false;
+
+// Vectors of uniforms the vertex stage holds (3.3 core counts components: 1024 at least).
+inline int vertexUniformVectors() {
+  GLint n = 0;
+  glGetIntegerv(GL_MAX_VERTEX_UNIFORM_COMPONENTS, &n);
+  return n / 4;
+}
 
 inline bool offersFragmentCounts() {
   GLint major = 0, minor = 0, extensions = 0;

@@ -34,19 +34,23 @@ layout(location = 2) in vec2 aUv;
 // defaults (no move, scale 1, white), so one program draws both.
 layout(location = 3) in vec4 aInstance;
 layout(location = 4) in vec4 aInstanceColor;
-uniform mat4 uMvp;
-uniform mat3 uNormalMat;
+// Which of the call's parts the vertex belongs to: the meshes of a figure go in one call, each
+// placed, lit and coloured by its own row of the arrays (a lone mesh reads the default, 0).
+layout(location = 5) in float aPart;
+uniform mat4 uMvp[PARTS];
+uniform mat3 uNormalMat[PARTS];
+uniform vec4 uColor[PARTS];
+uniform vec4 uUv[PARTS];  // the picture's scale (xy) and offset (zw)
 uniform vec3 uShapeSize;
-uniform vec2 uUvScale;
-uniform vec2 uUvOffset;
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vTint;
+flat out vec4 vTint;
 void main() {
-  gl_Position = uMvp * vec4(aPos * uShapeSize * aInstance.w + aInstance.xyz, 1.0);
-  vNormal = uNormalMat * aNormal;
-  vUv = aUv * uUvScale + uUvOffset;
-  vTint = aInstanceColor;
+  int i = int(aPart);
+  gl_Position = uMvp[i] * vec4(aPos * uShapeSize * aInstance.w + aInstance.xyz, 1.0);
+  vNormal = uNormalMat[i] * aNormal;
+  vUv = aUv * uUv[i].xy + uUv[i].zw;
+  vTint = uColor[i] * aInstanceColor;
 })";
 
 // Light: a hemisphere ambient (the sky's colour on what faces up, the ground's on what faces
@@ -55,9 +59,8 @@ void main() {
 // samples, which on a software rasteriser is most of a pixel's cost.
 const char* kMeshFsBody = R"(in vec3 vNormal;
 in vec2 vUv;
-in vec4 vTint;
+flat in vec4 vTint;
 uniform sampler2D uTex;
-uniform vec4 uColor;
 uniform vec3 uLight;
 uniform int uLit;
 out vec4 fragColor;
@@ -66,9 +69,9 @@ const vec3 kGround = vec3(0.36, 0.33, 0.27);
 const vec3 kSun = vec3(0.56, 0.53, 0.46);
 void main() {
 #ifdef TEXTURED
-  vec4 base = uColor * vTint * texture(uTex, vUv);
+  vec4 base = vTint * texture(uTex, vUv);
 #else
-  vec4 base = uColor * vTint;
+  vec4 base = vTint;
 #endif
   vec3 c = base.rgb;
   if (uLit == 1) {
@@ -155,8 +158,9 @@ unsigned compile(GLenum type, const char* src, std::string* error, const char* d
   return s;
 }
 
-unsigned link(const char* vs, const char* fs, std::string* error, const char* fsDefines = "") {
-  GLuint v = compile(GL_VERTEX_SHADER, vs, error);
+unsigned link(const char* vs, const char* fs, std::string* error, const char* fsDefines = "",
+              const char* vsDefines = "") {
+  GLuint v = compile(GL_VERTEX_SHADER, vs, error, vsDefines);
   if (!v) return 0;
   GLuint f = compile(GL_FRAGMENT_SHADER, fs, error, fsDefines);
   if (!f) {
@@ -231,8 +235,7 @@ void findUniforms(unsigned id, GlRenderer::MeshProgram& p) {
   p.uMvp = glGetUniformLocation(id, "uMvp");
   p.uNormal = glGetUniformLocation(id, "uNormalMat");
   p.uShapeSize = glGetUniformLocation(id, "uShapeSize");
-  p.uUvScale = glGetUniformLocation(id, "uUvScale");
-  p.uUvOffset = glGetUniformLocation(id, "uUvOffset");
+  p.uUv = glGetUniformLocation(id, "uUv");
   p.uColor = glGetUniformLocation(id, "uColor");
   p.uLight = glGetUniformLocation(id, "uLight");
   p.uLit = glGetUniformLocation(id, "uLit");
@@ -263,8 +266,13 @@ unsigned makeSampler(GLint minFilter, GLint wrap) {
 
 Status GlRenderer::init(MultisampleMode multisample) {
   std::string error;
-  const unsigned meshTex = link(kMeshVs, kMeshFsBody, &error, "#define TEXTURED 1\n");
-  const unsigned meshPlain = meshTex ? link(kMeshVs, kMeshFsBody, &error) : 0;
+  // As many parts a call as the vertex stage's uniform space holds (each takes nine vectors, and
+  // a few are kept for the rest), up to our own cap.
+  maxParts_ = std::clamp((gl_platform::vertexUniformVectors() - 16) / 9, 1, kMaxPartsPerDraw);
+  partsPerDraw_ = maxParts_;
+  const std::string parts = "#define PARTS " + std::to_string(maxParts_) + "\n";
+  const unsigned meshTex = link(kMeshVs, kMeshFsBody, &error, "#define TEXTURED 1\n", parts.c_str());
+  const unsigned meshPlain = meshTex ? link(kMeshVs, kMeshFsBody, &error, "", parts.c_str()) : 0;
   const unsigned dynTex = meshPlain ? link(kDynVs, kDynFsBody, &error, "#define TEXTURED 1\n") : 0;
   const unsigned dynPlain = dynTex ? link(kDynVs, kDynFsBody, &error) : 0;
   const unsigned dynGlyphs = dynPlain ? link(kDynVs, kDynFsBody, &error, "#define GLYPHS 1\n") : 0;
@@ -340,6 +348,12 @@ void GlRenderer::shutdown() {
     glDeleteVertexArrays(1, &i.vao);
   }
   instanceSets_.clear();
+  for (GpuParts& g : partSets_) {
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteVertexArrays(1, &g.vao);
+  }
+  partSets_.clear();
+  pending_ = {};
   for (unsigned t : textures_)
     if (t) glDeleteTextures(1, &t);
   textures_.clear();
@@ -369,7 +383,9 @@ const GlRenderer::GpuMesh& GlRenderer::mesh(MeshShape shape, float capHeight) {
   for (const GpuMesh& m : meshes_)
     if (m.shape == shape && m.capHeight == capHeight) return m;
   MeshData data = makeMesh(shape, capHeight);
-  GpuMesh m{shape, capHeight};
+  GpuMesh m;
+  m.shape = shape;
+  m.capHeight = capHeight;
   m.count = static_cast<int>(data.vertices.size());
   glGenVertexArrays(1, &m.vao);
   glGenBuffers(1, &m.vbo);
@@ -387,7 +403,8 @@ const GlRenderer::GpuMesh& GlRenderer::mesh(MeshShape shape, float capHeight) {
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                         reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
   glBindVertexArray(0);
-  meshes_.push_back(m);
+  m.vertices = std::move(data.vertices);
+  meshes_.push_back(std::move(m));
   return meshes_.back();
 }
 
@@ -448,70 +465,171 @@ void GlRenderer::useMesh(const MeshProgram& p) {
   glUseProgram(p.id);
 }
 
+void GlRenderer::setPartsPerDraw(int n) {
+  flushParts();
+  partsPerDraw_ = std::clamp(n, 1, maxParts_);
+}
+
+void GlRenderer::addPart(const MeshDraw& d, const Mat4& viewProj) {
+  const MeshProgram& program = d.texture == 0 ? meshPlain_ : meshTex_;
+  PendingDraw& p = pending_;
+  const bool lit = !d.unlit;
+  if (!p.shapes.empty() && (p.program != &program || p.texture != d.texture || p.lit != lit ||
+                            p.group != d.group || static_cast<int>(p.shapes.size()) >= partsPerDraw_))
+    flushParts();
+  p.program = &program;
+  p.texture = d.texture;
+  p.lit = lit;
+  p.group = d.group;
+  p.shapes.push_back({d.shape, d.shape == MeshShape::Capsule ? d.capHeight : 0.5f, 0, Vec3(1.0f)});
+  p.copies.push_back(nullptr);
+  p.mvp.push_back(viewProj * d.model);
+  p.normal.push_back(glm::inverseTranspose(glm::mat3(d.model)));
+  p.color.push_back(d.color);
+  p.uv.push_back(Vec4(d.uvScale, d.uvOffset));
+}
+
+void GlRenderer::addCopies(const InstancedDraw& d, const Mat4& viewProj) {
+  if (!d.instances || d.instances->empty()) return;
+  PendingDraw& p = pending_;
+  // Every set is its own part, whatever object holds it: the sets are listed whole and steady.
+  const void* sets = &instanceSets_;
+  if (!p.shapes.empty() && (p.program != &meshPlain_ || p.texture != 0 || !p.lit || p.group != sets ||
+                            static_cast<int>(p.shapes.size()) >= partsPerDraw_))
+    flushParts();
+  p.program = &meshPlain_;
+  p.texture = 0;
+  p.lit = true;
+  p.group = sets;
+  p.shapes.push_back({d.shape, 0.5f, d.serial, d.size});
+  p.copies.push_back(d.instances);
+  p.mvp.push_back(viewProj * d.model);
+  p.normal.push_back(glm::inverseTranspose(glm::mat3(d.model) * glm::mat3(glm::scale(Mat4(1.0f), d.size))));
+  p.color.push_back(d.color);
+  p.uv.push_back(Vec4(1.0f, 1.0f, 0.0f, 0.0f));
+}
+
+const GlRenderer::GpuParts& GlRenderer::parts(const PendingDraw& p) {
+  uint64_t hash = 1469598103934665603ull;  // FNV-1a over what makes the vertices
+  const auto mix = [&hash](uint64_t v) { hash = (hash ^ v) * 1099511628211ull; };
+  for (const PartShape& s : p.shapes) {
+    uint32_t cap = 0, sx = 0, sy = 0, sz = 0;
+    std::memcpy(&cap, &s.capHeight, 4);
+    std::memcpy(&sx, &s.size.x, 4);
+    std::memcpy(&sy, &s.size.y, 4);
+    std::memcpy(&sz, &s.size.z, 4);
+    mix(static_cast<uint64_t>(s.shape) << 32 | cap);
+    mix(s.copies);
+    mix(static_cast<uint64_t>(sx) << 32 | sy);
+    mix(sz);
+  }
+  for (GpuParts& g : partSets_)
+    if (g.hash == hash && g.shapes == p.shapes) return g;
+
+  // A new make-up: every part's vertices with its place in the call. Sets of copies are written
+  // out copy by copy at their size, each vertex with its copy's place and tint beside it, for the
+  // same shader inputs as an instanced draw.
+  struct Vertex {
+    MeshVertex vertex;
+    float part;
+    MeshInstance copy;
+  };
+  std::vector<Vertex> vertices;
+  for (size_t i = 0; i < p.shapes.size(); ++i) {
+    const PartShape& s = p.shapes[i];
+    const std::vector<MeshVertex>& shape = mesh(s.shape, s.capHeight).vertices;
+    const float part = static_cast<float>(i);
+    if (!p.copies[i]) {
+      for (const MeshVertex& v : shape) vertices.push_back({v, part, MeshInstance{}});
+      continue;
+    }
+    for (const MeshInstance& copy : *p.copies[i])
+      for (MeshVertex v : shape) {
+        v.position *= s.size;
+        vertices.push_back({v, part, copy});
+      }
+  }
+  GpuParts made;
+  made.shapes = p.shapes;
+  made.hash = hash;
+  made.count = static_cast<int>(vertices.size());
+  glGenVertexArrays(1, &made.vao);
+  glGenBuffers(1, &made.vbo);
+  glBindVertexArray(made.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, made.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  const auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        at(offsetof(Vertex, vertex) + offsetof(MeshVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        at(offsetof(Vertex, vertex) + offsetof(MeshVertex, normal)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        at(offsetof(Vertex, vertex) + offsetof(MeshVertex, uv)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        at(offsetof(Vertex, copy) + offsetof(MeshInstance, position)));
+  glEnableVertexAttribArray(4);
+  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                        at(offsetof(Vertex, copy) + offsetof(MeshInstance, color)));
+  glEnableVertexAttribArray(5);
+  glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, part)));
+  glBindVertexArray(0);
+  partSets_.push_back(std::move(made));
+  return partSets_.back();
+}
+
+void GlRenderer::flushParts() {
+  PendingDraw& p = pending_;
+  if (p.shapes.empty()) return;
+  const MeshProgram& program = *p.program;
+  useMesh(program);
+  const GLsizei n = static_cast<GLsizei>(p.shapes.size());
+  glUniformMatrix4fv(program.uMvp, n, GL_FALSE, glm::value_ptr(p.mvp[0]));
+  glUniformMatrix3fv(program.uNormal, n, GL_FALSE, glm::value_ptr(p.normal[0]));
+  glUniform4fv(program.uColor, n, glm::value_ptr(p.color[0]));
+  glUniform4fv(program.uUv, n, glm::value_ptr(p.uv[0]));
+  glUniform1i(program.uLit, p.lit ? 1 : 0);
+  if (p.texture != 0) glBindTexture(GL_TEXTURE_2D, texture(p.texture));
+  if (n == 1 && !p.copies[0]) {
+    // A mesh by itself reads its shape's own buffer (part 0 by default).
+    const GpuMesh& m = mesh(p.shapes[0].shape, p.shapes[0].capHeight);
+    glBindVertexArray(m.vao);
+    glDrawArrays(GL_TRIANGLES, 0, m.count);
+  } else {
+    GpuParts& g = const_cast<GpuParts&>(parts(p));
+    g.idle = -1;  // counted up to 0 at the end of this frame
+    glBindVertexArray(g.vao);
+    glDrawArrays(GL_TRIANGLES, 0, g.count);
+  }
+  ++callsThisFrame_;
+  p.shapes.clear();
+  p.copies.clear();
+  p.mvp.clear();
+  p.normal.clear();
+  p.color.clear();
+  p.uv.clear();
+}
+
 void GlRenderer::drawMesh(const MeshDraw& d, const Mat4& viewProj) {
-  const GpuMesh& m = mesh(d.shape, d.capHeight);
-  const MeshProgram& p = d.texture == 0 ? meshPlain_ : meshTex_;
-  useMesh(p);
-  Mat4 mvp = viewProj * d.model;
-  glm::mat3 normalMat = glm::inverseTranspose(glm::mat3(d.model));
-  glUniformMatrix4fv(p.uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
-  glUniformMatrix3fv(p.uNormal, 1, GL_FALSE, glm::value_ptr(normalMat));
-  glUniform2f(p.uUvScale, d.uvScale.x, d.uvScale.y);
-  glUniform2f(p.uUvOffset, d.uvOffset.x, d.uvOffset.y);
-  glUniform4f(p.uColor, d.color.r, d.color.g, d.color.b, d.color.a);
-  glUniform1i(p.uLit, d.unlit ? 0 : 1);
-  if (d.texture != 0) glBindTexture(GL_TEXTURE_2D, texture(d.texture));
-  glBindVertexArray(m.vao);
-  glDrawArrays(GL_TRIANGLES, 0, m.count);
+  addPart(d, viewProj);
+  flushParts();
 }
 
 void GlRenderer::drawInstanced(const InstancedDraw& d, const Mat4& viewProj) {
   if (!d.instances || d.instances->empty()) return;
+  if (gl_platform::kUnrollCopies) {
+    addCopies(d, viewProj);
+    return;
+  }
+  flushParts();
   const GpuMesh& m = mesh(d.shape, 0.5f);
   GpuInstances* set = nullptr;
   for (GpuInstances& i : instanceSets_)
     if (i.serial == d.serial) set = &i;
-  if (!set && gl_platform::kUnrollCopies) {
-    // A new set, every copy's vertices written out with the copy's place and colour beside them:
-    // the same shader inputs, drawn as one plain draw.
-    GpuInstances made;
-    made.serial = d.serial;
-    made.unrolled = true;
-    struct Unrolled {
-      MeshVertex vertex;
-      MeshInstance copy;
-    };
-    const MeshData shape = makeMesh(d.shape, 0.5f);
-    std::vector<Unrolled> vertices;
-    vertices.reserve(d.instances->size() * shape.vertices.size());
-    for (const MeshInstance& copy : *d.instances)
-      for (const MeshVertex& v : shape.vertices) vertices.push_back({v, copy});
-    made.count = static_cast<int>(vertices.size());
-    glGenVertexArrays(1, &made.vao);
-    glGenBuffers(1, &made.vbo);
-    glBindVertexArray(made.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, made.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Unrolled)),
-                 vertices.data(), GL_STATIC_DRAW);
-    const auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Unrolled),
-                          at(offsetof(Unrolled, vertex) + offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Unrolled),
-                          at(offsetof(Unrolled, vertex) + offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Unrolled),
-                          at(offsetof(Unrolled, vertex) + offsetof(MeshVertex, uv)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Unrolled),
-                          at(offsetof(Unrolled, copy) + offsetof(MeshInstance, position)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Unrolled),
-                          at(offsetof(Unrolled, copy) + offsetof(MeshInstance, color)));
-    instanceSets_.push_back(made);
-    set = &instanceSets_.back();
-  }
   if (!set) {
     // A new set: its own vertex array reads the mesh per vertex and the copies per instance.
     GpuInstances made;
@@ -548,19 +666,18 @@ void GlRenderer::drawInstanced(const InstancedDraw& d, const Mat4& viewProj) {
   const Mat4 mvp = viewProj * d.model;
   const glm::mat3 normalMat =
       glm::inverseTranspose(glm::mat3(d.model) * glm::mat3(glm::scale(Mat4(1.0f), d.size)));
-  // Copies are plain colours (the crowd): the untextured program.
+  // Copies are plain colours (the crowd): the untextured program, part 0.
   const MeshProgram& p = meshPlain_;
   useMesh(p);
   glUniformMatrix4fv(p.uMvp, 1, GL_FALSE, glm::value_ptr(mvp));
   glUniformMatrix3fv(p.uNormal, 1, GL_FALSE, glm::value_ptr(normalMat));
   glUniform3f(p.uShapeSize, d.size.x, d.size.y, d.size.z);
   glUniform4f(p.uColor, d.color.r, d.color.g, d.color.b, d.color.a);
+  glUniform4f(p.uUv, 1.0f, 1.0f, 0.0f, 0.0f);
   glUniform1i(p.uLit, 1);
   glBindVertexArray(set->vao);
-  if (set->unrolled)
-    glDrawArrays(GL_TRIANGLES, 0, set->count);
-  else
-    glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, set->count);
+  glDrawArraysInstanced(GL_TRIANGLES, 0, m.count, set->count);
+  ++callsThisFrame_;
   glUniform3f(p.uShapeSize, 1.0f, 1.0f, 1.0f);
 }
 
@@ -655,11 +772,13 @@ void GlRenderer::drawBatch(const DynBatch& b) {
     glBindTexture(GL_TEXTURE_2D, t);
   }
   glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.first), static_cast<GLsizei>(b.count));
+  ++callsThisFrame_;
 }
 
 void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVertices,
                       const std::vector<DynBatch>& uiBatches, int width, int height) {
   if (!ready_) return;
+  callsThisFrame_ = 0;
   prepareTarget(width, height);
   // Counting: a frame's query is read back a few frames later, when the GPU is done with it.
   const int query = queryNext_;
@@ -693,19 +812,23 @@ void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVer
       glUniform3f(p->uLight, l.x, l.y, l.z);
     }
     current_ = meshPlain_.id;
+    // Plain meshes read the per-copy inputs' defaults (no move, scale 1, white), and a mesh drawn
+    // by itself is part 0 of its call.
+    glVertexAttrib4f(3, 0.0f, 0.0f, 0.0f, 1.0f);
+    glVertexAttrib4f(4, 1.0f, 1.0f, 1.0f, 1.0f);
+    glVertexAttrib1f(5, 0.0f);
     // The crowd first (it hides the stands it stands on), then what stands on the ground, then
     // the ground highest first: a covered pixel fails the depth test before it is shaded.
     for (const InstancedDraw& d : scene.instanced) drawInstanced(d, viewProj);
-    // Plain meshes read the per-copy inputs' defaults: no move, scale 1, white.
-    glVertexAttrib4f(3, 0.0f, 0.0f, 0.0f, 1.0f);
-    glVertexAttrib4f(4, 1.0f, 1.0f, 1.0f, 1.0f);
+    flushParts();
     // What stands on the ground, the plain meshes before those with a picture (each change of
     // program costs the driver a state check and a flush), then the ground pieces in their order.
     for (bool textured : {false, true})
       for (const MeshDraw& d : scene.opaque)
-        if (!d.ground && (d.texture != 0) == textured) drawMesh(d, viewProj);
+        if (!d.ground && (d.texture != 0) == textured) addPart(d, viewProj);
     for (const MeshDraw& d : scene.opaque)
-      if (d.ground) drawMesh(d, viewProj);
+      if (d.ground) addPart(d, viewProj);
+    flushParts();
     // The view's turn only: directions, not points, so the camera's position drops out.
     Mat4 turn = scene.view;
     turn[3] = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
@@ -721,6 +844,7 @@ void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVer
       glUniform1f(uSkyBottom_, skyBottom);
       glBindVertexArray(skyVao_);  // no attributes: the corners come from the vertex index
       glDrawArrays(GL_TRIANGLES, 0, 3);
+      ++callsThisFrame_;
     }
 
     // Everything after this is blended and writes no depth. The shadows are one pass of plain
@@ -757,6 +881,13 @@ void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVer
       instanceSets_.erase(instanceSets_.begin() + static_cast<std::ptrdiff_t>(i));
     }
   }
+  for (size_t i = partSets_.size(); i-- > 0;) {
+    if (++partSets_[i].idle > kIdleFrames) {
+      glDeleteBuffers(1, &partSets_[i].vbo);
+      glDeleteVertexArrays(1, &partSets_[i].vao);
+      partSets_.erase(partSets_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
 
   // Screen controls: pixels, origin bottom-left.
   if (!uiBatches.empty()) {
@@ -772,6 +903,10 @@ void GlRenderer::draw(const DrawList& scene, const std::vector<DynVertex>& uiVer
   glBindSampler(0, 0);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
+  ++drawCalls_.frames;
+  drawCalls_.total += callsThisFrame_;
+  drawCalls_.max = std::max(drawCalls_.max, callsThisFrame_);
+  drawCalls_.last = callsThisFrame_;
   if (fragments_.offered) {
     gl_platform::endFragmentCount();
     queryPending_[query] = true;
@@ -803,19 +938,21 @@ void GlRenderer::warmUp(int width, int height) {
   glActiveTexture(GL_TEXTURE0);
   // A box blown up over the whole view, and a triangle over the whole screen.
   const Mat4 cover = glm::scale(Mat4(1.0f), Vec3(4.0f, 4.0f, 0.5f));
-  const GpuMesh& box = mesh(MeshShape::Box, 0.5f);
   const std::vector<DynVertex> corners = {{{-1.0f, -1.0f, 0.0f}, {0.0f, 0.0f}, Vec4(1.0f)},
                                           {{3.0f, -1.0f, 0.0f}, {2.0f, 0.0f}, Vec4(1.0f)},
                                           {{-1.0f, 3.0f, 0.0f}, {0.0f, 2.0f}, Vec4(1.0f)}};
   uploadDynamic(corners);
   const int white = 0, clamped = pictureId("round"), tiles = pictureId("checker");
+  // Each mesh program both ways: a mesh by itself (its shape's own buffer) and parts of one call.
   auto meshes = [&] {
-    for (const MeshProgram* p : {&meshPlain_, &meshTex_}) {
-      glUseProgram(p->id);
-      glUniformMatrix4fv(p->uMvp, 1, GL_FALSE, glm::value_ptr(cover));
-      glBindTexture(GL_TEXTURE_2D, texture(white));
-      glBindVertexArray(box.vao);
-      glDrawArrays(GL_TRIANGLES, 0, box.count);
+    for (int picture : {white, tiles}) {
+      MeshDraw d;
+      d.model = cover;
+      d.texture = picture;
+      drawMesh(d, Mat4(1.0f));
+      addPart(d, Mat4(1.0f));
+      addPart(d, Mat4(1.0f));
+      flushParts();
     }
   };
   auto batches = [&](bool screen) {
@@ -834,6 +971,7 @@ void GlRenderer::warmUp(int width, int height) {
   glBindSampler(0, meshSampler_);
   glVertexAttrib4f(3, 0.0f, 0.0f, 0.0f, 1.0f);
   glVertexAttrib4f(4, 1.0f, 1.0f, 1.0f, 1.0f);
+  glVertexAttrib1f(5, 0.0f);
   meshes();
   static const std::vector<MeshInstance> one = {MeshInstance{}};
   InstancedDraw copies;
@@ -841,6 +979,7 @@ void GlRenderer::warmUp(int width, int height) {
   copies.instances = &one;
   copies.serial = ~uint64_t{0};  // no set of the game's; let go once idle
   drawInstanced(copies, Mat4(1.0f));
+  flushParts();
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glUseProgram(skyProgram_);

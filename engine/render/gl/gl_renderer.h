@@ -8,6 +8,7 @@
 
 #include "engine/core/error.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/mesh_gen.h"
 #include "engine/render/render_components.h"
 
 namespace engine {
@@ -21,6 +22,14 @@ int multisampleSamples(MultisampleMode mode, const char* rendererName);
 // the view's turn (no translation): a little below the lowest point of the horizon in view; 1
 // when no horizon is in view (the camera looks down on the ground).
 float skyBottomOf(const Mat4& turnProj);
+
+// Draw calls made per frame (every glDraw*, the screen's too).
+struct DrawCallStats {
+  int frames = 0;
+  double total = 0.0;
+  int max = 0;
+  int last = 0;  // the latest frame's
+};
 
 // Fragment-shader runs counted by the driver (a pipeline-statistics query), when it offers one.
 struct FragmentStats {
@@ -58,12 +67,19 @@ class GlRenderer {
 
   int samples() const { return samples_; }
   const FragmentStats& fragmentStats() const { return fragments_; }
+  const DrawCallStats& drawCalls() const { return drawCalls_; }
+  void clearDrawCalls() { drawCalls_ = {}; }
+
+  // The most meshes one draw call takes (what the driver's uniform space allows, at most
+  // kMaxPartsPerDraw). Tests set 1 to draw every mesh by itself, as a reference picture.
+  int partsPerDraw() const { return partsPerDraw_; }
+  void setPartsPerDraw(int n);
+  static constexpr int kMaxPartsPerDraw = 24;
 
   // A program and where its uniforms are.
   struct MeshProgram {
     unsigned id = 0;
-    int uMvp = -1, uNormal = -1, uShapeSize = -1, uUvScale = -1, uUvOffset = -1, uColor = -1, uLight = -1,
-        uLit = -1;
+    int uMvp = -1, uNormal = -1, uShapeSize = -1, uUv = -1, uColor = -1, uLight = -1, uLit = -1;
   };
   struct DynProgram {
     unsigned id = 0;
@@ -72,13 +88,48 @@ class GlRenderer {
 
  private:
   struct GpuMesh {
-    MeshShape shape;
-    float capHeight;
+    MeshShape shape = MeshShape::Box;
+    float capHeight = 0.5f;
     unsigned vao = 0, vbo = 0;
     int count = 0;
+    std::vector<MeshVertex> vertices;  // kept to write the shape into merged draws
   };
   const GpuMesh& mesh(MeshShape shape, float capHeight);
   unsigned texture(int id);
+
+  // Meshes are gathered into draw calls: a call takes the meshes of one group (a figure, or what
+  // hangs under one object) that share a program, a picture and the light, each a part placed by
+  // its own row of the program's uniform arrays, its vertices in one buffer made once for that
+  // make-up of shapes (so the same figure on every orc shares one).
+  struct PartShape {
+    MeshShape shape = MeshShape::Box;
+    float capHeight = 0.5f;
+    uint64_t copies = 0;  // a set of copies (its serial), written out at `size`; 0 for one mesh
+    Vec3 size{1.0f};
+    bool operator==(const PartShape&) const = default;
+  };
+  struct GpuParts {
+    std::vector<PartShape> shapes;
+    uint64_t hash = 0;
+    unsigned vao = 0, vbo = 0;
+    int count = 0;
+    int idle = 0;  // frames since it was last drawn; a make-up long out of use is let go
+  };
+  struct PendingDraw {
+    const MeshProgram* program = nullptr;
+    int texture = 0;
+    bool lit = true;
+    const void* group = nullptr;
+    std::vector<PartShape> shapes;
+    std::vector<const std::vector<MeshInstance>*> copies;
+    std::vector<Mat4> mvp;
+    std::vector<glm::mat3> normal;
+    std::vector<Vec4> color, uv;
+  };
+  void addPart(const MeshDraw& d, const Mat4& viewProj);
+  void addCopies(const InstancedDraw& d, const Mat4& viewProj);
+  void flushParts();
+  const GpuParts& parts(const PendingDraw& p);
   void drawMesh(const MeshDraw& d, const Mat4& viewProj);
   void drawInstanced(const InstancedDraw& d, const Mat4& viewProj);
   void prepareTarget(int width, int height);
@@ -112,11 +163,15 @@ class GlRenderer {
   struct GpuInstances {
     uint64_t serial = 0;
     unsigned vao = 0, vbo = 0;
-    int count = 0;          // copies, or vertices when unrolled
-    bool unrolled = false;  // the copies written out as one plain mesh (gl_platform::kUnrollCopies)
-    int idle = 0;           // frames since it was last drawn; a set long out of use is let go
+    int count = 0;  // copies
+    int idle = 0;   // frames since it was last drawn; a set long out of use is let go
   };
   std::vector<GpuInstances> instanceSets_;
+  std::vector<GpuParts> partSets_;
+  PendingDraw pending_;
+  int maxParts_ = 1, partsPerDraw_ = 1;
+  int callsThisFrame_ = 0;
+  DrawCallStats drawCalls_;
 
   // Multisampled frames are drawn into our own buffers and resolved into the window's.
   int samples_ = 1;

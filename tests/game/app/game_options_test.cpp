@@ -25,9 +25,12 @@ TEST(GameOptions, EveryFlagReachesItsOption) {
                              "--fullscreen",
                              "--stats",
                              "--msaa",
-                             "off"});
+                             "off",
+                             "--parts-per-draw",
+                             "1"});
   ASSERT_TRUE(o) << o.error().message();
   EXPECT_EQ(o->msaa, "off");
+  EXPECT_EQ(o->partsPerDraw, 1);
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->level, 7);
   EXPECT_EQ(o->script, "s.txt");
@@ -53,6 +56,7 @@ TEST(GameOptions, EveryFlagReachesItsOption) {
   EXPECT_EQ(d->height, 720);
   EXPECT_TRUE(d->dataDir.empty());
   EXPECT_EQ(d->msaa, "auto");
+  EXPECT_EQ(d->partsPerDraw, 0);
 
   auto f = parseGameOptions({"--level-file", "mine.json", "--screenshot", "shot.png"});
   ASSERT_TRUE(f) << f.error().message();
@@ -122,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                      std::string("(16 to 7680 a side, at most 7680x4320 in all)") + ", got \"7680x7680\""},
         BadFlags{{"--headless=yes"}, "orcpass: flag \"--headless\" takes no value"},
         BadFlags{{"--msaa", "8x"}, "orcpass: flag \"--msaa\": expected auto, on or off, got \"8x\""},
+        BadFlags{{"--parts-per-draw", "0"},
+                 "orcpass: flag \"--parts-per-draw\": expected a whole number from 1 to 24, got \"0\""},
         BadFlags{{"--events="}, "orcpass: flag \"--events\" needs a non-empty value"},
         BadFlags{{"--level", "2", "--level-file", "x.json"},
                  "orcpass: flags \"--level\" and \"--level-file\" cannot be used together"}));
