@@ -3,7 +3,6 @@
 // make-up of a call changes. Needs an X display for the GL context; ctest runs these under Xvfb
 // (engine_gl_draws_x11), and they skip where there is none.
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -13,6 +12,7 @@
 
 #include "engine/core/world.h"
 #include "engine/render/draw_list.h"
+#include "engine/render/gl/gl_platform.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/render_components.h"
 
@@ -41,6 +41,8 @@ struct GlDraws : ::testing::Test {
     ASSERT_NE(window, nullptr) << SDL_GetError();
     context = SDL_GL_CreateContext(window);
     ASSERT_NE(context, nullptr) << SDL_GetError();
+    const char* missing = nullptr;
+    ASSERT_TRUE(glfn::loadGlFunctions(SDL_GL_GetProcAddress, &missing)) << missing;
     Status ok = renderer.init(MultisampleMode::Off);
     ASSERT_TRUE(ok) << ok.error().message();
 
@@ -89,7 +91,8 @@ struct GlDraws : ::testing::Test {
     part(unit, MeshShape::Cylinder, {0.5f, 1.4f, 0}, {0.15f, 0.6f, 0.15f}, {0.2f, 0.3f, 0.9f, 1});
     part(unit, MeshShape::Cone, {-0.5f, 1.4f, -0.2f}, {0.15f, 0.4f, 0.15f}, {0.95f, 0.95f, 0.8f, 1})
         .material.unlit = true;
-    part(unit, MeshShape::Box, {0, 1.3f, -0.3f}, {0.5f, 0.5f, 0.1f}, Vec4(1.0f)).material.mainTexture = "checker";
+    part(unit, MeshShape::Box, {0, 1.3f, -0.3f}, {0.5f, 0.5f, 0.1f}, Vec4(1.0f)).material.mainTexture =
+        "checker";
     return f;
   }
 

@@ -104,6 +104,7 @@ namespace engine::glfn {
   X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv) \
   X(PFNGLUNMAPBUFFERPROC, glUnmapBuffer) \
   X(PFNGLUSEPROGRAMPROC, glUseProgram) \
+  X(PFNGLVERTEXATTRIB1FPROC, glVertexAttrib1f) \
   X(PFNGLVERTEXATTRIB4FPROC, glVertexAttrib4f) \
   X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor) \
   X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer) \
