@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/render/render_components.h"
 #include "game/match/ball.h"
@@ -177,6 +180,82 @@ TEST(GoalFeedback, AGoalBulgesTheNetThrowsConfettiAndPunchesTheCamera) {
   EXPECT_LT(narrowest, restFov * 0.95f) << "the camera punched";
   EXPECT_FALSE(punch->IsPunching());
   EXPECT_FLOAT_EQ(cam->fieldOfViewDeg, restFov) << "and came back to its own view";
+}
+
+// The burst advances each card's turn by multiplying in one step's turn rather than taking sines
+// every frame: after seconds of steps, and across a change of step, every corner is where the
+// spin's own sines put it, and the corners and colours written at the start stay.
+TEST(Confetti, PiecesStayWhereTheirSpinPutsThem) {
+  struct Case {
+    const char* name;
+    float x;                 // where the burst starts (its scatter is seeded from it)
+    int frames60, frames30;  // steps at 1/60 s, then at 1/30 s
+  };
+  const Case cases[] = {{"one step size", -3.2f, 150, 0}, {"the step changes", 4.7f, 40, 40}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::World world;
+    engine::GameObject& g = world.createObject("Burst");
+    g.transform().setPosition(Vec3(c.x, 6.0f, 50.0f));
+    auto& mesh = g.addComponent<engine::DynamicMesh>();
+    auto& confetti = g.addComponent<ConfettiCS>();
+    confetti.mesh_confetti = &mesh;
+    world.flushAwake();
+    world.frame(0.0f);  // started, not moved
+
+    // The same scatter, moved with the spin as an angle and its sines taken every step.
+    struct Ref {
+      Vec3 pos, vel;
+      float spin, spinSpeed, tilt;
+    };
+    engine::Random random(confetti.seed ^ static_cast<uint32_t>(std::lround(c.x * 100.0f)));
+    std::vector<Ref> refs;
+    for (int i = 0; i < confetti.pieceCount; ++i) {
+      Ref r;
+      r.pos = g.transform().position() +
+              Vec3(random.range(-1.0f, 1.0f), random.range(-0.3f, 0.3f), random.range(-0.5f, 0.5f));
+      r.vel = Vec3(random.range(-7.0f, 7.0f), random.range(8.0f, 14.0f), random.range(-7.0f, -2.0f));
+      r.spin = random.range(0.0f, 6.283f);
+      r.spinSpeed = random.range(4.0f, 11.0f);
+      r.tilt = random.range(0.0f, 6.283f);
+      refs.push_back(r);
+    }
+    auto step = [&](float dt) {
+      world.frame(dt);
+      const float drag = std::exp(-1.6f * dt);
+      for (Ref& r : refs) {
+        r.vel.y -= 7.0f * dt;
+        r.vel *= drag;
+        r.pos += (r.vel + Vec3(0.6f * std::sin(r.spin), 0.0f, 0.6f * std::cos(r.spin * 0.7f))) * dt;
+        r.spin += r.spinSpeed * dt;
+      }
+    };
+    for (int f = 0; f < c.frames60; ++f) step(1.0f / 60.0f);
+    for (int f = 0; f < c.frames30; ++f) step(1.0f / 30.0f);
+
+    ASSERT_EQ(mesh.vertices.size(), refs.size() * 6);
+    const float w = confetti.pieceSize * 0.5f, h = confetti.pieceSize * 0.32f;
+    float worst = 0.0f;
+    for (size_t i = 0; i < refs.size(); ++i) {
+      const Ref& r = refs[i];
+      const float co = std::cos(r.spin), si = std::sin(r.spin);
+      const Vec3 a = Vec3(co, 0.4f * si, si * std::cos(r.tilt)) * w;
+      const Vec3 b = Vec3(-si * std::sin(r.tilt), std::cos(r.spin * 0.5f), 0.5f * co) * h;
+      const Vec3 corner[6] = {r.pos - a - b, r.pos + a - b, r.pos + a + b,
+                              r.pos - a - b, r.pos + a + b, r.pos - a + b};
+      const engine::Vec2 uv[6] = {{0, 0}, {1, 0}, {1, 1}, {0, 0}, {1, 1}, {0, 1}};
+      for (int k = 0; k < 6; ++k) {
+        const auto& v = mesh.vertices[i * 6 + static_cast<size_t>(k)];
+        worst = std::max(worst, glm::length(v.position - corner[k]));
+        ASSERT_EQ(v.uv, uv[k]) << "piece " << i << " corner " << k;
+        ASSERT_EQ(v.color, mesh.vertices[i * 6].color) << "one colour a piece";
+      }
+      ASSERT_NE(mesh.vertices[i * 6].color, mesh.vertices[((i + 1) % refs.size()) * 6].color)
+          << "neighbours differ";
+    }
+    // A millimetre on cards 0.8 m across, after a couple of seconds of flight.
+    EXPECT_LT(worst, 1e-3f);
+  }
 }
 
 TEST(GoalFeedback, ABallOverTheLineThrowsNoConfetti) {
