@@ -11,6 +11,7 @@
 // ORC_PARTS_PER_DRAW=N gives both --parts-per-draw N (1: every mesh its
 // own draw call, to compare).
 'use strict';
+const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { servePage, launch, openGame, until } = require('../../tests/web/harness');
@@ -21,6 +22,46 @@ const median = (xs) => {
 };
 
 const partsPerDraw = process.env.ORC_PARTS_PER_DRAW;
+
+// The cores this process may run on ("4,5" under taskset -c 4,5).
+function allowedCpus(status = '/proc/self/status') {
+  const m = /Cpus_allowed_list:\s*(\S+)/.exec(fs.readFileSync(status, 'utf8'));
+  return m ? m[1] : null;
+}
+
+// SwiftShader's worker threads pin themselves to the machine's first cores, as many as the process
+// may use: under taskset -c 4,5 they sit on cores 0 and 1, beside whatever runs there, and the
+// browser's figures follow that load rather than the page. Every thread of the browser that left
+// the bench's cores is put back on them.
+function keepOnCores(rootPid, cpus) {
+  const parents = new Map();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${name}/stat`, 'utf8');
+      parents.set(Number(name), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
+    } catch { /* gone */ }
+  }
+  const family = new Set([rootPid]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const [pid, ppid] of parents)
+      if (family.has(ppid) && !family.has(pid)) {
+        family.add(pid);
+        grew = true;
+      }
+  }
+  for (const pid of family) {
+    let tasks = [];
+    try { tasks = fs.readdirSync(`/proc/${pid}/task`); } catch { continue; }
+    for (const tid of tasks) {
+      try {
+        if (allowedCpus(`/proc/${pid}/task/${tid}/status`) !== cpus)
+          execFileSync('taskset', ['-pc', cpus, tid], { stdio: 'ignore' });
+      } catch { /* gone */ }
+    }
+  }
+}
 
 function desktopRun(binary, level, width, height, frames) {
   const out = execFileSync('xvfb-run', ['-a', '-s', `-screen 0 ${Math.max(width, 1280)}x${Math.max(height, 1024)}x24`,
@@ -43,6 +84,8 @@ function desktopRun(binary, level, width, height, frames) {
   const desktop = process.env.ORC_NO_DESKTOP !== '1';
   const server = await servePage(process.env.ORC_PAGE_DIR || path.join(root, 'build/web/game/page'));
   const browser = await launch(['--disable-gpu-vsync', '--disable-frame-rate-limit']);
+  const cpus = allowedCpus();
+  const keeper = setInterval(() => keepOnCores(browser.process().pid, cpus), 200);
   const web = [];
   const desk = [];
   try {
@@ -71,6 +114,7 @@ function desktopRun(binary, level, width, height, frames) {
     if (desktop) summary += `, desktop ${median(desk)} ms, ratio ${(median(web) / median(desk)).toFixed(2)}`;
     console.log(summary);
   } finally {
+    clearInterval(keeper);
     await browser.close();
     await server.close();
   }
