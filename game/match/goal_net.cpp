@@ -177,6 +177,10 @@ void GoalNetCS::lateUpdate() {
     const size_t n = static_cast<size_t>(panel.nu * panel.nv);
     for (size_t i = panel.first; i < panel.first + n; ++i) {
       Node& node = _nodes[i];
+      // A point at rest stays there (the spring's step of nothing is nothing): the far points of
+      // a hit panel settle within a frame or two while the middle still swings.
+      if (node.push == 0.0f && node.speed == 0.0f) continue;
+      const float before = node.push;
       for (int s = 0; s < steps; ++s) {
         node.speed += (-kStiffness * node.push - kDamping * node.speed) * h;
         node.push = std::clamp(node.push + node.speed * h, -0.3f * kMaxPush, kMaxPush);
@@ -187,8 +191,9 @@ void GoalNetCS::lateUpdate() {
       } else {
         moving = true;
       }
+      node.moved = node.push != before;
     }
-    WritePanel(panel);
+    WritePanel(panel, false);
     panel.moving = moving;
   }
 }
@@ -196,6 +201,7 @@ void GoalNetCS::lateUpdate() {
 void GoalNetCS::WriteMesh() {
   engine::DynamicMesh* mesh = mesh_net.get();
   if (!mesh) return;
+  _placed.assign(_nodes.size(), Vec3(0.0f));
   for (const Panel& panel : _panels) {
     const float lu = glm::length(panel.alongU) / kCordRepeat, lv = glm::length(panel.alongV) / kCordRepeat;
     auto uv = [&](int i, int j) {
@@ -209,39 +215,48 @@ void GoalNetCS::WriteMesh() {
         const Vec2 a = uv(i, j), b = uv(i + 1, j), c = uv(i + 1, j + 1), d = uv(i, j + 1);
         for (const Vec2& t : {a, b, c, a, c, d}) mesh->vertices[k++] = {Vec3(0.0f), t, engine::Vec4(1.0f)};
       }
-    WritePanel(panel);
+    WritePanel(panel, true);
   }
 }
 
-void GoalNetCS::WritePanel(const Panel& panel) {
+void GoalNetCS::WritePanel(const Panel& panel, bool all) {
   engine::DynamicMesh* mesh = mesh_net.get();
-  if (!mesh) return;
-  // Each point is a corner of up to four cells (six vertices): placed once, then copied.
+  if (!mesh || _placed.size() < _nodes.size()) return;
+  // Each point is a corner of up to four cells (six vertices): placed once, then copied, and
+  // only the cells with a corner that moved since they were last written are written again.
   const size_t n = static_cast<size_t>(panel.nu * panel.nv);
-  _placed.resize(std::max(_placed.size(), n));
-  for (size_t i = 0; i < n; ++i) {
-    const Node& node = _nodes[panel.first + i];
+  bool any = all;
+  for (size_t i = panel.first; i < panel.first + n; ++i) {
+    const Node& node = _nodes[i];
+    if (!all && !node.moved) continue;
     _placed[i] = node.rest + panel.normal * node.push;
+    any = true;
   }
+  if (!any) return;
   const size_t quads = static_cast<size_t>((panel.nu - 1) * (panel.nv - 1));
   const size_t room =
       mesh->vertices.size() > panel.firstVertex ? mesh->vertices.size() - panel.firstVertex : 0;
   const size_t whole = std::min(quads, room / 6);  // a mesh cut short takes what fits, unmarked
   engine::DynamicMesh::Vertex* out = mesh->vertices.data() + panel.firstVertex;
+  const Vec3* placed = _placed.data() + panel.first;
+  const Node* nodes = _nodes.data() + panel.first;
+  const size_t row = static_cast<size_t>(panel.nu);
   size_t q = 0;
   for (int j = 0; j + 1 < panel.nv && q < whole; ++j)
-    for (int i = 0; i + 1 < panel.nu && q < whole; ++i, ++q) {
-      const size_t at = static_cast<size_t>(j * panel.nu + i);
-      const Vec3 a = _placed[at], b = _placed[at + 1];
-      const Vec3 c = _placed[at + static_cast<size_t>(panel.nu) + 1],
-                 d = _placed[at + static_cast<size_t>(panel.nu)];
+    for (int i = 0; i + 1 < panel.nu && q < whole; ++i, ++q, out += 6) {
+      const size_t at = static_cast<size_t>(j) * row + static_cast<size_t>(i);
+      if (!all &&
+          !(nodes[at].moved || nodes[at + 1].moved || nodes[at + row + 1].moved || nodes[at + row].moved))
+        continue;
+      const Vec3 a = placed[at], b = placed[at + 1];
+      const Vec3 c = placed[at + row + 1], d = placed[at + row];
       out[0].position = a;
       out[1].position = b;
       out[2].position = c;
       out[3].position = a;
       out[4].position = c;
       out[5].position = d;
-      out += 6;
     }
+  for (size_t i = panel.first; i < panel.first + n; ++i) _nodes[i].moved = false;
   if (whole == quads) mesh->changed();
 }

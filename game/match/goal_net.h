@@ -49,16 +49,18 @@ class GoalNetCS : public engine::Behaviour {
     engine::Vec3 rest;
     float hold;  // 0 on the frame, 1 in the middle: the edges are tied to posts, bar and ground
     float push = 0.0f, speed = 0.0f;
+    bool moved = false;  // its push changed since its cells were last written
   };
   void Build();
   // Every vertex (uv and colour too); then only the places of a moving panel's points.
   void WriteMesh();
-  void WritePanel(const Panel& panel);
+  // The places of the panel's cells: all of them, or those with a corner that moved.
+  void WritePanel(const Panel& panel, bool all);
   const Panel* PanelNear(engine::Vec3 localPoint, float reach) const;
 
   std::vector<Panel> _panels;
   std::vector<Node> _nodes;
-  std::vector<engine::Vec3> _placed;  // a panel's points where they are drawn, while it is written
+  std::vector<engine::Vec3> _placed;  // every point where its cells last drew it
   engine::Vec3 _lastBall{0.0f};
   bool _hadBall = false;
   bool _wasGoal = false;

@@ -101,8 +101,31 @@ TEST(GoalNet, ABulgeStartsWhereTheBallHitsAndSettles) {
     EXPECT_LT(glm::distance(drawnAt, where), 1e-4f) << c.panel << ": drawn where the net is pushed";
     const auto* storage = n.mesh->vertices.data();
 
-    n.run(4.0f);
+    // Through the swing every corner is drawn where its point is (only the cells that moved are
+    // written again: none may be left behind as its neighbours settle).
+    std::vector<size_t> firstAt(rest.size());  // each vertex's first vertex at the same point
+    for (size_t i = 0; i < rest.size(); ++i) {
+      firstAt[i] = i;
+      for (size_t k = 0; k < i; ++k)
+        if (rest[k].position == rest[i].position) {
+          firstAt[i] = k;
+          break;
+        }
+    }
+    std::vector<float> bulge(rest.size());
+    for (int chunk = 0; chunk < 8; ++chunk) {
+      n.run(0.5f);
+      for (size_t i = 0; i < rest.size(); ++i) {
+        if (firstAt[i] == i) bulge[i] = std::abs(n.net->BulgeAt(rest[i].position));
+        const float drawn = glm::distance(rest[i].position, n.mesh->vertices[i].position);
+        ASSERT_NEAR(drawn, bulge[firstAt[i]], 1e-5f)
+            << c.panel << " vertex " << i << " at " << 0.12f + 0.5f * static_cast<float>(chunk + 1) << " s";
+      }
+    }
     EXPECT_EQ(n.net->MaxBulge(), 0.0f) << c.panel << ": settled";
+    const uint64_t serial = n.mesh->serial();
+    n.run(0.5f);
+    EXPECT_EQ(n.mesh->serial(), serial) << c.panel << ": a net at rest is not written again";
     // Exactly the rest shape again (the frame it settles is written too), the cord's repeats kept.
     for (size_t i = 0; i < rest.size(); ++i) {
       ASSERT_EQ(rest[i].position, n.mesh->vertices[i].position) << c.panel << " vertex " << i;
