@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/backend/sdl_library.h"
+#include "engine/core/log.h"
 
 namespace engine {
 
@@ -53,7 +54,9 @@ bool showStartError(const std::string& text) {
   if (!openSdl()) return false;
   // With the video subsystem up, SDL shows the box through the desktop's own window system.
   const bool video = sdl().InitSubSystem(SDL_INIT_VIDEO) == 0;
+  if (!video) logWarning(std::string("no video for the message box: ") + sdl().GetError());
   const bool shown = sdl().ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "orcpass", text.c_str(), nullptr) == 0;
+  if (!shown) logWarning(std::string("cannot show the message box: ") + sdl().GetError());
   if (video) sdl().QuitSubSystem(SDL_INIT_VIDEO);
   return shown;
 }

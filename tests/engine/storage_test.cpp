@@ -327,7 +327,8 @@ TEST_F(StorageTest, KeysFullOfSqlAreJustData) {
 // numbers (one value per key, whichever type saved it last, also in the file) and survive reopening.
 TEST_F(StorageTest, TextsRoundTripShareTheKeySpaceAndSurviveReopening) {
   const std::string code = "P1." + std::string(600, 'x') + "-_";
-  const std::string odd = std::string("a\0b\n'); DROP TABLE kv; --", 27);
+  static constexpr char kOdd[] = "a\0b\n'); DROP TABLE kv; --";  // the NUL inside is kept
+  const std::string odd(kOdd, sizeof kOdd - 1);
   {
     Storage s(dir());
     EXPECT_TRUE(s.saveText("BestPlay_Lv01", code));
