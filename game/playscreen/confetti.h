@@ -20,33 +20,40 @@ class ConfettiCS : public engine::Behaviour {
 
   void start() override;
   void update() override;
-  int LivePieces() const { return static_cast<int>(_pieces.size()); }
+  int LivePieces() const { return _count; }
 
  private:
-  // A turn kept as its cosine and sine, advanced by multiplying with one step's turn: a piece's
-  // spin grows by the same angle every step, so no sine or cosine is taken per frame.
-  struct Turn {
-    float c = 1.0f, s = 0.0f;
-    void advance(const Turn& by) {
-      const float nc = c * by.c - s * by.s;
-      s = c * by.s + s * by.c;
-      c = nc;
-      // Pulled back onto the unit circle (to first order) so rounding cannot grow the card.
-      const float k = 1.5f - 0.5f * (c * c + s * s);
-      c *= k;
-      s *= k;
-    }
+  // One number of every piece side by side, so a frame's arithmetic runs over whole rows at a
+  // time. A piece's spin grows by the same angle every step, so its turns are kept as cosine and
+  // sine and advanced by multiplying in one step's turn: no sine is taken per frame.
+  enum Row {
+    PosX,
+    PosY,
+    PosZ,
+    VelX,
+    VelY,
+    VelZ,
+    HalfC,
+    HalfS,  // half the spin: the card's lean and, doubled, its turn
+    FlutterC,
+    FlutterS,  // 0.7 of the spin: the drift along the camera's line
+    HalfStepC,
+    HalfStepS,
+    FlutterStepC,
+    FlutterStepS,  // one step of `_stepDt` of each
+    SpinSpeed,
+    TiltC,
+    TiltS,
+    // The card's four corners as last placed (x, y, z of each), copied into the mesh.
+    Corner0,
+    CornerEnd = Corner0 + 12,
+    RowCount = CornerEnd
   };
-  struct Piece {
-    engine::Vec3 pos, vel;
-    float spinSpeed;
-    float tiltCos, tiltSin;      // of the fixed tilt
-    Turn half;                   // half the spin: the card's lean and, doubled, its turn
-    Turn flutter;                // 0.7 of the spin: the drift along the camera's line
-    Turn halfStep, flutterStep;  // what one step of `_stepDt` adds to each
-  };
+  float* row(Row r) { return _rows.data() + static_cast<size_t>(r) * static_cast<size_t>(_count); }
+  void PlaceCorners();  // each card's corners from its place and turns
   void WriteMesh();
-  std::vector<Piece> _pieces;
+  std::vector<float> _rows;
+  int _count = 0;
   engine::Random _random{7};
   float _stepDt = 0.0f;  // the step the pieces' step turns were made for
 };
