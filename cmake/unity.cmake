@@ -36,4 +36,7 @@ function(orc_unity target)
     set_source_files_properties(${src} PROPERTIES UNITY_GROUP "${key}_${batch}")
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # GCC warns of a class that uses a file-local type when the class is in an included file, and in a
+  # batch every source is one (a test fixture in an anonymous namespace and its TEST_F cases).
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
