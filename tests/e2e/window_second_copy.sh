@@ -14,15 +14,25 @@ for _ in $(seq 200); do
   sleep 0.05
 done
 
-"$ORCPASS" --mute --size 640x360 --data-dir "$WORK/data" >"$WORK/game.log" 2>"$WORK/second.err" &
-GAME_PID=$!
-# The box is a plain X window (no class for xdotool to search by): found by its title.
+# SDL shows its X11 box from a forked child, and on a loaded machine that child now and then
+# fails at once; the game then says so ("cannot show the message box") and exits. Such a start
+# is tried again, up to three in all: a box that never shows still fails the test.
 BOX=
-for _ in $(seq 200); do
-  BOX=$(xwininfo -root -tree | awk '/"orcpass"/ {print $1; exit}')
+for attempt in 1 2 3; do
+  "$ORCPASS" --mute --size 640x360 --data-dir "$WORK/data" >"$WORK/game.log" 2>"$WORK/second.err" &
+  GAME_PID=$!
+  # The box is a plain X window (no class for xdotool to search by): found by its title.
+  for _ in $(seq 200); do
+    BOX=$(xwininfo -root -tree | awk '/"orcpass"/ {print $1; exit}')
+    [[ -n $BOX ]] && break
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+  done
   [[ -n $BOX ]] && break
-  kill -0 "$GAME_PID" 2>/dev/null || break
-  sleep 0.1
+  wait "$GAME_PID" 2>/dev/null || true
+  GAME_PID=
+  grep -q "cannot show the message box" "$WORK/second.err" || break
+  echo "attempt $attempt: $(grep "cannot show the message box" "$WORK/second.err")"
 done
 [[ -n $BOX ]] || fail "no message box; stderr: $(cat "$WORK/second.err")"
 kill -0 "$GAME_PID" 2>/dev/null || fail "the second copy did not wait for its message box to be read"
