@@ -9,10 +9,15 @@ FIRST=
 trap 'cleanup; [[ -n $FIRST ]] && kill -KILL "$FIRST" 2>/dev/null || true' EXIT
 "$ORCPASS" --headless --mute --data-dir "$WORK/data" --frames 5000000 &
 FIRST=$!
-for _ in $(seq 200); do
-  [[ -e "$WORK/data/orcpass.lock" ]] && ! flock -n "$WORK/data/orcpass.lock" true && break
-  sleep 0.05
+# The first copy must hold the folder before the second starts (a loaded machine's start can
+# take seconds): otherwise the second would simply open its window.
+held=
+for _ in $(seq 600); do
+  if [[ -e "$WORK/data/orcpass.lock" ]] && ! flock -n "$WORK/data/orcpass.lock" true; then held=1; break; fi
+  kill -0 "$FIRST" 2>/dev/null || fail "the first copy ended before it held the save folder"
+  sleep 0.1
 done
+[[ -n $held ]] || fail "the first copy did not take the save folder within 60 s"
 
 # SDL shows its X11 box from a forked child, and on a loaded machine that child now and then
 # fails at once; the game then says so ("cannot show the message box") and exits. Such a start
