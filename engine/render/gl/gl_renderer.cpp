@@ -23,6 +23,12 @@ namespace engine {
 
 namespace {
 
+// A float attribute of the bound vertex buffer, read from `offset` in each `stride`-byte vertex.
+void floatAttribute(GLuint index, GLint components, GLsizei stride, size_t offset) {
+  glEnableVertexAttribArray(index);
+  glVertexAttribPointer(index, components, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+}
+
 // The shaders are written once; the prelude makes them GLSL 3.30 core on the desktop and
 // GLSL ES 3.00 on WebGL 2 (which also wants default precisions).
 const char* kShaderPrelude = gl_platform::kShaderPrelude;
@@ -306,15 +312,9 @@ Status GlRenderer::init(MultisampleMode multisample) {
   glGenBuffers(1, &dynVbo_);
   glBindVertexArray(dynVao_);
   glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(DynVertex),
-                        reinterpret_cast<void*>(offsetof(DynVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(DynVertex),
-                        reinterpret_cast<void*>(offsetof(DynVertex, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(DynVertex),
-                        reinterpret_cast<void*>(offsetof(DynVertex, color)));
+  floatAttribute(0, 3, sizeof(DynVertex), offsetof(DynVertex, position));
+  floatAttribute(1, 2, sizeof(DynVertex), offsetof(DynVertex, uv));
+  floatAttribute(2, 4, sizeof(DynVertex), offsetof(DynVertex, color));
   glBindVertexArray(0);
 
   const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -393,15 +393,9 @@ const GlRenderer::GpuMesh& GlRenderer::mesh(MeshShape shape, float capHeight) {
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                data.vertices.data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                        reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+  floatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+  floatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+  floatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
   glBindVertexArray(0);
   m.vertices = std::move(data.vertices);
   meshes_.push_back(std::move(m));
@@ -559,24 +553,12 @@ const GlRenderer::GpuParts& GlRenderer::parts(const PendingDraw& p) {
   glBindBuffer(GL_ARRAY_BUFFER, made.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                GL_STATIC_DRAW);
-  const auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        at(offsetof(Vertex, vertex) + offsetof(MeshVertex, position)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        at(offsetof(Vertex, vertex) + offsetof(MeshVertex, normal)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        at(offsetof(Vertex, vertex) + offsetof(MeshVertex, uv)));
-  glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        at(offsetof(Vertex, copy) + offsetof(MeshInstance, position)));
-  glEnableVertexAttribArray(4);
-  glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                        at(offsetof(Vertex, copy) + offsetof(MeshInstance, color)));
-  glEnableVertexAttribArray(5);
-  glVertexAttribPointer(5, 1, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, part)));
+  floatAttribute(0, 3, sizeof(Vertex), offsetof(Vertex, vertex) + offsetof(MeshVertex, position));
+  floatAttribute(1, 3, sizeof(Vertex), offsetof(Vertex, vertex) + offsetof(MeshVertex, normal));
+  floatAttribute(2, 2, sizeof(Vertex), offsetof(Vertex, vertex) + offsetof(MeshVertex, uv));
+  floatAttribute(3, 4, sizeof(Vertex), offsetof(Vertex, copy) + offsetof(MeshInstance, position));
+  floatAttribute(4, 4, sizeof(Vertex), offsetof(Vertex, copy) + offsetof(MeshInstance, color));
+  floatAttribute(5, 1, sizeof(Vertex), offsetof(Vertex, part));
   glBindVertexArray(0);
   partSets_.push_back(std::move(made));
   return partSets_.back();
@@ -639,25 +621,15 @@ void GlRenderer::drawInstanced(const InstancedDraw& d, const Mat4& viewProj) {
     glGenBuffers(1, &made.vbo);
     glBindVertexArray(made.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    floatAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+    floatAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+    floatAttribute(2, 2, sizeof(MeshVertex), offsetof(MeshVertex, uv));
     glBindBuffer(GL_ARRAY_BUFFER, made.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(d.instances->size() * sizeof(MeshInstance)),
                  d.instances->data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                          reinterpret_cast<void*>(offsetof(MeshInstance, position)));
+    floatAttribute(3, 4, sizeof(MeshInstance), offsetof(MeshInstance, position));
     glVertexAttribDivisor(3, 1);
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                          reinterpret_cast<void*>(offsetof(MeshInstance, color)));
+    floatAttribute(4, 4, sizeof(MeshInstance), offsetof(MeshInstance, color));
     glVertexAttribDivisor(4, 1);
     instanceSets_.push_back(made);
     set = &instanceSets_.back();
